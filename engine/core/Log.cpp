@@ -1,0 +1,98 @@
+#include "engine/core/Log.h"
+
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <memory>
+
+namespace vx {
+namespace {
+
+constexpr size_t kKeptLines = 200;
+
+struct LogState {
+    std::shared_ptr<spdlog::logger> console;
+    std::shared_ptr<spdlog::logger> file;
+    bool consoleEnabled = true;
+    std::deque<std::string> recent;    // "[level] message"
+    std::deque<std::string> messages;  // message only
+};
+
+LogState& State() {
+    static LogState state;
+    if (!state.console) {
+        state.console = std::make_shared<spdlog::logger>(
+            "vantrix", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+        state.console->set_pattern("[%l] %v");
+        state.console->set_level(spdlog::level::info);
+    }
+    return state;
+}
+
+spdlog::level::level_enum ToSpd(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return spdlog::level::info;
+        case LogLevel::Warning: return spdlog::level::warn;
+        case LogLevel::Error: return spdlog::level::err;
+    }
+    return spdlog::level::info;
+}
+
+}  // namespace
+
+const char* Log::LevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "info";
+}
+
+void Log::Write(LogLevel level, std::string_view message) {
+    LogState& s = State();
+    if (s.consoleEnabled) s.console->log(ToSpd(level), "{}", message);
+    if (s.file) {
+        s.file->log(ToSpd(level), "{}", message);
+        s.file->flush();
+    }
+    s.recent.push_back(std::string("[") + LevelName(level) + "] " + std::string(message));
+    s.messages.emplace_back(message);
+    while (s.recent.size() > kKeptLines) s.recent.pop_front();
+    while (s.messages.size() > kKeptLines) s.messages.pop_front();
+}
+
+void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
+void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
+void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+
+void Log::OpenFile(const std::filesystem::path& path) {
+    LogState& s = State();
+    try {
+        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path.string(), false);
+        s.file = std::make_shared<spdlog::logger>("vantrix_file", sink);
+        s.file->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
+        s.file->set_level(spdlog::level::info);
+    } catch (const spdlog::spdlog_ex& e) {
+        s.file.reset();
+        Warning(std::string("Log file unavailable: ") + e.what());
+    }
+}
+
+void Log::SetConsole(bool enabled) { State().consoleEnabled = enabled; }
+
+std::vector<std::string> Log::Recent(size_t count) {
+    const auto& r = State().recent;
+    size_t start = r.size() > count ? r.size() - count : 0;
+    return {r.begin() + static_cast<std::ptrdiff_t>(start), r.end()};
+}
+
+const std::deque<std::string>& Log::Messages() { return State().messages; }
+
+void Log::ClearRecent() {
+    State().recent.clear();
+    State().messages.clear();
+}
+
+}  // namespace vx

@@ -1,0 +1,34 @@
+#pragma once
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vx {
+
+enum class LogLevel { Info, Warning, Error };
+
+/// The game's debug log: info, warning and error, to standard error and (once a data folder is
+/// known) to a log file. The last lines are kept in memory for state dumps and tests.
+class Log {
+public:
+    static void Info(std::string_view message);
+    static void Warning(std::string_view message);
+    static void Error(std::string_view message);
+    static void Write(LogLevel level, std::string_view message);
+
+    /// Adds a file sink at `path` (appending). Safe to call more than once; the last call wins.
+    static void OpenFile(const std::filesystem::path& path);
+    /// Turns the standard-error sink on or off (tests keep it quiet).
+    static void SetConsole(bool enabled);
+    /// The last `count` lines, oldest first, each as "[level] message".
+    static std::vector<std::string> Recent(size_t count = 20);
+    /// Every message written since the last ClearRecent, without level prefix, for tests.
+    static const std::deque<std::string>& Messages();
+    static void ClearRecent();
+    static const char* LevelName(LogLevel level);
+};
+
+}  // namespace vx

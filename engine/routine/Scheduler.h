@@ -1,0 +1,81 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/routine/Routine.h"
+
+namespace vx {
+
+class Behaviour;
+
+struct RoutineState {
+    Routine::Handle handle;
+    Behaviour* owner = nullptr;
+    uint64_t id = 0;
+    WaitKind wait = WaitKind::None;
+    double until = 0;            // game or real time for timed waits
+    long long frame = 0;         // frame in which the wait began
+    long long fixedStep = 0;     // fixed step count when the wait began
+    bool inEndOfFramePhase = false;
+    uint64_t waitingFor = 0;     // routine id for WaitKind::Routine
+    std::function<bool()> predicate;
+    bool running = false;
+    bool killed = false;
+    bool done = false;
+};
+
+/// Owns every running routine and the delayed calls by name, and resumes them in the frame
+/// phases the engine drives. Main thread only.
+class Scheduler {
+public:
+    enum class Phase { FixedStep, AfterUpdate, EndOfFrame };
+
+    Scheduler();
+    ~Scheduler();
+
+    Coroutine Start(Behaviour* owner, Routine routine);
+    void StopAll(Behaviour* owner);
+    void Stop(Coroutine routine);
+    bool IsRunning(Coroutine routine) const;
+    size_t Count() const;
+
+    /// Resumes the routines whose wait is over in this phase.
+    void Resume(Phase phase);
+
+    /// Delayed call of a behaviour's registered method by name, after `seconds` of game time.
+    void Invoke(Behaviour* owner, std::string name, float seconds);
+    void CancelInvoke(Behaviour* owner);
+    void RunDueInvokes();
+
+    static Scheduler* Current();
+
+    // Used by the awaiters.
+    void Suspend(RoutineState* state, WaitKind kind, double amount);
+    bool WaitOn(RoutineState* state, uint64_t id);
+    uint64_t StartChild(RoutineState* parent, Routine child);
+    bool inEndOfFrame = false;
+
+private:
+    void Step(RoutineState* state);
+    void Finish(RoutineState* state);
+    void Destroy(RoutineState* state);
+    void Compact();
+    RoutineState* Find(uint64_t id) const;
+
+    std::vector<std::unique_ptr<RoutineState>> routines_;
+    uint64_t nextId_ = 1;
+    int depth_ = 0;
+
+    struct PendingInvoke {
+        Behaviour* owner;
+        std::weak_ptr<void> alive;
+        std::string name;
+        double at;
+    };
+    std::vector<PendingInvoke> invokes_;
+};
+
+}  // namespace vx

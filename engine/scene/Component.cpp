@@ -1,0 +1,117 @@
+#include "engine/scene/Component.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Scene.h"
+
+namespace vx {
+
+Component::~Component() = default;
+
+Behaviour::~Behaviour() {
+    if (Engine* e = Engine::Current()) {
+        e->Unregister(this);
+        e->scheduler().StopAll(this);
+        e->scheduler().CancelInvoke(this);
+    }
+}
+
+void Behaviour::SetEnabled(bool value) {
+    if (enabled_ == value) return;
+    enabled_ = value;
+    if (!gameObject || !gameObject->activeInHierarchy() || gameObject->scene()->building()) return;
+    if (value) {
+        if (!awoken_) RunAwake();
+        if (enabled_ && !enableCalled_) RunEnable();
+    } else if (enableCalled_) {
+        // Disabling a behaviour keeps its routines; only deactivating its object stops them.
+        enableCalled_ = false;
+        OnDisable();
+    }
+}
+
+bool Behaviour::isActiveAndEnabled() const { return enabled_ && enableCalled_ && gameObject->activeInHierarchy(); }
+
+Coroutine Behaviour::StartCoroutine(Routine routine) {
+    if (!gameObject->activeInHierarchy()) {
+        Log::Warning("Routine not started: " + gameObject->name + " is inactive");
+        return {};
+    }
+    return Engine::Current()->scheduler().Start(this, std::move(routine));
+}
+
+void Behaviour::StopCoroutine(Coroutine routine) { Engine::Current()->scheduler().Stop(routine); }
+
+void Behaviour::StopAllCoroutines() {
+    if (Engine* e = Engine::Current()) e->scheduler().StopAll(this);
+}
+
+void Behaviour::Invoke(std::string name, float seconds) {
+    Engine::Current()->scheduler().Invoke(this, std::move(name), seconds);
+}
+
+void Behaviour::CancelInvoke() {
+    if (Engine* e = Engine::Current()) e->scheduler().CancelInvoke(this);
+}
+
+void Behaviour::RegisterMethod(std::string name, std::function<void()> method) {
+    for (auto& m : methods_) {
+        if (m.first == name) {
+            m.second = std::move(method);
+            return;
+        }
+    }
+    methods_.emplace_back(std::move(name), std::move(method));
+}
+
+bool Behaviour::CallMethod(std::string_view name) {
+    for (auto& m : methods_) {
+        if (m.first == name) {
+            m.second();
+            return true;
+        }
+    }
+    return false;
+}
+
+void Behaviour::RunAwake() {
+    if (awoken_) return;
+    awoken_ = true;
+    sequence = Engine::Current()->NextSequence();
+    Engine::Current()->Register(this);
+    Awake();
+}
+
+void Behaviour::RunEnable() {
+    if (enableCalled_ || destroyed_) return;
+    enableCalled_ = true;
+    if (!started_) Engine::Current()->QueueStart(this);
+    OnEnable();
+}
+
+void Behaviour::RunDisable() {
+    if (!enableCalled_) return;
+    enableCalled_ = false;
+    OnDisable();
+    StopAllCoroutines();
+}
+
+void Behaviour::RunStart() {
+    if (started_) return;
+    started_ = true;
+    Start();
+}
+
+void Behaviour::RunDestroy() {
+    if (destroyed_) return;
+    RunDisable();
+    destroyed_ = true;
+    if (awoken_) OnDestroy();
+    if (Engine* e = Engine::Current()) {
+        e->Unregister(this);
+        e->scheduler().StopAll(this);
+        e->scheduler().CancelInvoke(this);
+    }
+}
+
+}  // namespace vx

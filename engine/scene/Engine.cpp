@@ -1,0 +1,120 @@
+#include "engine/scene/Engine.h"
+
+#include <algorithm>
+
+#include "engine/core/Time.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/SceneManager.h"
+
+namespace vx {
+namespace {
+Engine* g_engine = nullptr;
+
+bool Before(const Behaviour* a, const Behaviour* b) {
+    int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
+    return oa != ob ? oa < ob : a->sequence < b->sequence;
+}
+}  // namespace
+
+Engine::Engine() {
+    g_engine = this;
+    Time::Reset();
+    behaviours_.reserve(1024);
+    pendingAdd_.reserve(256);
+    pendingStart_.reserve(256);
+    startBatch_.reserve(256);
+    scenes_ = std::make_unique<SceneManager>();
+}
+
+Engine::~Engine() {
+    scenes_->UnloadAll();
+    scenes_.reset();
+    if (g_engine == this) g_engine = nullptr;
+}
+
+Engine* Engine::Current() { return g_engine; }
+
+void Engine::Register(Behaviour* b) { pendingAdd_.push_back(b); }
+
+void Engine::Unregister(Behaviour* b) {
+    std::erase(pendingAdd_, b);
+    std::erase(pendingStart_, b);
+    std::replace(startBatch_.begin(), startBatch_.end(), b, static_cast<Behaviour*>(nullptr));
+    auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
+    if (it == behaviours_.end()) return;
+    if (iterating_) {
+        *it = nullptr;
+        needsCompact_ = true;
+    } else {
+        behaviours_.erase(it);
+    }
+}
+
+void Engine::QueueStart(Behaviour* b) { pendingStart_.push_back(b); }
+
+void Engine::MergePending() {
+    if (iterating_) return;
+    if (needsCompact_) {
+        std::erase(behaviours_, nullptr);
+        needsCompact_ = false;
+    }
+    for (Behaviour* b : pendingAdd_) {
+        behaviours_.insert(std::upper_bound(behaviours_.begin(), behaviours_.end(), b, Before), b);
+    }
+    pendingAdd_.clear();
+}
+
+void Engine::RunStarts() {
+    if (pendingStart_.empty()) return;
+    startBatch_.swap(pendingStart_);
+    std::stable_sort(startBatch_.begin(), startBatch_.end(), Before);
+    for (size_t i = 0; i < startBatch_.size(); ++i) {
+        Behaviour* b = startBatch_[i];
+        if (b && !b->started() && b->isActiveAndEnabled()) b->RunStart();
+    }
+    startBatch_.clear();
+}
+
+template <class F>
+void Engine::ForEachRunning(F&& hook) {
+    MergePending();
+    iterating_ = true;
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->enableCalled() && b->started()) hook(b);
+    }
+    iterating_ = false;
+    MergePending();
+}
+
+void Engine::RunFrame(double realSeconds) {
+    for (auto& hook : platformHooks) hook();
+
+    Time::frameCount++;
+    Time::unscaledDeltaTime = static_cast<float>(realSeconds);
+    Time::unscaledTime += realSeconds;
+    Time::realtimeSinceStartup += realSeconds;
+    const float scaled = std::min(static_cast<float>(realSeconds), Time::maximumDeltaTime) * Time::timeScale;
+    Time::time += scaled;
+
+    RunStarts();
+    while (Time::fixedTime + Time::fixedDeltaTime <= Time::time + 1e-9) {
+        Time::fixedTime += Time::fixedDeltaTime;
+        Time::fixedStepCount++;
+        Time::deltaTime = Time::fixedDeltaTime;
+        ForEachRunning([](Behaviour* b) { b->FixedUpdate(); });
+        scheduler_.Resume(Scheduler::Phase::FixedStep);
+    }
+    Time::deltaTime = scaled;
+
+    RunStarts();
+    ForEachRunning([](Behaviour* b) { b->Update(); });
+    scheduler_.RunDueInvokes();
+    scheduler_.Resume(Scheduler::Phase::AfterUpdate);
+    ForEachRunning([](Behaviour* b) { b->LateUpdate(); });
+    if (render) render();
+    scheduler_.Resume(Scheduler::Phase::EndOfFrame);
+    scenes_->ProcessLoads();
+}
+
+}  // namespace vx

@@ -1,0 +1,64 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/routine/Scheduler.h"
+
+namespace vx {
+
+class Behaviour;
+class SceneManager;
+
+/// The frame loop: owns the scene manager and the routine scheduler, keeps the behaviours in
+/// execution order and runs one frame at a time. One engine is current at a time (tests make a
+/// fresh one per game); game code reaches it through the static accessors of the engine types.
+///
+/// Frame order: Start of newly enabled behaviours → fixed steps (FixedUpdate, then routines
+/// waiting for a fixed step) as often as the scaled time needs → Update → delayed calls and
+/// routines waiting for game time, real time or the next frame → LateUpdate → render →
+/// routines waiting for the end of the frame → scene switch.
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* Current();
+
+    SceneManager& scenes() { return *scenes_; }
+    Scheduler& scheduler() { return scheduler_; }
+
+    /// Runs one frame that took `realSeconds` of real time.
+    void RunFrame(double realSeconds);
+
+    /// Called at the start of every frame (network polling and other platform work).
+    std::vector<std::function<void()>> platformHooks;
+    /// Called between LateUpdate and the end of the frame.
+    std::function<void()> render;
+
+    // Behaviour bookkeeping.
+    void Register(Behaviour* b);
+    void Unregister(Behaviour* b);
+    void QueueStart(Behaviour* b);
+    uint64_t NextSequence() { return ++sequence_; }
+
+private:
+    void MergePending();
+    void RunStarts();
+    template <class F>
+    void ForEachRunning(F&& hook);
+
+    std::unique_ptr<SceneManager> scenes_;
+    Scheduler scheduler_;
+    std::vector<Behaviour*> behaviours_;  // sorted by (ExecutionOrder, sequence); null = removed
+    std::vector<Behaviour*> pendingAdd_;
+    std::vector<Behaviour*> pendingStart_;
+    std::vector<Behaviour*> startBatch_;
+    bool iterating_ = false;
+    bool needsCompact_ = false;
+    uint64_t sequence_ = 0;
+};
+
+}  // namespace vx

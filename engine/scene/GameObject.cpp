@@ -1,0 +1,91 @@
+#include "engine/scene/GameObject.h"
+
+#include "engine/scene/Component.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/Scene.h"
+
+namespace vx {
+
+GameObject::GameObject(Scene* scene, std::string name_, bool rectTransform) : name(std::move(name_)), scene_(scene) {
+    std::unique_ptr<Transform> t;
+    if (rectTransform) {
+        t = std::make_unique<RectTransform>();
+    } else {
+        t = std::make_unique<Transform>();
+    }
+    transform = t.get();
+    t->gameObject = this;
+    t->transform = transform;
+    components_.push_back(std::move(t));
+}
+
+GameObject::~GameObject() {
+    // Components go in reverse order of attachment; the transform (first) goes last.
+    while (!components_.empty()) components_.pop_back();
+}
+
+bool GameObject::activeInHierarchy() const {
+    if (!activeSelf_ || !scene_ || !scene_->running()) return false;
+    for (Transform* p = transform->parent(); p; p = p->parent()) {
+        if (!p->gameObject->activeSelf_) return false;
+    }
+    return true;
+}
+
+size_t GameObject::ChildCount() const { return transform->childCount(); }
+GameObject* GameObject::ChildObject(size_t index) const { return transform->GetChild(index)->gameObject; }
+
+void GameObject::SetActive(bool value) {
+    if (activeSelf_ == value) return;
+    bool wasActive = activeInHierarchy();
+    activeSelf_ = value;
+    OnHierarchyChanged(wasActive);
+}
+
+void GameObject::OnHierarchyChanged(bool wasActive) {
+    if (!scene_ || scene_->building()) return;
+    bool now = activeInHierarchy();
+    if (wasActive == now) return;
+    std::vector<Behaviour*> list;
+    CollectBehaviours(list, false);
+    if (!now) {
+        for (Behaviour* b : list) b->RunDisable();
+        return;
+    }
+    for (Behaviour* b : list) {
+        if (!b->gameObject->activeInHierarchy()) continue;
+        if (!b->awoken()) b->RunAwake();
+        if (b->enabled() && b->gameObject->activeInHierarchy()) b->RunEnable();
+    }
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    Component* c = component.get();
+    c->gameObject = this;
+    c->transform = transform;
+    components_.push_back(std::move(component));
+    auto* b = dynamic_cast<Behaviour*>(c);
+    if (b && scene_ && !scene_->building() && activeInHierarchy()) {
+        b->RunAwake();
+        if (b->enabled() && activeInHierarchy()) b->RunEnable();
+    }
+}
+
+void GameObject::CollectBehaviours(std::vector<Behaviour*>& out, bool onlyActive) const {
+    if (onlyActive && !activeInHierarchy()) return;
+    for (auto& c : components_) {
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.push_back(b);
+    }
+    for (Transform* child : transform->children()) child->gameObject->CollectBehaviours(out, onlyActive);
+}
+
+bool GameObject::SendMessage(std::string_view method) {
+    bool any = false;
+    // Index loop: a called method may add components.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        if (auto* b = dynamic_cast<Behaviour*>(components_[i].get())) any = b->CallMethod(method) || any;
+    }
+    return any;
+}
+
+}  // namespace vx

@@ -1,0 +1,99 @@
+#include "engine/scene/SceneManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/Component.h"
+
+namespace vx {
+namespace {
+SceneManager* g_current = nullptr;
+}
+
+SceneManager::SceneManager() : persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
+    persistent_->StartRunning();
+    g_current = this;
+}
+
+SceneManager::~SceneManager() {
+    UnloadAll();
+    if (g_current == this) g_current = nullptr;
+}
+
+SceneManager* SceneManager::Current() { return g_current; }
+
+void SceneManager::Register(const std::string& name, Builder builder) { builders_[name] = std::move(builder); }
+
+Scene* SceneManager::LoadScene(const std::string& name) {
+    auto it = builders_.find(name);
+    if (it == builders_.end()) {
+        Log::Error("No scene named " + name);
+        return nullptr;
+    }
+    auto scene = std::make_unique<Scene>(name);
+    it->second(*scene);
+    Activate(std::move(scene));
+    return active_.get();
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+    auto op = std::make_shared<AsyncOperation>();
+    if (!builders_.count(name)) {
+        Log::Error("No scene named " + name);
+        return op;  // never progresses
+    }
+    loadOp_ = op;
+    loadingName_ = name;
+    loading_.reset();
+    return op;
+}
+
+void SceneManager::ProcessLoads() {
+    if (!loadOp_) return;
+    if (!loading_) {
+        loading_ = std::make_unique<Scene>(loadingName_);
+        builders_[loadingName_](*loading_);
+        loadOp_->progress = 0.9f;  // loaded; activation is held back until allowed
+        return;
+    }
+    if (!loadOp_->allowSceneActivation) return;
+    auto op = std::move(loadOp_);
+    Activate(std::move(loading_));
+    op->progress = 1.0f;
+    op->isDone = true;
+}
+
+void SceneManager::Activate(std::unique_ptr<Scene> scene) {
+    if (active_) active_->Unload();
+    active_ = std::move(scene);
+    active_->StartRunning();
+}
+
+void SceneManager::DontDestroyOnLoad(GameObject* go) {
+    if (!go || go->scene() == persistent_.get()) return;
+    if (go->transform->parent()) {
+        Log::Warning("DontDestroyOnLoad only works for root objects: " + go->name);
+        return;
+    }
+    Scene* from = go->scene();
+    std::vector<GameObject*> subtree{go};
+    for (size_t i = 0; i < subtree.size(); ++i) {
+        for (Transform* c : subtree[i]->transform->children()) subtree.push_back(c->gameObject);
+    }
+    for (GameObject* o : subtree) persistent_->Adopt(from->Take(o));
+}
+
+GameObject* SceneManager::Find(std::string_view nameOrPath) const {
+    if (active_) {
+        if (GameObject* go = active_->Find(nameOrPath)) return go;
+    }
+    return persistent_->Find(nameOrPath);
+}
+
+void SceneManager::UnloadAll() {
+    loadOp_.reset();
+    loading_.reset();
+    if (active_) active_->Unload();
+    active_.reset();
+    if (persistent_) persistent_->Unload();
+}
+
+}  // namespace vx

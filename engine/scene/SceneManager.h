@@ -1,0 +1,59 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/scene/Scene.h"
+
+namespace vx {
+
+/// A background scene load. Once built it reports progress 0.9 and waits for
+/// allowSceneActivation; activation happens at the end of a frame and then isDone is true.
+struct AsyncOperation {
+    float progress = 0;
+    bool isDone = false;
+    bool allowSceneActivation = true;
+};
+
+/// The scenes by name, the active one, and the root that survives scene changes.
+class SceneManager {
+public:
+    using Builder = std::function<void(Scene&)>;
+
+    SceneManager();
+    ~SceneManager();
+
+    void Register(const std::string& name, Builder builder);
+    bool Has(const std::string& name) const { return builders_.count(name) != 0; }
+
+    /// Replaces the active scene at once.
+    Scene* LoadScene(const std::string& name);
+    /// Builds the scene over the next frame; it replaces the active one once allowed.
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+
+    Scene* activeScene() const { return active_.get(); }
+    Scene* persistentScene() const { return persistent_.get(); }
+    /// Moves a root object (with its children) to the root that survives scene changes.
+    void DontDestroyOnLoad(GameObject* go);
+    /// Finds an object in the active scene, then among the survivors.
+    GameObject* Find(std::string_view nameOrPath) const;
+
+    /// Drives a pending background load; called by the engine at the end of each frame.
+    void ProcessLoads();
+    void UnloadAll();
+
+    static SceneManager* Current();
+
+private:
+    void Activate(std::unique_ptr<Scene> scene);
+
+    std::map<std::string, Builder> builders_;
+    std::unique_ptr<Scene> active_;
+    std::unique_ptr<Scene> persistent_;
+    std::unique_ptr<Scene> loading_;
+    std::string loadingName_;
+    std::shared_ptr<AsyncOperation> loadOp_;
+};
+
+}  // namespace vx

@@ -1,0 +1,94 @@
+#include "engine/scene/Transform.h"
+
+#include <algorithm>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
+
+namespace vx {
+
+Transform::~Transform() = default;
+
+Transform* Transform::Find(std::string_view name) const {
+    for (Transform* c : children_) {
+        if (c->gameObject->name == name) return c;
+    }
+    return nullptr;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == parent_) {
+        if (parent_) {
+            // Re-parenting under the same parent moves it to the end, like any re-parenting.
+            auto& sib = parent_->children_;
+            sib.erase(std::find(sib.begin(), sib.end(), this));
+            sib.push_back(this);
+        }
+        return;
+    }
+    Vector3 wp = position();
+    Quaternion wr = rotation();
+    Vector3 ws = lossyScale();
+    bool wasActive = gameObject->activeInHierarchy();
+    if (parent_) {
+        auto& sib = parent_->children_;
+        sib.erase(std::find(sib.begin(), sib.end(), this));
+    }
+    parent_ = newParent;
+    if (parent_) parent_->children_.push_back(this);
+    if (worldPositionStays) {
+        SetPosition(wp);
+        SetRotation(wr);
+        Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::One();
+        localScale = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z};
+    }
+    gameObject->OnHierarchyChanged(wasActive);
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!parent_) return 0;
+    auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+    return static_cast<int>(it - parent_->children_.begin());
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    Vector3 p = Vector3::Scale(local, localScale);
+    p = localRotation * p + localPosition;
+    return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+    p = localRotation.Inverse() * (p - localPosition);
+    return {localScale.x != 0 ? p.x / localScale.x : p.x, localScale.y != 0 ? p.y / localScale.y : p.y,
+            localScale.z != 0 ? p.z / localScale.z : p.z};
+}
+
+Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
+
+void Transform::SetPosition(Vector3 world) {
+    localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+Quaternion Transform::rotation() const {
+    return parent_ ? (parent_->rotation() * localRotation).Normalized() : localRotation;
+}
+
+void Transform::SetRotation(Quaternion world) {
+    localRotation = parent_ ? (parent_->rotation().Inverse() * world).Normalized() : world;
+}
+
+Vector3 Transform::lossyScale() const {
+    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale) : localScale;
+}
+
+void RectTransform::ScreenRect(float& x, float& y, float& w, float& h) const {
+    Vector3 p = position();
+    Vector3 s = lossyScale();
+    w = sizeDelta.x * s.x;
+    h = sizeDelta.y * s.y;
+    x = p.x - pivot.x * w;
+    y = p.y - pivot.y * h;
+}
+
+}  // namespace vx

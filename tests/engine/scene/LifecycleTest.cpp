@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+
+namespace vx {
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Probe : public Behaviour {
+public:
+    explicit Probe(std::string tag, int order = 0) : tag_(std::move(tag)), order_(order) {}
+    int ExecutionOrder() const override { return order_; }
+    void Awake() override { g_calls.push_back(tag_ + ".Awake"); }
+    void OnEnable() override { g_calls.push_back(tag_ + ".OnEnable"); }
+    void Start() override { g_calls.push_back(tag_ + ".Start"); }
+    void Update() override { g_calls.push_back(tag_ + ".Update"); }
+    void LateUpdate() override { g_calls.push_back(tag_ + ".LateUpdate"); }
+    void FixedUpdate() override { g_calls.push_back(tag_ + ".FixedUpdate"); }
+    void OnDisable() override { g_calls.push_back(tag_ + ".OnDisable"); }
+
+private:
+    std::string tag_;
+    int order_;
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_calls.clear(); }
+    Scene* Load(std::function<void(Scene&)> build) {
+        engine.scenes().Register("S", std::move(build));
+        return engine.scenes().LoadScene("S");
+    }
+    std::vector<std::string> Take() { return std::exchange(g_calls, {}); }
+    Engine engine;
+};
+
+TEST_F(LifecycleTest, ActiveInHierarchyFollowsParents) {
+    GameObject *parent = nullptr, *child = nullptr;
+    Load([&](Scene& s) {
+        parent = s.CreateObject("P");
+        child = s.CreateObject("C", parent->transform);
+    });
+    EXPECT_TRUE(child->activeInHierarchy());
+    parent->SetActive(false);
+    EXPECT_TRUE(child->activeSelf());
+    EXPECT_FALSE(child->activeInHierarchy());
+    parent->SetActive(true);
+    EXPECT_TRUE(child->activeInHierarchy());
+}
+
+TEST_F(LifecycleTest, SceneStartRunsAwakeEnableInExecutionOrderThenStartBeforeUpdate) {
+    Load([&](Scene& s) {
+        s.CreateObject("B")->AddComponent<Probe>("late", 10);
+        s.CreateObject("A")->AddComponent<Probe>("early", -10);
+        auto* off = s.CreateObject("Off");
+        off->AddComponent<Probe>("off");
+        off->SetActive(false);
+    });
+    EXPECT_EQ(Take(), (std::vector<std::string>{"early.Awake", "early.OnEnable", "late.Awake", "late.OnEnable"}));
+    engine.RunFrame(1.0 / 60);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"early.Start", "late.Start", "early.Update", "late.Update",
+                                                "early.LateUpdate", "late.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectAwakesOnlyWhenFirstActivated) {
+    GameObject* off = nullptr;
+    Load([&](Scene& s) {
+        off = s.CreateObject("Off");
+        off->AddComponent<Probe>("p");
+        off->SetActive(false);
+    });
+    engine.RunFrame(1.0 / 60);
+    EXPECT_TRUE(Take().empty());
+    off->SetActive(true);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+    off->SetActive(false);
+    off->SetActive(true);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"p.OnDisable", "p.OnEnable"}));
+    engine.RunFrame(1.0 / 30);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"p.Start", "p.FixedUpdate", "p.Update", "p.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, InstantiatingActiveTemplateRunsAwakeAndEnableAtOnce) {
+    Scene* s = Load([](Scene&) {});
+    ObjectTemplate t{"T", [](GameObject& go) { go.AddComponent<Probe>("t"); }};
+    GameObject* copy = s->Instantiate(t);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"t.Awake", "t.OnEnable"}));
+    copy->SetActive(false);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"t.OnDisable"}));
+    engine.RunFrame(1.0 / 60);
+    EXPECT_TRUE(Take().empty()) << "a dormant copy never starts";
+}
+
+TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
+    Load([](Scene& s) { s.CreateObject("A")->AddComponent<Probe>("a"); });
+    engine.RunFrame(1.0 / 60);
+    Take();
+    int fixed = 0;
+    for (int i = 0; i < 60; ++i) {
+        engine.RunFrame(1.0 / 60);
+        for (auto& c : Take()) fixed += c == "a.FixedUpdate";
+    }
+    EXPECT_NEAR(fixed, 50, 1);
+    Time::timeScale = 0;
+    for (int i = 0; i < 30; ++i) engine.RunFrame(1.0 / 60);
+    for (auto& c : Take()) EXPECT_NE(c, "a.FixedUpdate");
+}
+
+TEST_F(LifecycleTest, DontDestroyOnLoadSurvivesSceneChange) {
+    GameObject* keeper = nullptr;
+    engine.scenes().Register("First", [&](Scene& s) {
+        keeper = s.CreateObject("Keeper");
+        keeper->AddComponent<Probe>("keep");
+        s.CreateObject("Gone")->AddComponent<Probe>("gone");
+    });
+    engine.scenes().Register("Second", [](Scene& s) { s.CreateObject("New")->AddComponent<Probe>("new"); });
+    engine.scenes().LoadScene("First");
+    engine.scenes().DontDestroyOnLoad(keeper);
+    engine.RunFrame(1.0 / 60);
+    Take();
+    engine.scenes().LoadScene("Second");
+    EXPECT_EQ(Take(), (std::vector<std::string>{"gone.OnDisable", "new.Awake", "new.OnEnable"}));
+    EXPECT_EQ(engine.scenes().Find("Keeper"), keeper);
+    EXPECT_EQ(engine.scenes().Find("Gone"), nullptr);
+    EXPECT_TRUE(keeper->activeInHierarchy());
+}
+
+TEST_F(LifecycleTest, BackgroundLoadHoldsActivationAndReportsNinetyPercent) {
+    engine.scenes().Register("Loading", [](Scene& s) { s.CreateObject("L"); });
+    engine.scenes().Register("Game", [](Scene& s) { s.CreateObject("G")->AddComponent<Probe>("g"); });
+    engine.scenes().LoadScene("Loading");
+    auto op = engine.scenes().LoadSceneAsync("Game");
+    op->allowSceneActivation = false;
+    for (int i = 0; i < 5; ++i) engine.RunFrame(1.0 / 60);
+    EXPECT_FLOAT_EQ(op->progress, 0.9f);
+    EXPECT_FALSE(op->isDone);
+    EXPECT_EQ(engine.scenes().activeScene()->name(), "Loading");
+    EXPECT_TRUE(Take().empty()) << "nothing of a held-back scene runs";
+    op->allowSceneActivation = true;
+    engine.RunFrame(1.0 / 60);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_EQ(engine.scenes().activeScene()->name(), "Game");
+    EXPECT_EQ(Take(), (std::vector<std::string>{"g.Awake", "g.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, SendMessageCallsRegisteredMethodsByName) {
+    Probe* p = nullptr;
+    Load([&](Scene& s) { p = s.CreateObject("A")->AddComponent<Probe>("a"); });
+    int hits = 0;
+    p->RegisterMethod("Attack", [&] { ++hits; });
+    EXPECT_TRUE(p->gameObject->SendMessage("Attack"));
+    EXPECT_FALSE(p->gameObject->SendMessage("Missing"));
+    EXPECT_EQ(hits, 1);
+}
+
+}  // namespace
+}  // namespace vx
