@@ -1,0 +1,242 @@
+#include "engine/net/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <limits>
+#include <mutex>
+
+#include "engine/core/Log.h"
+
+#ifndef VANTRIX_VERSION
+#define VANTRIX_VERSION "dev"
+#endif
+
+namespace vx {
+namespace {
+
+constexpr long MAX_REDIRECTS = 5;
+constexpr const char* ALLOWED_PROTOCOLS = "http,https";
+constexpr const char* USER_AGENT = "Vantrix/" VANTRIX_VERSION;
+
+void GlobalInit() {
+    // curl_global_init is not thread-safe and must run once before any handle exists.
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) Log::Error("libcurl failed to initialise");
+    });
+}
+
+}  // namespace
+
+const std::vector<uint8_t>& HttpRequest::bytes() const {
+    if (!bytesReady_ && isDone()) {
+        bytes_.assign(body_.begin(), body_.end());
+        bytesReady_ = true;
+    }
+    return bytes_;
+}
+
+void HttpRequest::Finish(HttpResult result, long responseCode, std::string error) {
+    result_ = result;
+    responseCode_ = responseCode;
+    error_ = std::move(error);
+}
+
+// One request on its way through libcurl. Owned by the client, so the callbacks' pointer to it
+// stays valid whatever the caller does with its HttpRequest.
+struct HttpClient::Transfer {
+    std::shared_ptr<HttpRequest> request;
+    HttpSettings settings;
+    CURL* easy = nullptr;
+    std::string body;
+    std::string statusLine;
+    bool tooLarge = false;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    ~Transfer() {
+        if (easy) curl_easy_cleanup(easy);
+    }
+
+    static size_t OnBody(char* data, size_t size, size_t count, void* user) {
+        auto* self = static_cast<Transfer*>(user);
+        size_t length = size * count;
+        // The cap counts decoded bytes, so a small compressed answer cannot unpack into a huge one.
+        if (length > self->settings.maxBytes - std::min(self->body.size(), self->settings.maxBytes)) {
+            self->tooLarge = true;
+            return 0;  // anything but `length` makes libcurl abort the transfer
+        }
+        try {
+            self->body.append(data, length);
+        } catch (const std::exception&) {
+            return 0;
+        }
+        return length;
+    }
+
+    static size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+        auto* self = static_cast<Transfer*>(user);
+        size_t length = size * count;
+        std::string_view line(data, length);
+        // Each response of a redirect chain starts with its status line; the last one counts.
+        if (line.starts_with("HTTP/")) {
+            while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+            try {
+                self->statusLine.assign(line);
+            } catch (const std::exception&) {
+                return 0;
+            }
+        }
+        return length;
+    }
+};
+
+HttpClient::HttpClient(HttpSettings settings) : settings(settings) {
+    GlobalInit();
+    multi = curl_multi_init();
+    if (!multi) Log::Error("HTTP client unavailable: curl_multi_init failed");
+}
+
+HttpClient::~HttpClient() {
+    for (auto& transfer : running) {
+        curl_multi_remove_handle(multi, transfer->easy);
+        transfer->request->Finish(HttpResult::NetworkError, 0, "Cancelled");
+    }
+    for (auto& transfer : queued) transfer->request->Finish(HttpResult::NetworkError, 0, "Cancelled");
+    running.clear();
+    queued.clear();
+    if (multi) curl_multi_cleanup(multi);
+}
+
+HttpClient& HttpClient::Instance() {
+    static HttpClient instance;
+    return instance;
+}
+
+std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url) {
+    // HttpRequest's constructor is private, hence no make_shared.
+    std::shared_ptr<HttpRequest> request(new HttpRequest(url));
+    auto transfer = std::make_unique<Transfer>();
+    transfer->request = request;
+    transfer->settings = settings;
+    queued.push_back(std::move(transfer));
+    return request;
+}
+
+void HttpClient::Poll() {
+    // Runs inside the frame loop: nothing may escape.
+    try {
+        std::vector<std::unique_ptr<Transfer>> starting;
+        starting.swap(queued);
+        for (auto& transfer : starting) Start(std::move(transfer));
+        if (!multi || running.empty()) return;
+
+        int active = 0;
+        CURLMcode code = curl_multi_perform(multi, &active);
+        if (code != CURLM_OK) Log::Error(std::string("HTTP client: ") + curl_multi_strerror(code));
+
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            char* owner = nullptr;
+            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
+            CURLcode result = message->data.result;  // read before the handle goes away
+            auto* transfer = reinterpret_cast<Transfer*>(owner);
+            Complete(*transfer, result);
+            Remove(*transfer);
+        }
+    } catch (const std::exception& e) {
+        Log::Error(std::string("HTTP client: ") + e.what());
+    }
+}
+
+void HttpClient::Start(std::unique_ptr<Transfer> transfer) {
+    HttpRequest& request = *transfer->request;
+    auto fail = [&](const std::string& why) {
+        Log::Warning("HTTP GET " + request.url() + " failed: " + why);
+        request.Finish(HttpResult::NetworkError, 0, why);
+    };
+    if (request.url().empty()) return fail("Empty URL");
+    if (!multi) return fail("HTTP client unavailable");
+    transfer->easy = curl_easy_init();
+    if (!transfer->easy) return fail("curl_easy_init failed");
+
+    CURL* easy = transfer->easy;
+    const HttpSettings& limits = transfer->settings;
+    auto maxFileSize = static_cast<curl_off_t>(
+        std::min<size_t>(limits.maxBytes, static_cast<size_t>(std::numeric_limits<curl_off_t>::max())));
+    // Each option keeps its exact argument type: curl_easy_setopt is variadic.
+    CURLcode code = CURLE_OK;
+    auto set = [&](CURLcode result) {
+        if (code == CURLE_OK) code = result;
+    };
+    set(curl_easy_setopt(easy, CURLOPT_URL, request.url().c_str()));
+    set(curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get()));
+    set(curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer));
+    set(curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody));
+    set(curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get()));
+    set(curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader));
+    set(curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get()));
+    set(curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L));
+    set(curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs));
+    set(curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs));
+    // Refuses early when the announced length is over the cap; OnBody catches the rest.
+    set(curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, maxFileSize));
+    // Published sheets answer with a redirect to where the file really is.
+    set(curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L));
+    set(curl_easy_setopt(easy, CURLOPT_MAXREDIRS, MAX_REDIRECTS));
+    // Addresses come from settings and downloaded data: never let one reach file:// or others.
+#if LIBCURL_VERSION_NUM >= 0x075500
+    set(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, ALLOWED_PROTOCOLS));
+    set(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, ALLOWED_PROTOCOLS));
+#else
+    set(curl_easy_setopt(easy, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS)));
+    set(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS)));
+#endif
+    set(curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, ""));  // whatever this libcurl can decode
+    set(curl_easy_setopt(easy, CURLOPT_USERAGENT, USER_AGENT));
+    set(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L));
+    set(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L));
+    if (code != CURLE_OK) return fail(curl_easy_strerror(code));
+
+    CURLMcode added = curl_multi_add_handle(multi, easy);
+    if (added != CURLM_OK) return fail(curl_multi_strerror(added));
+    running.push_back(std::move(transfer));
+}
+
+void HttpClient::Complete(Transfer& transfer, int curlCode) {
+    HttpRequest& request = *transfer.request;
+    long status = 0;
+    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+
+    // libcurl calls a finished exchange a success whatever its status; 404 is still CURLE_OK.
+    if (transfer.tooLarge || curlCode == CURLE_FILESIZE_EXCEEDED) {
+        request.Finish(HttpResult::NetworkError, status,
+                       "Response too large (over " + std::to_string(transfer.settings.maxBytes) + " bytes)");
+    } else if (curlCode != CURLE_OK) {
+        std::string message = transfer.errorBuffer[0] != '\0'
+                                  ? std::string(transfer.errorBuffer)
+                                  : std::string(curl_easy_strerror(static_cast<CURLcode>(curlCode)));
+        request.Finish(HttpResult::NetworkError, status, std::move(message));
+    } else if (status >= 400) {
+        request.body_ = std::move(transfer.body);
+        std::string line =
+            transfer.statusLine.empty() ? "HTTP " + std::to_string(status) : transfer.statusLine;
+        request.Finish(HttpResult::ProtocolError, status, std::move(line));
+    } else {
+        request.body_ = std::move(transfer.body);
+        request.Finish(HttpResult::Success, status, "");
+    }
+    if (request.result() != HttpResult::Success) {
+        Log::Warning("HTTP GET " + request.url() + " failed: " + request.error());
+    }
+}
+
+void HttpClient::Remove(Transfer& transfer) {
+    curl_multi_remove_handle(multi, transfer.easy);
+    auto it = std::find_if(running.begin(), running.end(),
+                           [&](const std::unique_ptr<Transfer>& t) { return t.get() == &transfer; });
+    if (it != running.end()) running.erase(it);
+}
+
+}  // namespace vx

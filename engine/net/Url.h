@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace vx {
+
+/// Decodes a percent-encoded URL part (as found in query strings and referrers): "%41" becomes
+/// "A" and '+' becomes a space. A '%' not followed by two hex digits is kept as it is.
+std::string UrlUnescape(std::string_view text);
+
+}  // namespace vx

@@ -1,0 +1,221 @@
+#include "engine/store/PreferenceStore.h"
+
+#include <sqlite3.h>
+
+#include <iterator>
+#include <limits>
+
+#include "engine/core/Log.h"
+
+namespace vx {
+namespace {
+
+// The kind column tells an int from a text even if someone edits the file by hand and SQLite's
+// type affinity would otherwise blur them.
+constexpr int KIND_INT = 0;
+constexpr int KIND_TEXT = 1;
+
+constexpr int BUSY_TIMEOUT_MS = 250;
+
+constexpr const char* SCHEMA =
+    "CREATE TABLE IF NOT EXISTS preferences ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " kind INTEGER NOT NULL CHECK (kind IN (0, 1)),"
+    " value NOT NULL"
+    ") WITHOUT ROWID";
+
+// Indexed by PreferenceStore::Statement. Every value reaches SQLite as a bound parameter: keys come
+// from game data and the automation protocol and must never become SQL.
+constexpr const char* STATEMENT_SQL[] = {
+    "SELECT kind, value FROM preferences WHERE key = ?1",
+    "SELECT 1 FROM preferences WHERE key = ?1",
+    "INSERT INTO preferences (key, kind, value) VALUES (?1, ?2, ?3)"
+    " ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+    "DELETE FROM preferences WHERE key = ?1",
+    "DELETE FROM preferences",
+    "SELECT key FROM preferences ORDER BY key",
+};
+
+// Leaves a cached statement ready for its next use, whatever path the caller leaves by.
+class ResetOnExit {
+public:
+    explicit ResetOnExit(sqlite3_stmt* statement) : statement(statement) {}
+    ~ResetOnExit() {
+        if (statement) {
+            sqlite3_reset(statement);
+            sqlite3_clear_bindings(statement);
+        }
+    }
+    ResetOnExit(const ResetOnExit&) = delete;
+    ResetOnExit& operator=(const ResetOnExit&) = delete;
+
+private:
+    sqlite3_stmt* statement;
+};
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    int size = sqlite3_column_bytes(statement, column);
+    return text ? std::string(text, static_cast<size_t>(size)) : std::string();
+}
+
+bool Exec(sqlite3* db, const char* sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+    sqlite3_free(message);
+    return false;
+}
+
+}  // namespace
+
+PreferenceStore::PreferenceStore() {
+    if (Connect(IN_MEMORY, db, statements)) file = IN_MEMORY;
+}
+
+PreferenceStore::~PreferenceStore() {
+    Disconnect(db, statements);
+}
+
+PreferenceStore& PreferenceStore::Instance() {
+    static PreferenceStore instance;
+    return instance;
+}
+
+bool PreferenceStore::Open(const std::filesystem::path& newFile) {
+    // Connect to the new file first so a failure leaves the current store untouched.
+    sqlite3* newDb = nullptr;
+    Statements newStatements{};
+    if (!Connect(newFile, newDb, newStatements)) return false;
+    Disconnect(db, statements);
+    db = newDb;
+    statements = newStatements;
+    file = newFile;
+    return true;
+}
+
+void PreferenceStore::Close() {
+    Disconnect(db, statements);
+    file.clear();
+    if (Connect(IN_MEMORY, db, statements)) file = IN_MEMORY;
+}
+
+bool PreferenceStore::Connect(const std::filesystem::path& file, sqlite3*& db, Statements& statements) {
+    static_assert(std::size(STATEMENT_SQL) == COUNT);
+    const std::string name = file.string();
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (sqlite3_open_v2(name.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        Log::Error("Preference store " + name +
+                   " cannot be opened: " + (db ? sqlite3_errmsg(db) : "out of memory"));
+        Disconnect(db, statements);
+        return false;
+    }
+    sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+
+    // WAL keeps each commit cheap; synchronous FULL makes a committed write survive power loss too.
+    // A file that is not a database fails here, at its first read.
+    bool ok =
+        Exec(db, "PRAGMA journal_mode = WAL") && Exec(db, "PRAGMA synchronous = FULL") && Exec(db, SCHEMA);
+    for (size_t i = 0; ok && i < statements.size(); ++i) {
+        ok = sqlite3_prepare_v3(db, STATEMENT_SQL[i], -1, SQLITE_PREPARE_PERSISTENT, &statements[i],
+                                nullptr) == SQLITE_OK;
+    }
+    if (!ok) {
+        Log::Error("Preference store " + name + " is unusable: " + sqlite3_errmsg(db));
+        Disconnect(db, statements);
+        return false;
+    }
+    return true;
+}
+
+void PreferenceStore::Disconnect(sqlite3*& db, Statements& statements) {
+    for (sqlite3_stmt*& statement : statements) {
+        sqlite3_finalize(statement);
+        statement = nullptr;
+    }
+    sqlite3_close(db);
+    db = nullptr;
+}
+
+sqlite3_stmt* PreferenceStore::Bind(Statement which, const std::string* key) const {
+    sqlite3_stmt* statement = statements[which];
+    if (!statement) return nullptr;
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (key) sqlite3_bind_text(statement, 1, key->data(), static_cast<int>(key->size()), SQLITE_TRANSIENT);
+    return statement;
+}
+
+void PreferenceStore::RunWrite(sqlite3_stmt* statement, const char* what) {
+    if (!statement) return;
+    ResetOnExit reset(statement);
+    if (sqlite3_step(statement) != SQLITE_DONE) {
+        Log::Error(std::string("Preference store: ") + what + " failed: " + sqlite3_errmsg(db));
+    }
+}
+
+bool PreferenceStore::HasKey(const std::string& key) const {
+    sqlite3_stmt* statement = Bind(SELECT_EXISTS, &key);
+    if (!statement) return false;
+    ResetOnExit reset(statement);
+    return sqlite3_step(statement) == SQLITE_ROW;
+}
+
+int PreferenceStore::GetInt(const std::string& key, int defaultValue) const {
+    sqlite3_stmt* statement = Bind(SELECT_VALUE, &key);
+    if (!statement) return defaultValue;
+    ResetOnExit reset(statement);
+    if (sqlite3_step(statement) != SQLITE_ROW || sqlite3_column_int(statement, 0) != KIND_INT) {
+        return defaultValue;
+    }
+    sqlite3_int64 value = sqlite3_column_int64(statement, 1);
+    // Only a hand-edited file can hold a wider number; it is not a valid int preference.
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+        return defaultValue;
+    }
+    return static_cast<int>(value);
+}
+
+std::string PreferenceStore::GetString(const std::string& key, const std::string& defaultValue) const {
+    sqlite3_stmt* statement = Bind(SELECT_VALUE, &key);
+    if (!statement) return defaultValue;
+    ResetOnExit reset(statement);
+    if (sqlite3_step(statement) != SQLITE_ROW || sqlite3_column_int(statement, 0) != KIND_TEXT) {
+        return defaultValue;
+    }
+    return ColumnText(statement, 1);
+}
+
+void PreferenceStore::SetInt(const std::string& key, int value) {
+    sqlite3_stmt* statement = Bind(UPSERT, &key);
+    if (!statement) return;
+    sqlite3_bind_int(statement, 2, KIND_INT);
+    sqlite3_bind_int(statement, 3, value);
+    RunWrite(statement, "writing an int");
+}
+
+void PreferenceStore::SetString(const std::string& key, const std::string& value) {
+    sqlite3_stmt* statement = Bind(UPSERT, &key);
+    if (!statement) return;
+    sqlite3_bind_int(statement, 2, KIND_TEXT);
+    sqlite3_bind_text(statement, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    RunWrite(statement, "writing a text");
+}
+
+void PreferenceStore::DeleteKey(const std::string& key) {
+    RunWrite(Bind(DELETE_KEY, &key), "deleting a key");
+}
+
+void PreferenceStore::DeleteAll() {
+    RunWrite(Bind(DELETE_ALL, nullptr), "deleting all keys");
+}
+
+std::vector<std::string> PreferenceStore::Keys() const {
+    std::vector<std::string> keys;
+    sqlite3_stmt* statement = Bind(SELECT_KEYS, nullptr);
+    if (!statement) return keys;
+    ResetOnExit reset(statement);
+    while (sqlite3_step(statement) == SQLITE_ROW) keys.push_back(ColumnText(statement, 0));
+    return keys;
+}
+
+}  // namespace vx

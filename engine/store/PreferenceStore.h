@@ -1,0 +1,66 @@
+#pragma once
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace vx {
+
+/// Small persistent key/value store for settings and flags, kept in SQLite. Each key holds either
+/// an int or a text; every write is committed before the call returns. Main thread only.
+class PreferenceStore {
+public:
+    static constexpr const char* FILE_NAME = "prefs.sqlite";
+    static constexpr const char* IN_MEMORY = ":memory:";
+
+    /// Starts as an empty in-memory store, usable before any file is opened.
+    PreferenceStore();
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    /// The process-wide store; in memory until Instance().Open(file) is called.
+    static PreferenceStore& Instance();
+
+    /// Switches to `file` (created if missing; IN_MEMORY for a fresh in-memory store), closing the
+    /// previous one. On failure logs an error, returns false and keeps the previous store open.
+    bool Open(const std::filesystem::path& file);
+    /// Closes the file; the store carries on empty, in memory.
+    void Close();
+    /// The file in use, or IN_MEMORY.
+    const std::filesystem::path& File() const { return file; }
+
+    bool HasKey(const std::string& key) const;
+    /// The key's int; `defaultValue` when the key is missing or holds text.
+    int GetInt(const std::string& key, int defaultValue = 0) const;
+    /// The key's text; `defaultValue` when the key is missing or holds an int.
+    std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+    /// Writes the key as an int, replacing whatever it held.
+    void SetInt(const std::string& key, int value);
+    /// Writes the key as text, replacing whatever it held. Any bytes are kept verbatim.
+    void SetString(const std::string& key, const std::string& value);
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+    /// All keys, in byte order.
+    std::vector<std::string> Keys() const;
+
+private:
+    enum Statement { SELECT_VALUE, SELECT_EXISTS, UPSERT, DELETE_KEY, DELETE_ALL, SELECT_KEYS, COUNT };
+    using Statements = std::array<sqlite3_stmt*, COUNT>;
+
+    static bool Connect(const std::filesystem::path& file, sqlite3*& db, Statements& statements);
+    static void Disconnect(sqlite3*& db, Statements& statements);
+    /// The cached statement, reset, with `key` (when given) bound to ?1; null without a database.
+    sqlite3_stmt* Bind(Statement which, const std::string* key) const;
+    /// Steps a bound write to completion and resets it; logs `what` on failure.
+    void RunWrite(sqlite3_stmt* statement, const char* what);
+
+    sqlite3* db = nullptr;
+    Statements statements{};
+    std::filesystem::path file;
+};
+
+}  // namespace vx
