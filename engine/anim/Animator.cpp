@@ -1,0 +1,197 @@
+#include "engine/anim/Animator.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/scene/GameObject.h"
+
+namespace vx {
+namespace {
+// A very short looping clip at a long frame would otherwise spin; the rest of the time is dropped.
+constexpr int MAX_LOOPS_PER_UPDATE = 64;
+const std::string NO_STATE;
+}  // namespace
+
+Animator::Animator() {
+    // Parameters are few and named once; reserving keeps SetTrigger/SetBool off the heap in play.
+    triggers_.reserve(8);
+    bools_.reserve(8);
+}
+
+Animator::Parameter* Animator::FindParameter(std::vector<Parameter>& list, std::string_view name) {
+    for (auto& p : list) {
+        if (p.name == name) return &p;
+    }
+    return nullptr;
+}
+
+const Animator::Parameter* Animator::FindParameter(const std::vector<Parameter>& list,
+                                                   std::string_view name) {
+    for (auto& p : list) {
+        if (p.name == name) return &p;
+    }
+    return nullptr;
+}
+
+void Animator::SetTrigger(std::string_view name) {
+    if (Parameter* p = FindParameter(triggers_, name)) {
+        p->value = true;
+    } else {
+        triggers_.push_back({std::string(name), true});
+    }
+}
+
+void Animator::ResetTrigger(std::string_view name) {
+    if (Parameter* p = FindParameter(triggers_, name)) p->value = false;
+}
+
+bool Animator::IsTriggerSet(std::string_view name) const {
+    const Parameter* p = FindParameter(triggers_, name);
+    return p && p->value;
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    if (Parameter* p = FindParameter(bools_, name)) {
+        p->value = value;
+    } else {
+        bools_.push_back({std::string(name), value});
+    }
+}
+
+bool Animator::GetBool(std::string_view name) const {
+    const Parameter* p = FindParameter(bools_, name);
+    return p && p->value;
+}
+
+const std::string& Animator::CurrentStateName() const {
+    if (!controller) return NO_STATE;
+    int index = controller.get() == bound_ ? state_ : controller->defaultState();
+    if (index < 0 || index >= static_cast<int>(controller->states().size())) return NO_STATE;
+    return controller->states()[index].name;
+}
+
+float Animator::NormalizedTime() const {
+    if (!controller || controller.get() != bound_ || state_ < 0) return 0;
+    float length = controller->states()[state_].clip.length;
+    if (length <= 0) return 1;
+    return static_cast<float>(loops_) + time_ / length;
+}
+
+bool Animator::EnsureBound() {
+    if (!controller || controller->states().empty()) return false;
+    // The controller may be assigned (or swapped) after Awake; start it on first use.
+    if (controller.get() != bound_) {
+        bound_ = controller.get();
+        EnterState(controller->defaultState());
+    }
+    return true;
+}
+
+void Animator::EnterState(int index) {
+    state_ = index;
+    time_ = 0;
+    loops_ = 0;
+    nextEvent_ = 0;
+    ++serial_;
+}
+
+bool Animator::Play(std::string_view stateName) {
+    if (!EnsureBound()) {
+        Log::Error("Animator on " + gameObject->name + " has no controller to play " +
+                   std::string(stateName));
+        return false;
+    }
+    int index = controller->FindState(stateName);
+    if (index < 0) {
+        Log::Error("Animator on " + gameObject->name + " has no state " + std::string(stateName));
+        return false;
+    }
+    EnterState(index);
+    return true;
+}
+
+void Animator::Rebind() {
+    for (auto& p : triggers_) p.value = false;
+    for (auto& p : bools_) p.value = false;
+    bound_ = nullptr;
+    EnsureBound();
+}
+
+void Animator::OnEnable() {
+    if (restartOnEnable_) Rebind();
+    restartOnEnable_ = false;
+}
+
+void Animator::OnDisable() {
+    // Still enabled here means the object went inactive rather than this component being switched
+    // off; only that restarts the machine (a pooled unit must not come back mid-death).
+    restartOnEnable_ = enabled();
+}
+
+void Animator::Update() {
+    // Hold the controller: an event handler may replace it while its clip is being read.
+    std::shared_ptr<const AnimatorController> ctrl = controller;
+    if (!EnsureBound()) return;
+    EvaluateTransitions(*ctrl);
+    float seconds = Time::deltaTime * std::max(speed, 0.0f);
+    if (seconds > 0) Advance(*ctrl, seconds);
+}
+
+void Animator::EvaluateTransitions(const AnimatorController& ctrl) {
+    const auto& transitions = ctrl.transitions();
+    // Any-state transitions take precedence over those leaving the current state.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const AnimatorTransition& t : transitions) {
+            bool fromAny = t.from == AnimatorController::ANY_STATE;
+            if (pass == 0 ? !fromAny : t.from != state_) continue;
+            if (fromAny && t.to == state_ && !t.canTransitionToSelf) continue;
+            switch (t.condition) {
+                case TransitionCondition::Trigger: {
+                    Parameter* p = FindParameter(triggers_, t.parameter);
+                    if (!p || !p->value) continue;
+                    p->value = false;
+                    break;
+                }
+                case TransitionCondition::Bool:
+                    if (GetBool(t.parameter) != t.boolValue) continue;
+                    break;
+                case TransitionCondition::ClipEnd:
+                    if (NormalizedTime() < 1) continue;
+                    break;
+            }
+            EnterState(t.to);
+            return;
+        }
+    }
+}
+
+void Animator::Advance(const AnimatorController& ctrl, float seconds) {
+    const AnimationClip& clip = ctrl.states()[state_].clip;
+    const auto& events = clip.events;
+    const float length = std::max(clip.length, 0.0f);
+    const bool looping = clip.loop && length > 0;
+    const uint64_t serial = serial_;
+    float remaining = seconds;
+    for (int pass = 0; pass < MAX_LOOPS_PER_UPDATE; ++pass) {
+        float end = std::min(time_ + remaining, length);
+        remaining -= end - time_;
+        // Events are sorted; each fires once per pass, the one at the very end included.
+        while (nextEvent_ < events.size() && events[nextEvent_].time <= end) {
+            const AnimationEvent& e = events[nextEvent_++];
+            time_ = std::max(time_, std::min(e.time, end));
+            gameObject->SendMessage(e.methodName);
+            // The handler may have switched the state, disabled us or deactivated the object
+            // (returning it to the pool); the rest of this frame's playback is then void.
+            if (serial != serial_ || !isActiveAndEnabled()) return;
+        }
+        time_ = end;
+        if (!looping || time_ < length) return;
+        time_ = 0;
+        nextEvent_ = 0;
+        ++loops_;
+        if (remaining <= 0) return;
+    }
+}
+
+}  // namespace vx

@@ -1,0 +1,78 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/AnimatorController.h"
+#include "engine/scene/Component.h"
+
+namespace vx {
+
+/// Plays an AnimatorController on its object: keeps the current state and its clip time, fires
+/// clip events by calling `gameObject->SendMessage(methodName)` and follows the transitions.
+///
+/// Each Update: first the transitions are checked against the parameters (any-state transitions
+/// first, then those of the current state, in the order they were added; at most one per frame),
+/// then the clip time advances by Time::deltaTime × speed, so it stands still at time scale 0.
+/// A disabled animator does not advance and keeps its state; when its object is deactivated and
+/// activated again (a pooled copy coming back) it starts over in the default state with every
+/// parameter cleared.
+class Animator : public Behaviour {
+public:
+    Animator();
+
+    std::shared_ptr<const AnimatorController> controller;
+    float speed = 1;  // playback rate; negative counts as 0
+
+    /// Sets a trigger; it stays set until a transition consumes it or ResetTrigger.
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
+    bool IsTriggerSet(std::string_view name) const;
+    void SetBool(std::string_view name, bool value);
+    /// False for a bool never set.
+    bool GetBool(std::string_view name) const;
+
+    /// Name of the state playing (the default state before the first Update); empty without a
+    /// controller. The reference stays valid while the controller lives.
+    const std::string& CurrentStateName() const;
+    bool IsInState(std::string_view name) const { return CurrentStateName() == name; }
+    /// Position in the current state's clip: 0 on entry, 1 at the end of the clip; for a looping
+    /// clip the integer part counts the completed loops. A clip of length 0 reports 1.
+    float NormalizedTime() const;
+
+    /// Switches to the named state at once, at its start. False (logged) for an unknown state.
+    bool Play(std::string_view stateName);
+    /// Back to the default state at its start, with every trigger and bool cleared.
+    void Rebind();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    struct Parameter {
+        std::string name;
+        bool value = false;
+    };
+    static Parameter* FindParameter(std::vector<Parameter>& list, std::string_view name);
+    static const Parameter* FindParameter(const std::vector<Parameter>& list, std::string_view name);
+
+    bool EnsureBound();
+    void EnterState(int index);
+    void EvaluateTransitions(const AnimatorController& ctrl);
+    void Advance(const AnimatorController& ctrl, float seconds);
+
+    std::vector<Parameter> triggers_;
+    std::vector<Parameter> bools_;
+    const AnimatorController* bound_ = nullptr;  // controller the state below belongs to
+    int state_ = -1;
+    float time_ = 0;        // seconds into the current pass of the clip
+    int loops_ = 0;         // completed passes of a looping clip
+    size_t nextEvent_ = 0;  // first event of the current pass not fired yet
+    uint64_t serial_ = 0;   // bumped on every state entry, so event dispatch notices a switch
+    bool restartOnEnable_ = false;
+};
+
+}  // namespace vx
