@@ -1,0 +1,7 @@
+#include "engine/platform/Application.h"
+
+namespace vx {
+
+std::string Application::version() { return VANTRIX_VERSION; }
+
+}  // namespace vx
