@@ -1,0 +1,48 @@
+#pragma once
+#include "engine/core/Math.h"
+#include "engine/input/Touch.h"
+
+namespace vx {
+
+enum class Key { Escape, Return, Space, Backspace };
+
+/// Touches and keys as the game reads them during a frame, and the feed through which the
+/// platform (the window's events, the automation protocol, tests) reports them.
+///
+/// Frames: the app calls NewFrame() once before each engine frame and then reports that frame's
+/// events. A press is seen as Began in the frame it is reported, Moved or Stationary in the
+/// frames after, Ended in the frame of the release, and is gone the frame after that. A press
+/// and release reported in the same frame are seen as Began, then Ended in the next frame, so
+/// a quick click is never lost. Main thread only.
+class Input {
+public:
+    static constexpr int MAX_TOUCHES = 10;
+
+    static int touchCount();
+    /// The index-th touch of this frame, in the order the fingers went down; a default Touch
+    /// (fingerId -1) for an index out of range.
+    static Touch GetTouch(int index);
+
+    /// Held down.
+    static bool GetKey(Key key);
+    /// Pressed in this frame.
+    static bool GetKeyDown(Key key);
+    /// Released in this frame.
+    static bool GetKeyUp(Key key);
+
+    /// Starts a frame: drops the touches that ended or were cancelled, marks the others
+    /// Stationary until they move, and clears the key presses and releases of the last frame.
+    static void NewFrame();
+    /// A finger (or mouse button) went down; ignored while that finger is already down.
+    static void PressTouch(int fingerId, Vector2 position);
+    static void MoveTouch(int fingerId, Vector2 position);
+    static void ReleaseTouch(int fingerId, Vector2 position);
+    static void CancelTouch(int fingerId);
+    /// Key repeats (a press while held) are ignored.
+    static void PressKey(Key key);
+    static void ReleaseKey(Key key);
+    /// Forgets every touch and key, as at start-up.
+    static void Reset();
+};
+
+}  // namespace vx
