@@ -1,1 +1,108 @@
-int main() { return 0; }
+// The game's program: command line, settings, the headless frame loop and the automation
+// protocol.
+#include <CLI/CLI.hpp>
+#include <csignal>
+#include <fstream>
+#include <iostream>
+#include <random>
+
+#include "app/ProgramOptions.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/net/HttpClient.h"
+#include "engine/platform/Application.h"
+#include "engine/scene/Engine.h"
+#include "engine/store/DataFolder.h"
+#include "engine/store/PreferenceStore.h"
+#include "game/automation/AutomationSession.h"
+#include "game/core/GameEnvironment.h"
+#include "game/scenes/GameScenes.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+void OnSignal(int) { g_stop = 1; }
+
+int RunCommands(std::istream& in, vx::AutomationSession& session, bool echoErrorsOnly) {
+    std::string line;
+    while (!session.quitRequested() && !vx::Application::quitRequested() && std::getline(in, line)) {
+        auto answer = session.Execute(line);
+        if (answer) {
+            std::cout << *answer << '\n' << std::flush;
+        }
+        (void)echoErrorsOnly;
+    }
+    return session.errorCount() == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    vx::ProgramOptions opt;
+    CLI::App app{"Vantrix: a merge-and-battle game"};
+    app.set_version_flag("--version", std::string("vantrix ") + VANTRIX_VERSION);
+    app.add_flag("--headless", opt.headless, "Run without a window or sound device (tests, automation)");
+    app.add_option("--seed", opt.seed, "Seed of the random generator, for reproducible runs");
+    app.add_option("--data-dir", opt.dataDir, "Folder for the save, preferences and log");
+    app.add_option("--config", opt.configFile, "Settings file (JSON)");
+    app.add_option("--balance-url", opt.balanceUrl, "Base address of the published balance document");
+    app.add_option("--script", opt.scriptFile, "Run automation commands from this file, then quit");
+    app.add_flag("--control", opt.control, "Read automation commands from standard input");
+    CLI11_PARSE(app, argc, argv);
+
+    vx::GameSettings settings;
+    if (!opt.configFile.empty()) {
+        std::string error;
+        if (!vx::LoadSettingsFile(opt.configFile, settings, error)) {
+            std::cerr << "vantrix: " << error << '\n';
+            return 2;
+        }
+    }
+    if (!opt.balanceUrl.empty()) settings.balanceBaseUrl = opt.balanceUrl;
+    settings.version = VANTRIX_VERSION;
+    settings.bundledDataDir = vx::DataFolder::BundledData().string();
+
+    if (!opt.headless) {
+        std::cerr << "vantrix: the window build is not part of this version yet; run with --headless\n";
+        return 2;
+    }
+
+    const std::filesystem::path dataDir = vx::DataFolder::Resolve(opt.dataDir);
+    vx::Log::OpenFile(dataDir / "vantrix.log");
+    vx::PreferenceStore::Instance().Open(dataDir / vx::PreferenceStore::FILE_NAME);
+    vx::HttpClient::Instance().SetSettings({settings.httpConnectTimeoutMs, settings.httpTotalTimeoutMs,
+                                            static_cast<size_t>(settings.httpMaxBytes)});
+    vx::Random::InitState(opt.seed ? *opt.seed : std::random_device{}());
+    vx::GameEnvironment::dataDir = dataDir;
+    vx::GameEnvironment::settings = settings;
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    vx::Engine engine;
+    engine.platformHooks.push_back([] { vx::HttpClient::Instance().Poll(); });
+    vx::RegisterGameScenes(engine.scenes());
+    engine.scenes().LoadScene(vx::LOADING_SCENE);
+
+    auto runFrame = [&engine] {
+        vx::Input::NewFrame();
+        engine.RunFrame(1.0 / 60.0);
+    };
+    vx::AutomationSession session(runFrame);
+
+    int code = 0;
+    if (!opt.scriptFile.empty()) {
+        std::ifstream script(opt.scriptFile);
+        if (!script) {
+            std::cerr << "vantrix: cannot read script " << opt.scriptFile << '\n';
+            return 2;
+        }
+        code = RunCommands(script, session, false);
+    } else if (opt.control) {
+        code = RunCommands(std::cin, session, false);
+    } else {
+        while (!g_stop && !vx::Application::quitRequested()) runFrame();
+    }
+    return code;
+}

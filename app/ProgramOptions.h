@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "game/core/GameSettings.h"
+
+namespace vx {
+
+/// What the command line asked for.
+struct ProgramOptions {
+    bool headless = false;
+    std::optional<uint32_t> seed;
+    std::string dataDir;
+    std::string configFile;
+    std::string balanceUrl;
+    std::string scriptFile;
+    bool control = false;
+};
+
+/// Reads a settings file (JSON) into `settings`; keys that are absent keep their values.
+/// Returns false with a message when the file cannot be read or is malformed.
+bool LoadSettingsFile(const std::string& path, GameSettings& settings, std::string& error);
+
+}  // namespace vx

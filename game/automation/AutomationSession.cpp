@@ -1,0 +1,241 @@
+#include "game/automation/AutomationSession.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+#include <vector>
+
+#include "engine/input/Camera.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/store/PreferenceStore.h"
+#include "engine/ui/Button.h"
+#include "game/automation/GameStateJson.h"
+#include "game/board/MergeGrid.h"
+
+namespace vx {
+namespace {
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+/// The line after its first `count` words, without the separating blanks.
+std::string RestAfterWords(const std::string& line, int count) {
+    size_t pos = 0;
+    for (int i = 0; i < count; ++i) {
+        pos = line.find_first_not_of(" \t", pos);
+        pos = line.find_first_of(" \t", pos);
+        if (pos == std::string::npos) return "";
+    }
+    pos = line.find_first_not_of(" \t", pos);
+    return pos == std::string::npos ? "" : line.substr(pos);
+}
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && p == text.data() + text.size();
+}
+
+/// Whether a state value equals the text a script wrote: numbers compare as numbers, strings
+/// as written (quotes optional), anything else as JSON.
+bool Matches(const nlohmann::json& value, const std::string& expected) {
+    if (value.is_string()) {
+        std::string e = expected;
+        if (e.size() >= 2 && e.front() == '"' && e.back() == '"') e = e.substr(1, e.size() - 2);
+        return value.get<std::string>() == e;
+    }
+    if (value.is_number()) {
+        double d = 0;
+        return ParseNumber(expected, d) && std::fabs(value.get<double>() - d) < 1e-9;
+    }
+    auto parsed = nlohmann::json::parse(expected, nullptr, false);
+    return !parsed.is_discarded() && parsed == value;
+}
+
+constexpr int FINGER = 0;
+constexpr int DRAG_STEPS = 12;
+
+}  // namespace
+
+AutomationSession::AutomationSession(std::function<void()> runFrame) : runFrame_(std::move(runFrame)) {}
+
+void AutomationSession::Frames(int count) {
+    for (int i = 0; i < count && !quit_; ++i) {
+        runFrame_();
+        if (Application::quitRequested()) quit_ = true;
+    }
+}
+
+std::optional<std::string> AutomationSession::Execute(const std::string& line) {
+    size_t start = line.find_first_not_of(" \t\r");
+    if (start == std::string::npos || line[start] == '#') return std::nullopt;
+    std::string answer = Run(line.substr(start));
+    if (answer.rfind("error", 0) == 0) ++errors_;
+    return answer;
+}
+
+std::string AutomationSession::Run(const std::string& line) {
+    std::vector<std::string> w = Words(line);
+    const std::string& cmd = w[0];
+    auto argc = w.size() - 1;
+    if (cmd == "wait" && argc == 1) {
+        double seconds = 0;
+        if (!ParseNumber(w[1], seconds) || seconds < 0) return "error: wait needs seconds";
+        Frames(static_cast<int>(std::lround(seconds * FRAMES_PER_SECOND)));
+        return "ok";
+    }
+    if (cmd == "frames" && argc == 1) {
+        int n = 0;
+        if (!ParseNumber(w[1], n) || n < 0) return "error: frames needs a count";
+        Frames(n);
+        return "ok";
+    }
+    if (cmd == "wait-for" && (argc == 2 || argc == 3)) {
+        double seconds = 120;
+        if (argc == 3 && (!ParseNumber(w[3], seconds) || seconds < 0)) return "error: wait-for needs seconds";
+        return WaitFor(w[1], w[2], seconds);
+    }
+    if (cmd == "touch" && argc == 3) {
+        float x = 0, y = 0;
+        if (!ParseNumber(w[2], x) || !ParseNumber(w[3], y)) return "error: touch needs X Y";
+        return Touch(w[1], x, y);
+    }
+    if (cmd == "drag" && argc == 2) {
+        int a = 0, b = 0;
+        if (!ParseNumber(w[1], a) || !ParseNumber(w[2], b)) return "error: drag needs two cell numbers";
+        return Drag(a, b);
+    }
+    if (cmd == "press" && argc == 1) return Press(w[1]);
+    if (cmd == "state" && argc == 0) return BuildGameState().dump();
+    if (cmd == "pref-get" && argc == 1) return PrefGet(w[1]);
+    if (cmd == "pref-set" && argc >= 3) {
+        // The value is the rest of the line, so texts may hold spaces.
+        return PrefSet(w[1], w[2], RestAfterWords(line, 3));
+    }
+    if (cmd == "pref-delete" && argc == 1) {
+        PreferenceStore::Instance().DeleteKey(w[1]);
+        return "ok";
+    }
+    if (cmd == "quit" && argc == 0) {
+        quit_ = true;
+        return "ok";
+    }
+    return "error: unknown command or wrong arguments: " + line;
+}
+
+std::string AutomationSession::WaitFor(const std::string& path, const std::string& value, double seconds) {
+    const long limit = std::lround(seconds * FRAMES_PER_SECOND);
+    for (long frame = 0;; ++frame) {
+        nlohmann::json state = BuildGameState();
+        if (const nlohmann::json* v = FindStatePath(state, path); v && Matches(*v, value)) return "ok";
+        if (frame >= limit || quit_) {
+            const nlohmann::json* v = FindStatePath(state, path);
+            return fmt::format("error: {} is {} after {} s, not {}", path, v ? v->dump() : "absent", seconds, value);
+        }
+        Frames(1);
+    }
+}
+
+std::string AutomationSession::Touch(const std::string& phase, float x, float y) {
+    if (phase == "began") {
+        Input::PressTouch(FINGER, {x, y});
+        touching_ = true;
+    } else if (phase == "moved") {
+        if (!touching_) return "error: no touch in progress";
+        Input::MoveTouch(FINGER, {x, y});
+    } else if (phase == "ended") {
+        if (!touching_) return "error: no touch in progress";
+        Input::ReleaseTouch(FINGER, {x, y});
+        touching_ = false;
+    } else {
+        return "error: touch phase must be began, moved or ended";
+    }
+    Frames(1);
+    return "ok";
+}
+
+std::optional<Vector2> AutomationSession::CellScreenPoint(int cell) const {
+    MergeGrid* grid = MergeGrid::Instante;
+    Camera* cam = Camera::main();
+    if (!grid || !cam || cell < 0 || cell >= static_cast<int>(grid->_allGridSlots.size()) ||
+        !grid->_allGridSlots[static_cast<size_t>(cell)])
+        return std::nullopt;
+    Vector3 p = cam->WorldToScreenPoint(grid->_allGridSlots[static_cast<size_t>(cell)]->transform->position());
+    return Vector2{p.x, p.y};
+}
+
+std::string AutomationSession::Drag(int from, int to) {
+    auto a = CellScreenPoint(from);
+    auto b = CellScreenPoint(to);
+    if (!a || !b) return "error: no board cell " + std::to_string(a ? to : from);
+    // As a finger would: down on the unit, a steady slide, a short rest, up over the target.
+    Input::PressTouch(FINGER, *a);
+    Frames(1);
+    for (int i = 1; i <= DRAG_STEPS; ++i) {
+        float t = static_cast<float>(i) / DRAG_STEPS;
+        Input::MoveTouch(FINGER, *a + (*b - *a) * t);
+        Frames(1);
+    }
+    Frames(3);
+    Input::ReleaseTouch(FINGER, *b);
+    Frames(1);
+    // Let the drop animation finish so the next command sees the result.
+    MergeGrid* grid = MergeGrid::Instante;
+    for (int i = 0; i < FRAMES_PER_SECOND && grid && !grid->canMove; ++i) Frames(1);
+    return "ok";
+}
+
+std::string AutomationSession::Press(const std::string& name) {
+    SceneManager* sm = SceneManager::Current();
+    GameObject* target = nullptr;
+    Scene* scene = sm ? sm->activeScene() : nullptr;
+    if (scene) {
+        // Prefer an active button of that name; several objects may share a name.
+        for (auto& o : scene->objects()) {
+            if (o->name != name || !o->GetComponent<Button>()) continue;
+            if (!target || (o->activeInHierarchy() && !target->activeInHierarchy())) target = o.get();
+        }
+    }
+    if (!target) return "error: no button named " + name;
+    Button* button = target->GetComponent<Button>();
+    if (!target->activeInHierarchy()) return "error: " + name + " is not active";
+    if (!button->interactable) return "error: " + name + " is not interactable";
+    button->Click();
+    Frames(1);
+    return "ok";
+}
+
+std::string AutomationSession::PrefGet(const std::string& key) {
+    PreferenceStore& prefs = PreferenceStore::Instance();
+    if (!prefs.HasKey(key)) return "null";
+    // An int key answers its number, a text key its text as a JSON string.
+    const std::string sentinel = "\x01";
+    std::string text = prefs.GetString(key, sentinel);
+    if (text != sentinel) return nlohmann::json(text).dump();
+    return std::to_string(prefs.GetInt(key));
+}
+
+std::string AutomationSession::PrefSet(const std::string& key, const std::string& kind, const std::string& value) {
+    PreferenceStore& prefs = PreferenceStore::Instance();
+    if (kind == "int") {
+        int v = 0;
+        if (!ParseNumber(value, v)) return "error: not an int: " + value;
+        prefs.SetInt(key, v);
+        return "ok";
+    }
+    if (kind == "text") {
+        prefs.SetString(key, value);
+        return "ok";
+    }
+    return "error: kind must be int or text";
+}
+
+}  // namespace vx

@@ -1,0 +1,45 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace vx {
+
+/// The automation protocol: one command per line, one answer line per command ("ok",
+/// "error: ...", or JSON). Drives the game by running frames through `runFrame`.
+class AutomationSession {
+public:
+    /// `runFrame` runs one frame of the game (input first, then the engine).
+    explicit AutomationSession(std::function<void()> runFrame);
+
+    /// Runs one command line. Blank lines and comments ("#") answer nothing (nullopt).
+    std::optional<std::string> Execute(const std::string& line);
+
+    bool quitRequested() const { return quit_; }
+    /// Commands that answered with an error so far.
+    int errorCount() const { return errors_; }
+
+    /// Frames per second of real time in the headless build.
+    static constexpr int FRAMES_PER_SECOND = 60;
+
+private:
+    std::string Run(const std::string& line);
+    std::string WaitFor(const std::string& path, const std::string& value, double seconds);
+    std::string Touch(const std::string& phase, float x, float y);
+    std::string Drag(int from, int to);
+    std::string Press(const std::string& name);
+    std::string PrefGet(const std::string& key);
+    std::string PrefSet(const std::string& key, const std::string& kind, const std::string& value);
+    /// Screen point (reference pixels) of a board cell, if the board and camera exist.
+    std::optional<Vector2> CellScreenPoint(int cell) const;
+    void Frames(int count);
+
+    std::function<void()> runFrame_;
+    bool quit_ = false;
+    int errors_ = 0;
+    bool touching_ = false;
+};
+
+}  // namespace vx

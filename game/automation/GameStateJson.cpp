@@ -1,0 +1,187 @@
+#include "game/automation/GameStateJson.h"
+
+#include <charconv>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "game/battle/GameController.h"
+#include "game/battle/LevelController.h"
+#include "game/battle/UIController.h"
+#include "game/board/Entity.h"
+#include "game/board/MergeGrid.h"
+#include "game/core/DebugBalanceLoaded.h"
+#include "game/core/SaveLoadManager.h"
+#include "game/progression/BonusEntityPanel.h"
+#include "game/progression/CollectionPanel.h"
+#include "game/progression/PlayerLevelController.h"
+#include "game/progression/ResultPanel.h"
+#include "game/skills/SkillsController.h"
+
+namespace vx {
+namespace {
+
+using nlohmann::json;
+
+json Army(const std::vector<Entity*>& army) {
+    json out = json::array();
+    for (const Entity* e : army) {
+        if (!e) continue;
+        Vector3 p = e->transform->position();
+        out.push_back({{"type", ToString(e->entityType)},
+                       {"level", e->entityLevel},
+                       {"health", e->currentHealth},
+                       {"maxHealth", e->health},
+                       {"dead", e->isDeath},
+                       {"position", {p.x, p.y, p.z}}});
+    }
+    return out;
+}
+
+json SaveRecord(const SaveData& d) {
+    json units = json::array();
+    for (const EntityData& e : d.allEntity)
+        units.push_back({{"entityType", ToString(e.entityType)},
+                         {"entityLevel", e.entityLevel},
+                         {"indexInMergeGrid", e.indexInMergeGrid}});
+    auto skills = [](const std::vector<SkillData>& list) {
+        json out = json::array();
+        for (const SkillData& s : list)
+            out.push_back({{"skillType", ToString(s.skillType)}, {"activeType", ToString(s.activeType)}, {"level", s.level}});
+        return out;
+    };
+    return {{"moneyCount", d.moneyCount},
+            {"currentLevel", d.currentLevel},
+            {"levelLoop", d.levelLoop},
+            {"currentChapter", d.currentChapter},
+            {"currentGlobalLevel", d.currentGlobalLevel},
+            {"currentPlayerLevel", d.currentPlayerLevel},
+            {"currentPlayerExperience", d.currentPlayerExperience},
+            {"allEntity", units},
+            {"activeSkills", skills(d.activeSkills)},
+            {"passiveSkills", skills(d.passiveSkills)}};
+}
+
+template <class T>
+T* FindInScene(Scene* scene) {
+    if (!scene) return nullptr;
+    for (auto& o : scene->objects()) {
+        if (T* c = o->GetComponent<T>()) return c;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+json BuildGameState() {
+    json s;
+    SceneManager* sm = SceneManager::Current();
+    Scene* scene = sm ? sm->activeScene() : nullptr;
+    s["scene"] = scene ? scene->name() : "";
+    s["frame"] = Time::frameCount;
+    s["time"] = Time::time;
+    s["timeScale"] = Time::timeScale;
+
+    if (GameController* game = GameController::Instante) {
+        s["gameState"] = ToString(game->gameState);
+        s["money"] = game->moneyCount;
+        s["moneyVisible"] = game->moneyCountVisible;
+        s["collectMoney"] = game->collectMoneyCount;
+        s["playerArmy"] = Army(game->playerArmy);
+        s["enemyArmy"] = Army(game->enemyArmy);
+        if (PlayerLevelController* p = game->playerLevelController) {
+            s["player"] = {{"level", p->currentLevel},
+                           {"experience", p->currentExperience},
+                           {"pendingLevels", p->recievedNewLevels},
+                           {"flyingOrbs", p->flyingOrbs}};
+        }
+        if (SkillsController* sk = game->skillsController) {
+            json active = json::array(), passive = json::array();
+            for (const Skill* k : sk->currentActiveSkills) active.push_back({{"type", ToString(k->skillType)}, {"level", k->currentLevel}});
+            for (const Skill* k : sk->currentPassiveSkills) passive.push_back({{"type", ToString(k->skillType)}, {"level", k->currentLevel}});
+            s["skills"] = {{"active", active}, {"passive", passive}};
+        }
+    }
+    if (LevelController* level = LevelController::Instante) {
+        s["level"] = {{"chapter", level->currentChapter},
+                      {"level", level->currentLevel},
+                      {"global", level->currentGlobalLevel},
+                      {"loop", level->levelLoop}};
+    }
+    if (MergeGrid* grid = MergeGrid::Instante) {
+        json board = json::array();
+        for (const MergeSlot* slot : grid->_allGridSlots) {
+            if (slot && slot->entity)
+                board.push_back({{"cell", slot->slotIndex},
+                                 {"type", ToString(slot->entity->entityType)},
+                                 {"level", slot->entity->entityLevel}});
+        }
+        s["board"] = board;
+    }
+    if (UIController* ui = UIController::Instante) {
+        json panels = json::array();
+        auto add = [&](const GameObject* go) {
+            if (go && go->activeInHierarchy()) panels.push_back(go->name);
+        };
+        add(ui->lobbyPanel);
+        add(ui->inGamePanel);
+        add(ui->skillButtons);
+        add(ui->resultPanel ? ui->resultPanel->gameObject : nullptr);
+        add(ui->settingsPanel);
+        add(ui->gameModesPanel);
+        add(ui->collectionPanel ? ui->collectionPanel->panel : nullptr);
+        add(ui->bonusEntityPanel ? ui->bonusEntityPanel->gameObject : nullptr);
+        add(ui->debugPanel);
+        add(ui->noAdInfo);
+        add(ui->noEmptyCellsInfo);
+        s["panels"] = panels;
+    }
+    if (scene) {
+        json buttons = json::array();
+        for (auto& o : scene->objects()) {
+            Button* b = o->GetComponent<Button>();
+            if (!b || !o->activeInHierarchy()) continue;
+            json entry = {{"name", o->name}, {"interactable", b->interactable}};
+            if (Label* label = o->GetComponentInChildren<Label>()) entry["label"] = label->text;
+            buttons.push_back(entry);
+        }
+        s["buttons"] = buttons;
+    }
+    if (DebugBalanceLoaded* balance = DebugBalanceLoaded::Instante) {
+        s["balance"] = {{"loaded", balance->isLoaded},
+                        {"connection", balance->correctConnection},
+                        {"keys", balance->data.size()}};
+    }
+    if (SaveLoadManager* save = FindInScene<SaveLoadManager>(scene)) s["saveData"] = SaveRecord(save->saveData);
+    s["log"] = Log::Recent(20);
+    return s;
+}
+
+const json* FindStatePath(const json& state, const std::string& path) {
+    const json* node = &state;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t dot = path.find('.', start);
+        std::string part = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        if (node->is_object()) {
+            auto it = node->find(part);
+            if (it == node->end()) return nullptr;
+            node = &*it;
+        } else if (node->is_array()) {
+            size_t index = 0;
+            auto [p, ec] = std::from_chars(part.data(), part.data() + part.size(), index);
+            if (ec != std::errc() || p != part.data() + part.size() || index >= node->size()) return nullptr;
+            node = &(*node)[index];
+        } else {
+            return nullptr;
+        }
+        if (dot == std::string::npos) break;
+        start = dot + 1;
+    }
+    return node;
+}
+
+}  // namespace vx

@@ -1,0 +1,13 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+namespace vx {
+
+/// The game's state as one JSON object: the stable interface of the automation protocol.
+/// Fields of subsystems that are not in the running scene are left out.
+nlohmann::json BuildGameState();
+
+/// The value at a dotted path ("level.global", "board.0.type"), or null when absent.
+const nlohmann::json* FindStatePath(const nlohmann::json& state, const std::string& path);
+
+}  // namespace vx

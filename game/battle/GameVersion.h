@@ -1,0 +1,14 @@
+#pragma once
+#include "engine/scene/Component.h"
+#include "engine/ui/Label.h"
+
+namespace vx {
+
+/// Shows "v" + the app's version.
+class GameVersion : public Behaviour {
+public:
+    Label* txt = nullptr;
+    void OnEnable() override;
+};
+
+}  // namespace vx

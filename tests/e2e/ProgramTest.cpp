@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fixtures/LoopbackServer.h"
+
+namespace vx {
+namespace {
+
+/// Runs the real program with a script and returns its answer lines.
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("vantrix-e2e-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "data");
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::vector<std::string> Run(const std::string& script, const std::string& extraArgs, int* exitCode = nullptr) {
+        std::ofstream(dir / "script.txt") << script;
+        std::string cmd = std::string(VANTRIX_BINARY) + " --headless --seed 7 --data-dir " + (dir / "data").string() +
+                          " --script " + (dir / "script.txt").string() + " " + extraArgs + " 2>/dev/null";
+        std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
+        std::vector<std::string> lines;
+        std::array<char, 1 << 16> buf{};
+        std::string pending;
+        while (fgets(buf.data(), buf.size(), pipe.get())) {
+            pending += buf.data();
+            if (!pending.empty() && pending.back() == '\n') {
+                pending.pop_back();
+                lines.push_back(pending);
+                pending.clear();
+            }
+        }
+        int status = pclose(pipe.release());
+        if (exitCode) *exitCode = WEXITSTATUS(status);
+        return lines;
+    }
+
+    std::filesystem::path dir;
+};
+
+TEST_F(ProgramTest, NewGameOfflineThroughTheProtocol) {
+    int code = -1;
+    auto lines = Run("# a first start with no server\nwait-for scene Game 30\nstate\nquit\n", "", &code);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "ok");
+    auto s = nlohmann::json::parse(lines[1]);
+    EXPECT_EQ(s["money"], 600);
+    EXPECT_EQ(s["balance"]["loaded"], true);
+    EXPECT_EQ(s["balance"]["connection"], false);
+    EXPECT_EQ(s["saveData"]["allEntity"][0]["entityType"], "Fighter");
+    EXPECT_EQ(s["saveData"]["allEntity"][0]["indexInMergeGrid"], 0);
+    EXPECT_EQ(s["saveData"]["allEntity"][1]["entityType"], "Archer");
+    EXPECT_EQ(s["saveData"]["allEntity"][1]["indexInMergeGrid"], 1);
+    EXPECT_EQ(s["saveData"]["currentPlayerLevel"], 1);
+    EXPECT_EQ(s["saveData"]["currentPlayerExperience"], 100);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(std::filesystem::exists(dir / "data" / "vantrix.log"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "data" / "prefs.sqlite"));
+}
+
+TEST_F(ProgramTest, DownloadedBalanceAndPreferencesThroughTheProtocol) {
+    LoopbackServer server;
+    for (int i = 0; i < 9; ++i) server.SetSheet(std::to_string(i), i == 6 ? "START GAME MONEY,750.5\n" : "");
+    auto lines = Run(
+        "wait-for scene Game 30\nstate\npref-set first_tutorial int 1\npref-get first_tutorial\n"
+        "pref-set greeting text hello there\npref-get greeting\npref-delete greeting\npref-get greeting\n"
+        "wait-for money 9999 0.1\nbogus\n",
+        "--balance-url " + server.BaseUrl());
+    ASSERT_EQ(lines.size(), 10u);
+    auto s = nlohmann::json::parse(lines[1]);
+    EXPECT_EQ(s["money"], 750);
+    EXPECT_EQ(s["balance"]["connection"], true);
+    EXPECT_EQ(lines[2], "ok");
+    EXPECT_EQ(lines[3], "1");
+    EXPECT_EQ(lines[5], "\"hello there\"");
+    EXPECT_EQ(lines[7], "null");
+    EXPECT_EQ(lines[8].rfind("error: money is 750", 0), 0u) << lines[8];
+    EXPECT_EQ(lines[9].rfind("error: unknown command", 0), 0u);
+}
+
+TEST_F(ProgramTest, CommandLineBasics) {
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((std::string(VANTRIX_BINARY) + " --version").c_str(), "r"), pclose);
+    std::array<char, 256> buf{};
+    ASSERT_NE(fgets(buf.data(), buf.size(), pipe.get()), nullptr);
+    EXPECT_EQ(std::string(buf.data()).rfind("vantrix ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace vx

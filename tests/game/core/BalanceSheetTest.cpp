@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+#include "engine/core/Log.h"
+#include "game/core/BalanceSheet.h"
+
+namespace vx {
+namespace {
+
+class BalanceSheetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetConsole(false);
+        Log::ClearRecent();
+    }
+    int WarningsContaining(const std::string& text) {
+        int n = 0;
+        for (auto& m : Log::Messages()) n += m.find(text) != std::string::npos;
+        return n;
+    }
+    BalanceTable table;
+};
+
+TEST_F(BalanceSheetTest, EachKindBuildsItsKeys) {
+    struct Case {
+        SheetKind kind;
+        std::string csv;
+        BalanceTable expected;
+    } cases[] = {
+        {SheetKind::KeyValue, "BASE HP,1200\nXP COEFFICIENT,1.45\n", {{"BASE HP", 1200}, {"XP COEFFICIENT", 1.45f}}},
+        {SheetKind::Unit, "Unit,Health,Damage\r\nArcherLVL3,410,37\r\n", {{"ArcherLVL3Health", 410}, {"ArcherLVL3Damage", 37}}},
+        {SheetKind::GoldRange, "Level,Min,Max\nLVL1,50,74", {{"GoldLVL1Min", 50}, {"GoldLVL1Max", 74}}},
+        {SheetKind::ExperienceRange, "h,h,h\nLVL2,100,158,extra", {{"ExperienceLVL2Min", 100}, {"ExperienceLVL2Max", 158}}},
+        {SheetKind::PassivePerLevel, "HPBOOST,1.1,1.2,1.3", {{"HPBOOST1", 1.1f}, {"HPBOOST2", 1.2f}, {"HPBOOST3", 1.3f}}},
+        {SheetKind::ActivePerLevel, "RPG DAMAGE,50,80,,,\nRPG COOLDOWN, 10 ,,", {{"RPG DAMAGE1", 50}, {"RPG DAMAGE2", 80}, {"RPG COOLDOWN1", 10}}},
+    };
+    for (auto& c : cases) {
+        BalanceTable t;
+        ParseBalanceSheet(c.csv, c.kind, t, "TEST");
+        EXPECT_EQ(t, c.expected) << c.csv;
+    }
+}
+
+TEST_F(BalanceSheetTest, NumbersIgnoreTheMachineNumberFormat) {
+    // A machine whose number format uses "," as the decimal point still reads "1.45" as 1.45.
+    const char* old = std::setlocale(LC_NUMERIC, nullptr);
+    std::string saved = old ? old : "C";
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) std::setlocale(LC_NUMERIC, "C");
+    ParseBalanceSheet("XP COEFFICIENT,1.45\n", SheetKind::KeyValue, table, "TEST");
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_FLOAT_EQ(table.at("XP COEFFICIENT"), 1.45f);
+    EXPECT_FALSE(ParseSheetNumber("1,45").has_value());
+    EXPECT_FLOAT_EQ(*ParseSheetNumber(" 12.5\r"), 12.5f);
+}
+
+TEST_F(BalanceSheetTest, MalformedRowsAndDuplicateKeysAreSkippedWithAWarning) {
+    std::string csv = "Unit,Health,Damage\nFighterLVL1,100,10\nFighterLVL2,abc,19\nFighterLVL3,300\nFighterLVL1,999,99\nFighterLVL4,400,40\n";
+    int added = ParseBalanceSheet(csv, SheetKind::Unit, table, "ENTITY_FIGHTER_URL");
+    EXPECT_EQ(added, 4);
+    EXPECT_EQ(table.at("FighterLVL1Health"), 100) << "the first value of a duplicate key stays";
+    EXPECT_EQ(table.count("FighterLVL2Health"), 0u);
+    EXPECT_EQ(table.count("FighterLVL3Health"), 0u);
+    EXPECT_EQ(table.at("FighterLVL4Damage"), 40);
+    EXPECT_EQ(WarningsContaining("ENTITY_FIGHTER_URL"), 4);
+}
+
+TEST_F(BalanceSheetTest, KeysAreUniqueAcrossSheets) {
+    ParseBalanceSheet("BASE HP,100", SheetKind::KeyValue, table, "A");
+    ParseBalanceSheet("BASE HP,200", SheetKind::KeyValue, table, "B");
+    EXPECT_EQ(table.at("BASE HP"), 100);
+    EXPECT_EQ(WarningsContaining("duplicate key \"BASE HP\""), 1);
+}
+
+TEST_F(BalanceSheetTest, BundledSheetsHoldEveryKeyTheGameReads) {
+    BalanceTable t = LoadBundledBalance(VANTRIX_SOURCE_DATA_DIR "/balance");
+    std::vector<std::string> keys = {"START GAME MONEY", "BASE HP", "Chapter 1 coefficient", "Chapter 3 money coefficient",
+                                     "BASE XP", "XP COEFFICIENT", "BASE PRICE", "PRICE COEFFICIENT", "ARMOR1",
+                                     "HPBOOST5", "CHAINLIGHTING COOLDOWN1", "RPG DAMAGE5", "METEOR HITRADIUS1"};
+    for (int l = 1; l <= 10; ++l) {
+        for (const char* type : {"Fighter", "Archer"}) {
+            keys.push_back(std::string(type) + "LVL" + std::to_string(l) + "Health");
+            keys.push_back(std::string(type) + "LVL" + std::to_string(l) + "Damage");
+        }
+        keys.push_back("GoldLVL" + std::to_string(l) + "Min");
+        keys.push_back("ExperienceLVL" + std::to_string(l) + "Max");
+    }
+    for (auto& k : keys) EXPECT_EQ(t.count(k), 1u) << k;
+    EXPECT_FLOAT_EQ(t.at("XP COEFFICIENT"), 1.45f);
+    EXPECT_EQ(t.at("START GAME MONEY"), 600);
+    EXPECT_EQ(t.count("CHAINLIGHTING COOLDOWN2"), 0u);
+    EXPECT_TRUE(Log::Messages().empty()) << Log::Messages().front();
+}
+
+}  // namespace
+}  // namespace vx

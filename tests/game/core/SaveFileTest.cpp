@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "game/core/SaveFile.h"
+
+namespace vx {
+namespace {
+
+class SaveFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetConsole(false);
+        dir = std::filesystem::temp_directory_path() / ("vantrix-save-" + std::to_string(::getpid()) + "-" +
+                                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        path = dir / "SaveData.dat";
+        data.moneyCount = 1234;
+        data.currentLevel = 3;
+        data.levelLoop = 1;
+        data.currentChapter = 2;
+        data.currentGlobalLevel = 33;
+        data.currentPlayerLevel = 4;
+        data.currentPlayerExperience = 512;
+        data.allEntity = {{EntityType::Archer, 7, 2}, {EntityType::Fighter, 10, 14}};
+        data.activeSkills = {{SkillType::Active_RPG, SkillActiveType::Active, 2}};
+        data.passiveSkills = {{SkillType::Passive_Armor, SkillActiveType::Passive, 5}};
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string Bytes() {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    void Overwrite(const std::string& bytes) { std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes; }
+
+    std::filesystem::path dir, path;
+    SaveData data;
+};
+
+TEST_F(SaveFileTest, RoundTripKeepsEveryField) {
+    ASSERT_TRUE(SaveFile::Write(path, data));
+    SaveData back;
+    ASSERT_EQ(SaveFile::Read(path, back), SaveFile::ReadStatus::Ok);
+    EXPECT_EQ(back, data);
+    EXPECT_FALSE(std::filesystem::exists(dir / "SaveData.dat.tmp"));
+}
+
+TEST_F(SaveFileTest, MissingFileIsMissing) {
+    SaveData back;
+    EXPECT_EQ(SaveFile::Read(path, back), SaveFile::ReadStatus::Missing);
+}
+
+TEST_F(SaveFileTest, DamagedFilesAreKeptAsideAndTreatedAsMissing) {
+    ASSERT_TRUE(SaveFile::Write(path, data));
+    const std::string good = Bytes();
+    std::string flipped = good;
+    flipped[good.size() - 3] ^= 0x5A;
+    std::string badVersion = good;
+    badVersion[4] = 9;
+    const std::string cases[] = {good.substr(0, good.size() - 5), good.substr(0, 10), flipped, badVersion,
+                                 "not a save file at all", ""};
+    for (const std::string& bytes : cases) {
+        Overwrite(bytes);
+        SaveData back;
+        back.moneyCount = -7;
+        EXPECT_EQ(SaveFile::Read(path, back), SaveFile::ReadStatus::Corrupt) << bytes.size();
+        EXPECT_EQ(back.moneyCount, -7) << "a damaged file changes nothing";
+        EXPECT_FALSE(std::filesystem::exists(path));
+        EXPECT_TRUE(std::filesystem::exists(dir / "SaveData.dat.corrupt"));
+    }
+}
+
+TEST_F(SaveFileTest, LeftoverTemporaryFileDoesNotHarmTheSave) {
+    ASSERT_TRUE(SaveFile::Write(path, data));
+    // A crash between writing the temporary copy and renaming it leaves the old save intact.
+    std::ofstream(dir / "SaveData.dat.tmp") << "half written";
+    SaveData back;
+    ASSERT_EQ(SaveFile::Read(path, back), SaveFile::ReadStatus::Ok);
+    EXPECT_EQ(back.moneyCount, 1234);
+    data.moneyCount = 99;
+    ASSERT_TRUE(SaveFile::Write(path, data));
+    ASSERT_EQ(SaveFile::Read(path, back), SaveFile::ReadStatus::Ok);
+    EXPECT_EQ(back.moneyCount, 99);
+}
+
+}  // namespace
+}  // namespace vx

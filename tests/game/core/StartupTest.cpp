@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/store/PreferenceStore.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "fixtures/GameHarness.h"
+#include "fixtures/LoopbackServer.h"
+#include "game/battle/LoadingScreen.h"
+#include "game/core/BalanceSheet.h"
+#include "game/core/DebugBalance.h"
+#include "game/core/DebugBalanceLoaded.h"
+#include "game/core/SaveFile.h"
+#include "game/progression/PlayerLevelController.h"
+#include "game/battle/GameController.h"
+
+namespace vx {
+namespace {
+
+std::string Bundled(const char* file) {
+    std::ifstream in(std::string(VANTRIX_SOURCE_DATA_DIR) + "/balance/" + file);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+/// Serves the bundled sheets under ids 0..8, with START GAME MONEY replaced.
+void ServeSheets(LoopbackServer& server, const std::string& startMoney) {
+    for (size_t i = 0; i < BALANCE_SHEETS.size(); ++i) {
+        std::string csv = Bundled(BALANCE_SHEETS[i].fileName);
+        if (i == 6) csv = "BASE PRICE,50\nPRICE COEFFICIENT,1.08\nSTART GAME MONEY," + startMoney + "\n";
+        server.SetSheet(std::to_string(i), csv);
+    }
+}
+
+TEST(StartupTest, OfflineNewGameStartsWithDefaults) {
+    GameHarness game;
+    ASSERT_TRUE(game.WaitForGameScene());
+    auto s = game.State();
+    EXPECT_EQ(s["scene"], "Game");
+    EXPECT_EQ(s["money"], 600);
+    EXPECT_EQ(s["balance"]["loaded"], true);
+    EXPECT_EQ(s["balance"]["connection"], false);
+    EXPECT_EQ(s["balance"]["keys"], 0);
+    auto units = s["saveData"]["allEntity"];
+    ASSERT_EQ(units.size(), 2u);
+    EXPECT_EQ(units[0], (nlohmann::json{{"entityType", "Fighter"}, {"entityLevel", 1}, {"indexInMergeGrid", 0}}));
+    EXPECT_EQ(units[1], (nlohmann::json{{"entityType", "Archer"}, {"entityLevel", 1}, {"indexInMergeGrid", 1}}));
+    EXPECT_EQ(s["saveData"]["currentPlayerLevel"], 1);
+    EXPECT_EQ(s["saveData"]["currentPlayerExperience"], 100);
+    EXPECT_EQ(PreferenceStore::Instance().GetInt("sound", -1), 1);
+    EXPECT_EQ(PreferenceStore::Instance().GetInt("vibration", -1), 1);
+    EXPECT_FALSE(std::filesystem::exists(game.dataDir() / "SaveData.dat")) << "nothing is written before the tutorial";
+    // The connection indicator turned red.
+    GameObject* indicator = game.engine().scenes().Find("ConnectionIndicator");
+    ASSERT_NE(indicator, nullptr);
+    EXPECT_EQ(indicator->GetComponent<Image>()->color, Color::Red());
+}
+
+TEST(StartupTest, DownloadedStartMoneyIsRoundedHalfToEven) {
+    for (auto [text, money] : {std::pair{"750.5", 750}, std::pair{"751.5", 752}}) {
+        LoopbackServer server;
+        ServeSheets(server, text);
+        GameHarness game({server.BaseUrl(), 1, {}});
+        ASSERT_TRUE(game.WaitForGameScene());
+        auto s = game.State();
+        EXPECT_EQ(s["money"], money) << text;
+        EXPECT_EQ(s["balance"]["connection"], true);
+        EXPECT_GT(s["balance"]["keys"].get<int>(), 100);
+        // Sheets were fetched one after the other, in order, at the published path form.
+        auto targets = server.RequestedTargets();
+        ASSERT_EQ(targets.size(), 9u);
+        for (size_t i = 0; i < 9; ++i) EXPECT_EQ(targets[i], "/pub?gid=" + std::to_string(i) + "&single=true&output=csv");
+    }
+}
+
+TEST(StartupTest, FailedThirdSheetLeavesFighterKeysAndDropsArcherKeys) {
+    LoopbackServer server;
+    ServeSheets(server, "600");
+    server.FailSheet("2", 500);
+    GameHarness game({server.BaseUrl(), 1, {}});
+    ASSERT_TRUE(game.WaitForGameScene());
+    auto* loader = DebugBalanceLoaded::Instante;
+    ASSERT_NE(loader, nullptr);
+    EXPECT_TRUE(loader->isLoaded);
+    EXPECT_FALSE(loader->correctConnection);
+    EXPECT_EQ(loader->data.count("FighterLVL1Health"), 1u);
+    EXPECT_EQ(loader->data.count("ArcherLVL1Health"), 0u);
+    EXPECT_EQ(loader->data.count("SKILL_ACTIVE_URL"), 0u);
+    EXPECT_EQ(loader->data.count("RPG DAMAGE1"), 1u) << "the sheets after the failed one still load";
+}
+
+TEST(StartupTest, GarbageSheetDoesNotStopTheSequence) {
+    LoopbackServer server;
+    ServeSheets(server, "600");
+    server.SetGarbage("0");
+    GameHarness game({server.BaseUrl(), 1, {}});
+    ASSERT_TRUE(game.WaitForGameScene());
+    EXPECT_TRUE(DebugBalanceLoaded::Instante->isLoaded);
+    EXPECT_TRUE(DebugBalanceLoaded::Instante->correctConnection);
+    EXPECT_EQ(game.State()["money"], 600);
+}
+
+TEST(StartupTest, BalanceReachesManagersBeforeTheSave) {
+    LoopbackServer server;
+    ServeSheets(server, "600");
+    server.SetSheet("5", "BASE XP,150\nXP COEFFICIENT,1.45\n");
+    GameHarness game({server.BaseUrl(), 1, {}});
+    ASSERT_TRUE(game.WaitForGameScene());
+    // The save handler computes the thresholds from the base it holds: 150 only if the
+    // balance broadcast went out first.
+    EXPECT_EQ(GameController::Instante->playerLevelController->_experienceToPrevLevel, 150);
+}
+
+TEST(StartupTest, LoadingScreenHoldsAtNinetyNineUntilTheTableIsIn) {
+    LoopbackServer server;
+    ServeSheets(server, "600");
+    server.SetDelayMs(400);  // nine sheets: about 3.6 s, longer than the 3 s intro
+    GameHarness game({server.BaseUrl(), 1, {}});
+    Label* progress = game.engine().scenes().Find("ProgressText")->GetComponent<Label>();
+    std::vector<std::string> seen;
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+            if (seen.empty() || seen.back() != progress->text) seen.push_back(progress->text);
+            return game.engine().scenes().activeScene()->name() != "Loading" || progress->text == "100%";
+        },
+        30));
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(seen[seen.size() - 2], "99%");
+    EXPECT_EQ(seen.back(), "100%");
+    EXPECT_EQ(DebugBalanceLoaded::Instante->isLoaded, true);
+    // One second of game time after "100%" the game scene takes over.
+    game.Frames(58);
+    EXPECT_EQ(game.engine().scenes().activeScene()->name(), "Loading");
+    game.Frames(4);
+    EXPECT_EQ(game.engine().scenes().activeScene()->name(), "Game");
+}
+
+TEST(StartupTest, SavedGameIsLoadedAndDamagedSaveStartsANewGame) {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("vantrix-startup-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    SaveData saved;
+    saved.moneyCount = 4321;
+    saved.allEntity = {{EntityType::Archer, 3, 4}};
+    ASSERT_TRUE(SaveFile::Write(dir / "SaveData.dat", saved));
+    {
+        GameHarness game({"", 1, dir});
+        PreferenceStore::Instance().SetInt("sound", 0);
+        ASSERT_TRUE(game.WaitForGameScene());
+        auto s = game.State();
+        EXPECT_EQ(s["money"], 4321);
+        EXPECT_EQ(s["saveData"]["allEntity"].size(), 1u);
+        EXPECT_EQ(PreferenceStore::Instance().GetInt("sound", -1), 0) << "an existing setting is kept";
+    }
+    std::ofstream(dir / "SaveData.dat", std::ios::trunc) << "torn";
+    {
+        GameHarness game({"", 1, dir});
+        ASSERT_TRUE(game.WaitForGameScene());
+        EXPECT_EQ(game.State()["money"], 600);
+        EXPECT_TRUE(std::filesystem::exists(dir / "SaveData.dat.corrupt"));
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(StartupTest, GameSceneWithoutLoaderBroadcastsNothing) {
+    // Started straight into the game scene: no downloader, so no balance broadcast and no colour.
+    GameHarness game;
+    game.engine().scenes().LoadScene("Game");
+    game.Frames(3);
+    GameObject* indicator = game.engine().scenes().Find("ConnectionIndicator");
+    EXPECT_EQ(indicator->GetComponent<Image>()->color, Color::White());
+    EXPECT_EQ(game.State()["money"], 600);
+}
+
+}  // namespace
+}  // namespace vx
