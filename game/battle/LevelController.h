@@ -1,0 +1,64 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/routine/Routine.h"
+#include "game/battle/LevelChapter.h"
+#include "game/core/SaveData.h"
+#include "game/core/Singleton.h"
+#include "game/core/Types.h"
+
+namespace vx {
+
+class LevelBar;
+class LocationSwitcher;
+class MergeEnemySlot;
+
+/// Knows where the player is (chapter, level, total levels, loops), composes and stores each
+/// level's enemy army, and runs the walk to the next room or the replay of a lost one.
+class LevelController : public Singleton<LevelController> {
+public:
+    std::vector<LevelChapter> levelChapters;
+    int baseLevelHealth = 1000;
+    std::vector<MergeEnemySlot*> enemySlots;
+    Transform* nextRoomPosition = nullptr;
+    Transform* prevRoomPosition = nullptr;
+    GameObject* switchRoomFade = nullptr;
+    LevelBar* levelBar = nullptr;
+    LocationSwitcher* locationSwitcher = nullptr;
+    int currentChapter = 0;
+    int currentLevel = 0;
+    int currentGlobalLevel = 0;
+    int levelLoop = 0;
+    float timeInLevel = 0;
+
+    void Awake() override;
+    void Update() override;
+
+    /// Replaces the enemy army with the current level's army (stored or newly composed).
+    void LoadLevel();
+    /// One level on (next chapter and wrap included), loads it, saves.
+    void NextLevel();
+    /// One level back (debug), loads it, saves.
+    void PrevLevel();
+    LevelChapter& GetCurrectChapter() { return levelChapters[static_cast<size_t>(currentChapter)]; }
+    /// Preference key of the current level's stored composition.
+    std::string CompositionKey() const;
+
+    /// After a win: the army walks into the next room. Run on the game controller.
+    Routine ToNextRoom();
+    /// After a loss: the units return to their cells and the same enemies come back.
+    Routine ReplayRoom();
+
+    void OnBalanceLoaded(const BalanceTable& data);
+    void OnDataLoaded(SaveData data);
+
+private:
+    void ShowRoom(bool visible);
+    /// Puts the units of a stored composition on their slots; malformed entries are skipped.
+    void RestoreArmy(const std::string& composition);
+    /// Composes a new army from the level's health budget and stores it.
+    void ComposeArmy();
+};
+
+}  // namespace vx

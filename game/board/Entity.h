@@ -1,0 +1,71 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
+#include "game/core/Types.h"
+
+namespace vx {
+
+class Animator;
+class NavAgent;
+class ParticleSystem;
+
+/// One soldier on either side: base stats from the balance table, walks with its navigation
+/// agent, strikes from its attack animation, takes damage and dies.
+class Entity : public Behaviour {
+public:
+    EntityType entityType = EntityType::Fighter;
+    int entityLevel = 1;
+    int health = 100;
+    int damage = 10;
+    float stopDistance = 1.5f;
+    ParticleSystem* stepVFX = nullptr;
+    std::string attackVfxName;
+    std::vector<Transform*> attackVfxAnchor;
+    ParticleSystem* attackVFX = nullptr;
+    Transform* armature = nullptr;
+    Transform* tr = nullptr;
+    Animator* anim = nullptr;
+    NavAgent* agent = nullptr;
+    Entity* targetEnemy = nullptr;
+    int currentHealth = 0;
+    int currentDamage = 0;
+    bool isDeath = false;
+    bool isEnemy = false;
+    bool lockTakeDamage = false;
+    AnimationState animationState = AnimationState::Idle;
+
+    Entity();
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+    /// Prepares the unit for a fight: full health (boosted for the player), animator and agent on.
+    void ResetStats();
+    /// Applies one hit; isKill tells whether this hit killed the unit.
+    void TakeDamage(int count, bool& isKill);
+    /// Deals one hit to targetEnemy (from the attack animation).
+    void Attack();
+    /// Shows the attack effect (from the attack animation).
+    void AttackVFX();
+    /// Gives the unit back to the pool (from the merge-hide animation).
+    void DisableEntity();
+    /// Walks to `position` (its cell in a new room) and settles there.
+    Routine EnterTheRoom(Vector3 position);
+    void MoveToPosition(Vector3 position);
+    void SetAgentActive(bool active);
+    void SetStats(int newHealth, int newDamage);
+    int GetMainHealth() const { return health; }
+    int GetMainDamage() const { return damage; }
+    void OnBalanceLoaded(const BalanceTable& data);
+
+private:
+    void Death();
+    float AgentSpeed() const;
+};
+
+}  // namespace vx

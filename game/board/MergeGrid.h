@@ -1,0 +1,55 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/input/LayerMask.h"
+#include "engine/routine/Routine.h"
+#include "game/board/MergeEnemySlot.h"
+#include "game/board/MergeSlot.h"
+#include "game/core/SaveData.h"
+#include "game/core/Singleton.h"
+#include "game/core/Types.h"
+
+namespace vx {
+
+/// The merge board: drag, move, swap and merge in the lobby; the store of the player's army.
+class MergeGrid : public Singleton<MergeGrid> {
+public:
+    static constexpr int MAX_SLOT_INDEX = 15;
+
+    Transform* allGrids = nullptr;
+    Color _defaultColor{1, 1, 1, 1};
+    Color _selectColor{0.55f, 1, 0.55f, 1};
+    Color _replaceColor{1, 0.8f, 0.35f, 1};
+    LayerMask _mergeSlotLayerMask;
+    bool isDrag = false;
+    bool canMove = true;
+    std::vector<MergeSlot*> _allGridSlots = std::vector<MergeSlot*>(15, nullptr);
+    int _currentSelectIndex = -1;
+    int _lastSelectIndex = -1;
+
+    void Awake() override;
+    void Update() override;
+
+    /// Puts a new unit on the board: slotIndex -1 = first empty cell, 0..15 = that cell
+    /// (replacing its unit). cloudVfx shows its arrival (and unlocks a first-time card on a given
+    /// cell); saveData saves afterwards.
+    void AddEntity(EntityType entityType, int entityLvl, bool cloudVfx, int slotIndex, bool saveData);
+    /// Puts every unit back on its own cell after a fight.
+    void EntityToGrid();
+    /// Removes every unit and saves (debug).
+    void ClearGrid();
+    void OnDataLoaded(SaveData saveData);
+    bool HaveEmptySlots() const;
+    int GetEntityCount() const;
+
+    bool CanPlace(int firstSelectIndex, int secondSelectIndex) const;
+    bool CanMerge(int firstSelectIndex, int secondSelectIndex) const;
+    /// The drop: a 0.2 s animation, then move, merge or swap, then save.
+    Routine ReplaceSlots(int firstSelectIndex, int secondSelectIndex);
+
+private:
+    MergeSlot* Slot(int index) const;
+};
+
+}  // namespace vx

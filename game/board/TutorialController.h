@@ -1,0 +1,30 @@
+#pragma once
+#include "engine/ui/Button.h"
+#include "game/board/TutorialMergeHand.h"
+#include "game/core/Singleton.h"
+
+namespace vx {
+
+class Entity;
+
+/// The first-run tutorial's steps: 0 buy, 1 merge, 2 fight, 3 done. Finishing the fight step
+/// writes "first_tutorial", from which on the game is saved.
+class TutorialController : public Singleton<TutorialController> {
+public:
+    TutorialMergeHand* mergeHand = nullptr;
+    GameObject* _buyFighterHand = nullptr;
+    GameObject* _startFightHand = nullptr;
+    Button* _startFightBtn = nullptr;
+    Button* _collectionBtn = nullptr;
+    Button* _settingsBtn = nullptr;
+    Button* _buyFighterBtn = nullptr;
+    Button* _buyArcherBtn = nullptr;
+    int _currentStep = 3;
+
+    void Start() override;
+    /// -1 once the tutorial is passed ("first_tutorial" exists), else the step.
+    int GetCurrentStep() const;
+    void NextStep();
+};
+
+}  // namespace vx
