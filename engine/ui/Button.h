@@ -1,0 +1,16 @@
+#pragma once
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiEvent.h"
+
+namespace vx {
+
+/// A clickable rectangle (its RectTransform) that calls its onClick listeners.
+class Button : public Selectable {
+public:
+    UiEvent<> onClick;
+
+    /// Calls the listeners when the button is clickable; returns whether it was.
+    bool Click() override;
+};
+
+}  // namespace vx
