@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"
 
@@ -8,6 +10,10 @@ namespace vx {
 class Button : public Selectable {
 public:
     UiEvent<> onClick;
+
+    /// Same as onClick.AddListener.
+    void AddListener(std::function<void()> listener) { onClick.AddListener(std::move(listener)); }
+    void RemoveAllListeners() { onClick.RemoveAllListeners(); }
 
     /// Calls the listeners when the button is clickable; returns whether it was.
     bool Click() override;

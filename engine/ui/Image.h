@@ -6,16 +6,16 @@
 
 namespace vx {
 
-enum class FillMethod {
-    None,        // the whole rectangle
-    Horizontal,  // the left fillAmount of the width
-    Radial,      // a pie of fillAmount × 360°, clockwise from the top
-};
-
 /// A rectangle drawn over its RectTransform: a sprite (or a plain colour when `sprite` is empty)
 /// tinted by `color`, possibly only partly filled. A disabled Image is not drawn.
 class Image : public Behaviour {
 public:
+    enum class FillMethod {
+        None,        // the whole rectangle
+        Horizontal,  // the left fillAmount of the width
+        Radial,      // a pie of fillAmount × 360°, clockwise from the top
+    };
+
     std::string sprite;  // a name the renderer resolves (an art file or a drawn-in-code sprite)
     Color color = Color::White();
     float fillAmount = 1;  // 0..1; values outside are drawn clamped
