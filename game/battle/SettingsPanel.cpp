@@ -1,0 +1,45 @@
+#include "game/battle/SettingsPanel.h"
+
+#include "engine/core/Time.h"
+#include "engine/scene/GameObject.h"
+#include "game/battle/UIController.h"
+#include "game/board/MergeGrid.h"
+#include "game/progression/ResultPanel.h"
+
+namespace vx {
+
+namespace {
+// The overlays open only while the board is idle: never in the middle of a drag or a drop.
+bool BoardIdle() {
+    MergeGrid* grid = MergeGrid::Instante;
+    return !grid || (grid->canMove && !grid->isDrag);
+}
+}  // namespace
+
+void SettingsPanel::OpenSettings() {
+    if (!BoardIdle()) return;
+    UIController* ui = UIController::Instante;
+    if (!ui) return;
+    // Opening twice would remember the hidden panels as closed and lose them for good.
+    if (ui->settingsPanel && ui->settingsPanel->activeSelf()) return;
+    GameObject* result = ui->resultPanel ? ui->resultPanel->gameObject : nullptr;
+    _settingsInGameOpened = ui->inGamePanel && ui->inGamePanel->activeInHierarchy();
+    _settingsResultOpened = result && result->activeInHierarchy();
+    if (ui->inGamePanel) ui->inGamePanel->SetActive(false);
+    if (result) result->SetActive(false);
+    if (ui->settingsPanel) ui->settingsPanel->SetActive(true);
+    // Game time stops: the fight, cooldowns, pickups and every game-time wait stand still.
+    Time::timeScale = 0;
+}
+
+void SettingsPanel::CloseSettings() {
+    UIController* ui = UIController::Instante;
+    if (ui) {
+        if (_settingsInGameOpened && ui->inGamePanel) ui->inGamePanel->SetActive(true);
+        if (_settingsResultOpened && ui->resultPanel) ui->resultPanel->gameObject->SetActive(true);
+        if (ui->settingsPanel) ui->settingsPanel->SetActive(false);
+    }
+    Time::timeScale = 1;
+}
+
+}  // namespace vx

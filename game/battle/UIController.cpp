@@ -1,0 +1,82 @@
+#include "game/battle/UIController.h"
+
+#include <string>
+
+#include "engine/scene/GameObject.h"
+#include "engine/store/PreferenceStore.h"
+#include "game/ads/MediationAds.h"
+#include "game/battle/GameController.h"
+#include "game/battle/LevelButtonUnlock.h"
+#include "game/battle/LevelController.h"
+#include "game/board/MergeGrid.h"
+#include "game/core/SaveLoadManager.h"
+#include "game/progression/BonusEntityPanel.h"
+#include "game/progression/CollectionPanel.h"
+#include "game/progression/ResultPanel.h"
+
+namespace vx {
+
+UIController::UIController() {
+    RegisterMethod("UpdateTopPanelInfo", [this] { UpdateTopPanelInfo(); });
+}
+
+void UIController::Awake() {
+    Singleton<UIController>::Awake();
+    SaveLoadManager::onLoaded.Subscribe(this, [this](::vx::SaveData d) { OnDataLoaded(d); });
+}
+
+void UIController::Start() {
+    if (rewardBtn) {
+        rewardBtn->onClick.RemoveAllListeners();
+        rewardBtn->onClick.AddListener(
+            [] { MediationAds::Instance().ShowRewardedAd("AddCoins", AdRewardType::AddCoins); });
+    }
+    if (debugPanel) {
+        GameController* game = GameController::Instante;
+        debugPanel->SetActive(game && game->DebugMode);
+    }
+}
+
+void UIController::OnDataLoaded(SaveData data) {
+    (void)data;
+    // Slightly later, so that every other subscriber has restored its state from the save.
+    Invoke("UpdateTopPanelInfo", 0.01f);
+}
+
+void UIController::UpdateTopPanelInfo() {
+    if (gamemodesButton) gamemodesButton->UpdateState();
+    // The level number within the chapter, counted from 1.
+    if (levelText && LevelController::Instante)
+        levelText->text = "LEVEL " + std::to_string(LevelController::Instante->currentLevel + 1);
+    if (moneyText && GameController::Instante)
+        moneyText->text = std::to_string(GameController::Instante->moneyCountVisible);
+    if (collectionKnob) {
+        const PreferenceStore& prefs = PreferenceStore::Instance();
+        const bool newCards =
+            prefs.GetInt("have_new_card_fighter", 0) >= 1 || prefs.GetInt("have_new_card_archer", 0) >= 1;
+        collectionKnob->SetActive(newCards);
+    }
+}
+
+void UIController::ResultGame(ResultGameType type) {
+    if (skillButtons) skillButtons->SetActive(false);
+    if (!resultPanel) return;
+    resultPanel->gameObject->SetActive(true);
+    resultPanel->Result(type);
+}
+
+void UIController::ShowBonusEntity(EntityType type, int level) {
+    // A bonus unit needs a free cell to land on; with a full board no offer is made.
+    MergeGrid* grid = MergeGrid::Instante;
+    if (!grid || !grid->HaveEmptySlots() || !bonusEntityPanel) return;
+    bonusEntityPanel->gameObject->SetActive(true);
+    bonusEntityPanel->InitializeEntity(type, level - 1);
+}
+
+bool UIController::HaveOverlayPanel() const {
+    if (gameModesPanel && gameModesPanel->activeInHierarchy()) return true;
+    if (settingsPanel && settingsPanel->activeInHierarchy()) return true;
+    return collectionPanel && collectionPanel->panel && collectionPanel->panel->activeInHierarchy();
+}
+
+}  // namespace vx

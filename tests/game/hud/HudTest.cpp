@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/store/PreferenceStore.h"
+#include "engine/ui/Button.h"
+#include "game/battle/DynamicLevelBar.h"
+#include "game/battle/GamemodesPanel.h"
+#include "game/battle/LevelBar.h"
+#include "game/battle/LevelButtonUnlock.h"
+#include "game/battle/SettingsPanel.h"
+#include "game/board/Entity.h"
+#include "game/board/MergeSlot.h"
+#include "game/core/SaveLoadManager.h"
+#include "game/hud/HudFixture.h"
+#include "game/progression/BonusEntityPanel.h"
+#include "game/progression/CollectionPanel.h"
+#include "game/progression/ResultPanel.h"
+
+namespace vx::testing {
+namespace {
+
+/// Counts game time through a delayed call, to see whether the fight's clock runs.
+class FightClock : public Behaviour {
+public:
+    FightClock() {
+        RegisterMethod("Tick", [this] { ticked = true; });
+    }
+    bool ticked = false;
+};
+
+class HudTest : public HudFixture {
+protected:
+    void SetUp() override {
+        HudFixture::SetUp();
+        Build([&](Scene& s) {
+            GameObject* hud = ui->gameObject;
+            GameObject* result = s.CreateObject("ResultPanel", hud->transform, true);
+            resultPanel = result->AddComponent<ResultPanel>();
+            resultPanel->winTitle = s.CreateObject("WinTitle", result->transform, true);
+            resultPanel->loseTitle = s.CreateObject("LoseTitle", result->transform, true);
+            resultPanel->noThanksBtn = s.CreateObject("NoThanksButton", result->transform, true);
+            resultPanel->nextBtn = s.CreateObject("NextButton", result->transform, true);
+            resultPanel->replayBtn = s.CreateObject("ReplayButton", result->transform, true);
+            resultPanel->winMoneyText =
+                s.CreateObject("WinMoney", result->transform, true)->AddComponent<Label>();
+            result->SetActive(false);
+            ui->resultPanel = resultPanel;
+
+            settings = s.CreateObject("SettingsButton", hud->transform, true)->AddComponent<SettingsPanel>();
+            gamemodes =
+                s.CreateObject("GameModesButton", hud->transform, true)->AddComponent<GamemodesPanel>();
+            gamemodes->gameModesPanel = ui->gameModesPanel;
+
+            GameObject* collection = s.CreateObject("Collection", hud->transform, true);
+            ui->collectionPanel = collection->AddComponent<CollectionPanel>();
+            ui->collectionPanel->panel = s.CreateObject("CollectionWindow", collection->transform, true);
+            ui->collectionPanel->panel->SetActive(false);
+
+            GameObject* bonus = s.CreateObject("BonusPanel", hud->transform, true);
+            ui->bonusEntityPanel = bonus->AddComponent<BonusEntityPanel>();
+            bonus->SetActive(false);
+
+            ui->rewardBtn = s.CreateObject("RewardButton", hud->transform, true)->AddComponent<Button>();
+            ui->debugPanel = s.CreateObject("DebugPanel", hud->transform, true);
+
+            // Board cells with room for a unit on each; a parked unit fills a cell.
+            GameObject* cells = s.CreateObject("Cells");
+            cells->SetActive(false);
+            for (int i = 0; i < 15; ++i) {
+                MergeSlot* slot = cells->AddComponent<MergeSlot>();
+                slot->slotIndex = i;
+                grid->_allGridSlots[static_cast<size_t>(i)] = slot;
+            }
+            parkedUnit = cells->AddComponent<Entity>();
+            clock = s.CreateObject("Clock")->AddComponent<FightClock>();
+        });
+    }
+    void FillBoard(int emptyCells) {
+        for (int i = 0; i < 15; ++i)
+            grid->_allGridSlots[static_cast<size_t>(i)]->entity = i < 15 - emptyCells ? parkedUnit : nullptr;
+    }
+
+    ResultPanel* resultPanel = nullptr;
+    SettingsPanel* settings = nullptr;
+    GamemodesPanel* gamemodes = nullptr;
+    Entity* parkedUnit = nullptr;
+    FightClock* clock = nullptr;
+};
+
+TEST_F(HudTest, CollectionMarkerFollowsTheNewCardFlags) {
+    struct Case {
+        std::optional<int> fighter, archer;
+        bool shown;
+    };
+    const Case cases[] = {
+        {2, 0, true}, {0, 1, true}, {0, 0, false}, {std::nullopt, std::nullopt, false}, {-1, 0, false}};
+    for (const Case& c : cases) {
+        PreferenceStore& prefs = PreferenceStore::Instance();
+        prefs.DeleteAll();
+        if (c.fighter) prefs.SetInt("have_new_card_fighter", *c.fighter);
+        if (c.archer) prefs.SetInt("have_new_card_archer", *c.archer);
+        ui->collectionKnob->SetActive(!c.shown);
+        ui->UpdateTopPanelInfo();
+        EXPECT_EQ(ui->collectionKnob->activeSelf(), c.shown)
+            << c.fighter.value_or(-9) << "," << c.archer.value_or(-9);
+    }
+}
+
+TEST_F(HudTest, TopPanelShowsTheLevelWithinTheChapterAndTheShownGold) {
+    game->moneyCount = 900;
+    game->moneyCountVisible = 750;
+    for (int chapter : {0, 1, 2}) {
+        level->currentChapter = chapter;
+        level->currentLevel = 0;
+        ui->UpdateTopPanelInfo();
+        EXPECT_EQ(ui->levelText->text, "LEVEL 1") << chapter;
+    }
+    level->currentLevel = 4;
+    ui->UpdateTopPanelInfo();
+    EXPECT_EQ(ui->levelText->text, "LEVEL 5");
+    EXPECT_EQ(ui->moneyText->text, "750");
+}
+
+TEST_F(HudTest, SaveBroadcastRefreshesTheTopPanelShortlyAfter) {
+    level->currentLevel = 2;
+    game->moneyCountVisible = 123;
+    SaveLoadManager::onLoaded.Invoke(SaveData{});
+    EXPECT_EQ(ui->moneyText->text, "");  // not yet: the other subscribers restore first
+    engine.RunFrame(1.0 / 60);
+    EXPECT_EQ(ui->levelText->text, "LEVEL 3");
+    EXPECT_EQ(ui->moneyText->text, "123");
+}
+
+TEST_F(HudTest, SettingsPauseTheFightAndRestoreTheOpenPanel) {
+    struct Case {
+        const char* name;
+        bool inGame, result;
+    };
+    for (const Case& c : {Case{"fight", true, false}, Case{"result", false, true}}) {
+        ui->inGamePanel->SetActive(c.inGame);
+        resultPanel->gameObject->SetActive(c.result);
+        clock->ticked = false;
+        clock->Invoke("Tick", 0.5f);
+
+        settings->OpenSettings();
+        EXPECT_FALSE(ui->inGamePanel->activeSelf()) << c.name;
+        EXPECT_FALSE(resultPanel->gameObject->activeSelf()) << c.name;
+        EXPECT_TRUE(ui->settingsPanel->activeSelf()) << c.name;
+        EXPECT_EQ(Time::timeScale, 0.0f);
+        EXPECT_TRUE(ui->HaveOverlayPanel());
+        settings->OpenSettings();  // a second press must not forget the hidden panel
+        Run(1.0);
+        EXPECT_FALSE(clock->ticked) << c.name;
+
+        settings->CloseSettings();
+        EXPECT_EQ(ui->inGamePanel->activeSelf(), c.inGame) << c.name;
+        EXPECT_EQ(resultPanel->gameObject->activeSelf(), c.result) << c.name;
+        EXPECT_FALSE(ui->settingsPanel->activeSelf()) << c.name;
+        EXPECT_EQ(Time::timeScale, 1.0f);
+        Run(0.6);
+        EXPECT_TRUE(clock->ticked) << c.name;
+    }
+}
+
+TEST_F(HudTest, OverlaysStayClosedWhileTheBoardIsBusy) {
+    struct Case {
+        bool canMove, isDrag;
+    };
+    for (const Case& c : {Case{true, true}, Case{false, false}}) {
+        grid->canMove = c.canMove;
+        grid->isDrag = c.isDrag;
+        settings->OpenSettings();
+        gamemodes->OpenGameModes();
+        EXPECT_FALSE(ui->settingsPanel->activeSelf());
+        EXPECT_FALSE(ui->gameModesPanel->activeSelf());
+        EXPECT_TRUE(ui->inGamePanel->activeSelf());
+        EXPECT_EQ(Time::timeScale, 1.0f);
+    }
+    grid->canMove = true;
+    grid->isDrag = false;
+    gamemodes->OpenGameModes();
+    EXPECT_TRUE(ui->gameModesPanel->activeSelf());
+}
+
+TEST_F(HudTest, OverlayPanelCases) {
+    EXPECT_FALSE(ui->HaveOverlayPanel());
+    for (GameObject* panel : {ui->gameModesPanel, ui->settingsPanel, ui->collectionPanel->panel}) {
+        panel->SetActive(true);
+        EXPECT_TRUE(ui->HaveOverlayPanel()) << panel->name;
+        panel->SetActive(false);
+    }
+    // Active in the scene is what counts: a panel under a hidden parent is not open.
+    ui->collectionPanel->panel->SetActive(true);
+    ui->collectionPanel->gameObject->SetActive(false);
+    EXPECT_FALSE(ui->HaveOverlayPanel());
+}
+
+TEST_F(HudTest, ChapterBarFillAndLabel) {
+    LevelBar* bar = nullptr;
+    GameObject* go = scene->CreateObject("LevelBar", ui->gameObject->transform, true);
+    bar = go->AddComponent<LevelBar>();
+    bar->fillLine = go->AddComponent<Image>();
+    bar->levelText = go->AddComponent<Label>();
+    bar->UpdateBar(3, 10);
+    EXPECT_FLOAT_EQ(bar->fillLine->fillAmount, 0.3f);
+    bar->UpdateBar(10, 10);
+    EXPECT_FLOAT_EQ(bar->fillLine->fillAmount, 1.0f);
+    bar->SetChapter(2);
+    EXPECT_EQ(bar->levelText->text, "CHAPTER 2");
+}
+
+TEST_F(HudTest, BonusOfferNeedsAnEmptyCell) {
+    FillBoard(0);
+    ui->ShowBonusEntity(EntityType::Archer, 4);
+    EXPECT_FALSE(ui->bonusEntityPanel->gameObject->activeSelf());
+    EXPECT_EQ(ui->bonusEntityPanel->offeredLevelIndex, 0);
+
+    FillBoard(1);
+    ui->ShowBonusEntity(EntityType::Archer, 4);
+    EXPECT_TRUE(ui->bonusEntityPanel->gameObject->activeSelf());
+    EXPECT_EQ(ui->bonusEntityPanel->offeredType, EntityType::Archer);
+    EXPECT_EQ(ui->bonusEntityPanel->offeredLevelIndex, 3);
+}
+
+TEST_F(HudTest, ResultHidesTheSkillBarAndShowsTheOutcome) {
+    game->collectMoneyCount = 275;
+    for (ResultGameType type : {ResultGameType::Win, ResultGameType::Lose}) {
+        ui->skillButtons->SetActive(true);
+        resultPanel->gameObject->SetActive(false);
+        ui->ResultGame(type);
+        EXPECT_FALSE(ui->skillButtons->activeSelf());
+        EXPECT_TRUE(resultPanel->gameObject->activeSelf());
+        EXPECT_EQ(resultPanel->winTitle->activeSelf(), type == ResultGameType::Win);
+        EXPECT_EQ(resultPanel->loseTitle->activeSelf(), type == ResultGameType::Lose);
+        EXPECT_TRUE(resultPanel->noThanksBtn->activeSelf());
+        EXPECT_EQ(resultPanel->winMoneyText->text, "275");
+        EXPECT_FALSE(resultPanel->isCompleted);
+    }
+}
+
+TEST_F(HudTest, StartBindsTheRewardButtonAndShowsDebugOnlyInDebugMode) {
+    int oldListener = 0;
+    ui->rewardBtn->onClick.AddListener([&] { ++oldListener; });
+    ui->Start();  // again, now that the button has a stray listener
+    EXPECT_FALSE(ui->debugPanel->activeSelf());
+    Log::ClearRecent();
+    EXPECT_TRUE(ui->rewardBtn->Click());
+    EXPECT_EQ(oldListener, 0);
+    const auto& msgs = Log::Messages();
+    EXPECT_NE(std::find(msgs.begin(), msgs.end(), "AD NOT READY"), msgs.end());
+
+    game->DebugMode = true;
+    ui->Start();
+    EXPECT_TRUE(ui->debugPanel->activeSelf());
+}
+
+TEST_F(HudTest, GameModesButtonIsDrawnFromItsLevelOn) {
+    GameObject* go = scene->CreateObject("GameModesKnob", ui->gameObject->transform, true);
+    go->SetActive(false);
+    Image* img = go->AddComponent<Image>();
+    LevelButtonUnlock* unlock = go->AddComponent<LevelButtonUnlock>();
+    unlock->minNeedLevel = 3;
+    ui->gamemodesButton = unlock;
+    level->currentLevel = 2;
+    go->SetActive(true);  // wakes: takes its image, checks at once on enable
+    EXPECT_EQ(unlock->_img, img);
+    EXPECT_FALSE(img->enabled());
+    level->currentLevel = 3;
+    Run(0.05);  // the delayed check after creation
+    EXPECT_TRUE(img->enabled());
+    level->currentLevel = 0;
+    ui->UpdateTopPanelInfo();
+    EXPECT_FALSE(img->enabled());
+}
+
+TEST_F(HudTest, LevelMarkersShowDoneCurrentAndComing) {
+    GameObject* row = scene->CreateObject("Markers", ui->gameObject->transform, true);
+    DynamicLevelBar* bar = row->AddComponent<DynamicLevelBar>();
+    bar->currentLevelSprite = "current";
+    bar->nextLevelSprite = "next";
+    bar->completeLevelSprite = "done";
+    for (int i = 0; i < 5; ++i)
+        bar->allLevels.push_back(
+            scene->CreateObject("M" + std::to_string(i), row->transform, true)->AddComponent<Image>());
+    bar->SetLevels(3);
+    bar->UpdateBar(1);
+    std::vector<std::string> sprites;
+    std::vector<bool> shown;
+    for (Image* m : bar->allLevels) {
+        sprites.push_back(m->sprite);
+        shown.push_back(m->gameObject->activeSelf());
+    }
+    EXPECT_EQ(sprites, (std::vector<std::string>{"done", "current", "next", "", ""}));
+    EXPECT_EQ(shown, (std::vector<bool>{true, true, true, false, false}));
+}
+
+}  // namespace
+}  // namespace vx::testing

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "game/hud/HudFixture.h"
+#include "game/progression/ExperienceOrb.h"
+#include "game/progression/FlyCoin.h"
+#include "game/progression/PickupAppear.h"
+
+namespace vx::testing {
+namespace {
+
+/// Pickups made the way the pool makes them: instantiated active at scene start (so they wake
+/// and enable) and put to sleep at once, then taken by activating them.
+class PickupFlightTest : public HudFixture {
+protected:
+    void SetUp() override {
+        HudFixture::SetUp();
+        Build([&](Scene& s) {
+            orbObject = s.CreateObject("ExperienceOrb", ui->collectPanel, true);
+            orb = orbObject->AddComponent<ExperienceOrb>();
+            orbObject->AddComponent<PickupAppear>();
+            coinObject = s.CreateObject("FlyCoin", ui->collectPanel, true);
+            coin = coinObject->AddComponent<FlyCoin>();
+            coinObject->AddComponent<PickupAppear>();
+        });
+        playerLevel->OnDataLoaded(SaveData{});
+        orbObject->SetActive(false);
+        coinObject->SetActive(false);
+    }
+    /// Takes the pickup from the "pool" at a screen point.
+    static void Take(GameObject* go, Vector2 at) {
+        go->SetActive(true);
+        go->transform->SetPosition({at.x, at.y, 7});
+    }
+    /// Runs frames until the object is back in the pool or `seconds` have passed.
+    bool RunUntilGone(GameObject* go, double seconds) {
+        for (int i = 0; i < seconds * 60 && go->activeSelf(); ++i) engine.RunFrame(1.0 / 60);
+        return !go->activeSelf();
+    }
+    GameObject* orbObject = nullptr;
+    GameObject* coinObject = nullptr;
+    ExperienceOrb* orb = nullptr;
+    FlyCoin* coin = nullptr;
+};
+
+TEST_F(PickupFlightTest, OrbAppearsFliesAFixedStepLengthAndCreditsOnArrival) {
+    playerLevel->flyingOrbs = 1;
+    orb->experienceCount = 40;
+    Take(orbObject, {900, 200});
+    EXPECT_FALSE(orb->canMove);
+    EXPECT_GE(orb->currentSpeed, orb->speed * 0.8f);
+    EXPECT_LE(orb->currentSpeed, orb->speed * 1.2f);
+
+    Run(0.3);  // the appearing animation ends and starts the flight
+    ASSERT_TRUE(orb->canMove);
+    EXPECT_FLOAT_EQ(orbObject->transform->localScale.x, 1.0f);
+    EXPECT_EQ(orbObject->transform->position().z, 0.0f);
+
+    // One long frame holds several fixed steps; each moves the orb by exactly currentSpeed.
+    const float before = orbObject->transform->position().y;
+    const long long steps = Time::fixedStepCount;
+    engine.RunFrame(0.1);
+    const long long taken = Time::fixedStepCount - steps;
+    ASSERT_GT(taken, 1);
+    EXPECT_NEAR(orbObject->transform->position().y - before, orb->currentSpeed * static_cast<float>(taken),
+                1e-2);
+    EXPECT_EQ(orbObject->transform->position().x, 900.0f);  // straight up towards the icon
+
+    ASSERT_TRUE(RunUntilGone(orbObject, 5));
+    EXPECT_EQ(playerLevel->currentExperience, 140);
+    EXPECT_EQ(playerLevel->flyingOrbs, 0);
+    EXPECT_EQ(playerLevel->levelText->text, "level 1");
+}
+
+TEST_F(PickupFlightTest, ReusedOrbStartsAtZeroScaleAndStandsStill) {
+    Take(orbObject, {900, 200});
+    Run(0.1);  // started: the rectangle is cached now
+    orbObject->SetActive(false);
+    orbObject->GetComponent<PickupAppear>()->SetEnabled(false);  // only the orb's own reset counts
+    orbObject->transform->localScale = Vector3::One();
+    orb->canMove = true;
+    orbObject->SetActive(true);
+    EXPECT_FALSE(orb->canMove);
+    EXPECT_EQ(orbObject->transform->localScale, Vector3::Zero());
+}
+
+TEST_F(PickupFlightTest, PickupsFreezeWhilePausedAndResumeAfterwards) {
+    playerLevel->flyingOrbs = 1;
+    orb->experienceCount = 5;
+    coin->moneyCount = 30;
+    Take(orbObject, {900, 200});
+    Take(coinObject, {100, 200});
+    Run(0.5);
+    ASSERT_TRUE(orb->canMove);
+    const Vector3 orbAt = orbObject->transform->position();
+    const Vector3 coinAt = coinObject->transform->position();
+
+    Time::timeScale = 0;
+    Run(2.0);
+    EXPECT_EQ(orbObject->transform->position(), orbAt);
+    EXPECT_EQ(coinObject->transform->position(), coinAt);
+    EXPECT_TRUE(orbObject->activeSelf());
+
+    Time::timeScale = 1;
+    ASSERT_TRUE(RunUntilGone(orbObject, 5));
+    ASSERT_TRUE(RunUntilGone(coinObject, 5));
+    EXPECT_EQ(playerLevel->currentExperience, 105);
+}
+
+TEST_F(PickupFlightTest, CoinArrivalAdvancesTheShownGoldAndItsLabel) {
+    game->moneyCount = 530;  // already credited when the coin was spawned
+    game->moneyCountVisible = 500;
+    coin->moneyCount = 30;
+    Take(coinObject, {100, 1790});  // within arrival distance after the first step
+    ASSERT_TRUE(RunUntilGone(coinObject, 1));
+    EXPECT_EQ(game->moneyCountVisible, 530);
+    EXPECT_EQ(game->moneyCount, 530);
+    EXPECT_EQ(ui->moneyText->text, "530");
+    EXPECT_EQ(coinObject->transform->position(), Vector3(100, 1800, 0));  // landed exactly
+}
+
+}  // namespace
+}  // namespace vx::testing
