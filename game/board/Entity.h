@@ -63,6 +63,11 @@ public:
     int GetMainDamage() const { return damage; }
     void OnBalanceLoaded(const BalanceTable& data);
 
+protected:
+    /// The passive skill multiplier this unit uses for its own health, hits and armour: the
+    /// skills controller's answer, or 1 when the scene has no game or skills controller.
+    virtual float PassiveMultiplier(SkillType type) const;
+
 private:
     void Death();
     float AgentSpeed() const;

@@ -7,14 +7,19 @@ class Entity;
 
 namespace vx {
 
-/// The drag hand of the tutorial's merge step.
+/// The drag hand of the tutorial's merge step: repeatedly slides on the HUD from the screen
+/// point of the first unit to that of the second.
 class TutorialMergeHand : public Behaviour {
 public:
     Entity* firstEntity = nullptr;
     Entity* secondEntity = nullptr;
-    float speed = 900;
+    float speed = 900;  // reference pixels per second
+    Transform* tr = nullptr;
 
-    void SetSecondTarget(Entity* ent) { secondEntity = ent; }
+    void Awake() override;
+    void Update() override;
+    /// Sets the unit the drag ends on and puts the hand on the first unit at once.
+    void SetSecondTarget(Entity* ent);
 };
 
 }  // namespace vx

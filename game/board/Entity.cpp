@@ -1,0 +1,249 @@
+#include "game/board/Entity.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Rounding.h"
+#include "engine/core/Time.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/platform/Vibration.h"
+#include "game/battle/GameController.h"
+#include "game/core/BalanceRead.h"
+#include "game/core/DebugBalance.h"
+#include "game/core/DebugBalanceLoaded.h"
+#include "game/core/ObjectPooling.h"
+#include "game/scenery/AudioManager.h"
+#include "game/skills/SkillsController.h"
+
+namespace vx {
+
+namespace {
+
+// Below this agent speed a unit counts as standing: it idles, and it may strike and turn.
+constexpr float STAND_SPEED = 0.2f;
+// The walk into a new room is over once the agent has slowed below this.
+constexpr float ARRIVED_SPEED = 0.1f;
+// A target closer than stopDistance times this is within reach of a blow.
+constexpr float ATTACK_REACH = 1.25f;
+constexpr float COMBAT_TURN_DEGREES_PER_SECOND = 90;
+constexpr float SETTLE_TURN_DEGREES_PER_SECOND = 75;
+constexpr float AGENT_FIGHT_SPEED = 6;
+
+// A stat times a multiplier, taken in single precision and rounded half to even.
+int Scaled(int value, float multiplier) {
+    return RoundToInt(static_cast<float>(value) * multiplier);
+}
+
+}  // namespace
+
+Entity::Entity() = default;
+
+void Entity::Awake() {
+    tr = transform;
+    // The animator usually sits on the model below the unit; pooled copies are made while
+    // inactive, so inactive children count too.
+    anim = GetComponentInChildren<Animator>(true);
+    agent = GetComponent<NavAgent>();
+    if (agent) agent->stoppingDistance = stopDistance;
+    DebugBalance::onLoaded.Subscribe(this, [this](const BalanceTable& t) { OnBalanceLoaded(t); });
+    // A copy made when the pool grows during play has missed the broadcast; it reads the table
+    // that is already there, so every body of a template fights with the same stats.
+    if (DebugBalanceLoaded* loaded = DebugBalanceLoaded::Instante) {
+        if (loaded->isLoaded) OnBalanceLoaded(loaded->data);
+    }
+}
+
+void Entity::OnEnable() {
+    targetEnemy = nullptr;
+    isDeath = false;
+    if (armature) armature->localScale = Vector3::One();
+}
+
+void Entity::OnDisable() {
+    if (armature) armature->localScale = Vector3::One();
+}
+
+void Entity::OnBalanceLoaded(const BalanceTable& data) {
+    const char* type = ToString(entityType);
+    ReadBalanceInt(data, fmt::format("{}LVL{}Health", type, entityLevel), health);
+    ReadBalanceInt(data, fmt::format("{}LVL{}Damage", type, entityLevel), damage);
+}
+
+float Entity::PassiveMultiplier(SkillType type) const {
+    GameController* game = GameController::Instante;
+    if (!game || !game->skillsController) return 1.0f;
+    return game->skillsController->GetMultiplier(type);
+}
+
+float Entity::AgentSpeed() const {
+    return agent ? agent->velocity().Magnitude() : 0.0f;
+}
+
+void Entity::ResetStats() {
+    if (anim) {
+        anim->speed = 1;
+        anim->SetEnabled(true);
+    }
+    if (agent) {
+        agent->speed = AGENT_FIGHT_SPEED;
+        agent->SetEnabled(true);
+    }
+    lockTakeDamage = false;
+    isDeath = false;
+    const float hp = isEnemy ? 1.0f : PassiveMultiplier(SkillType::Passive_HPBoost);
+    currentHealth = Scaled(health, hp);
+    currentDamage = damage;
+}
+
+void Entity::SetStats(int newHealth, int newDamage) {
+    currentHealth = newHealth;
+    currentDamage = newDamage;
+}
+
+void Entity::Attack() {
+    if (!targetEnemy) return;
+    Entity* target = targetEnemy;
+    const float boost = isEnemy ? 1.0f : PassiveMultiplier(SkillType::Passive_AttackBoost);
+    const int hit = Scaled(currentDamage, boost);
+    bool isKill = false;
+    target->TakeDamage(hit, isKill);
+    if (anim) anim->SetBool("Attack", false);
+    if (isKill) {
+        // Only the player's kills pay gold and experience; the sound plays for both sides.
+        if (!isEnemy && target->isEnemy) {
+            if (GameController* game = GameController::Instante) game->KillEnemy(target);
+        }
+        targetEnemy = nullptr;
+        if (AudioManager* audio = AudioManager::Instante) audio->PlayKillSound();
+    }
+    // Someone else got there first: let the battle routine pick a new target.
+    if (targetEnemy && targetEnemy->isDeath) targetEnemy = nullptr;
+}
+
+void Entity::TakeDamage(int count, bool& isKill) {
+    isKill = false;
+    if (isDeath || (!isEnemy && lockTakeDamage)) return;
+    if (!isEnemy) count = Scaled(count, PassiveMultiplier(SkillType::Passive_Armor));
+    // Wide arithmetic: a wild multiplier must not wrap the health around.
+    const int64_t remaining = static_cast<int64_t>(currentHealth) - static_cast<int64_t>(count);
+    currentHealth = static_cast<int>(std::clamp<int64_t>(remaining, 0, INT_MAX));
+    isKill = remaining < 1;
+    if (isKill) Death();
+}
+
+void Entity::Death() {
+    // A unit frozen by a skill must still play its fall.
+    if (anim && !anim->enabled()) anim->SetEnabled(true);
+    targetEnemy = nullptr;
+    isDeath = true;
+    if (anim) {
+        anim->ResetTrigger("Idle");
+        anim->ResetTrigger("Move");
+        anim->SetBool("Attack", false);
+        anim->SetTrigger("Die");
+    }
+    // The body stays where it fell: the battle skips the dead, and player units are revived
+    // after the fight.
+    Vibration::Vibrate(50, 2);
+}
+
+void Entity::AttackVFX() {
+    if (attackVFX) {
+        attackVFX->Play();
+        return;
+    }
+    ObjectPooling* pool = ObjectPooling::Instante;
+    if (!pool) return;
+    for (Transform* anchor : attackVfxAnchor) {
+        if (!anchor) continue;
+        // Taken inactive and placed first, so the effect starts where the blow lands.
+        GameObject* fx = pool->GetObject(attackVfxName, false);
+        if (!fx) return;
+        fx->transform->SetPosition(anchor->position());
+        fx->transform->SetRotation(anchor->rotation());
+        fx->SetActive(true);
+        if (AudioManager* audio = AudioManager::Instante) audio->PlayHitSound();
+    }
+}
+
+void Entity::DisableEntity() {
+    gameObject->SetActive(false);
+}
+
+void Entity::MoveToPosition(Vector3 position) {
+    if (agent) agent->SetDestination(position);
+}
+
+void Entity::SetAgentActive(bool active) {
+    if (agent) agent->SetEnabled(active);
+}
+
+Routine Entity::EnterTheRoom(Vector3 position) {
+    animationState = AnimationState::Move;
+    if (anim) anim->SetTrigger("Move");
+    SetAgentActive(true);
+    MoveToPosition(position);
+    // Give the agent a moment to get going before waiting for it to stop.
+    co_await WaitForSeconds{1.0f};
+    while (AgentSpeed() > ARRIVED_SPEED) co_await WaitForEndOfFrame{};
+    // The walk between rooms runs with no stopping distance; fights need it back.
+    if (agent) agent->stoppingDistance = stopDistance;
+    const Quaternion rest = Quaternion::Identity();
+    while (true) {
+        tr->SetRotation(Quaternion::RotateTowards(tr->rotation(), rest,
+                                                  SETTLE_TURN_DEGREES_PER_SECOND * Time::deltaTime));
+        if (Quaternion::Dot(tr->rotation(), rest) > 0.999999f) {
+            SetAgentActive(false);
+            if (anim) {
+                anim->ResetTrigger("Move");
+                anim->SetTrigger("MergeIdle");
+            }
+            animationState = AnimationState::Idle;
+            co_return;
+        }
+        co_await WaitForEndOfFrame{};
+    }
+}
+
+void Entity::Update() {
+    if (isDeath) return;
+    const float speed = AgentSpeed();
+
+    if (animationState == AnimationState::Move) {
+        if (speed < STAND_SPEED) {
+            if (stepVFX) stepVFX->Stop();
+            if (anim) {
+                anim->SetTrigger("Idle");
+                anim->ResetTrigger("Move");
+            }
+            animationState = AnimationState::Idle;
+        }
+    } else if (speed > STAND_SPEED) {
+        if (stepVFX) stepVFX->Play();
+        if (anim) {
+            anim->SetTrigger("Move");
+            anim->ResetTrigger("Idle");
+        }
+        animationState = AnimationState::Move;
+    }
+
+    if (!targetEnemy) return;
+    const Vector3 toTarget = targetEnemy->transform->position() - tr->position();
+    if (toTarget.Magnitude() >= stopDistance * ATTACK_REACH) return;
+    const bool standing = speed < STAND_SPEED;
+    // The attack clip's events deliver the blow; Attack() clears the bool and the next frame
+    // sets it again while the target is still in reach.
+    if (anim) anim->SetBool("Attack", standing);
+    if (standing) {
+        const Quaternion look = Quaternion::LookRotation(toTarget, Vector3::Up());
+        tr->SetRotation(Quaternion::RotateTowards(tr->rotation(), look,
+                                                  COMBAT_TURN_DEGREES_PER_SECOND * Time::deltaTime));
+    }
+}
+
+}  // namespace vx

@@ -1,0 +1,50 @@
+#include "game/board/EntityHealthIndicator.h"
+
+#include "engine/input/Camera.h"
+#include "game/board/Entity.h"
+
+namespace vx {
+
+namespace {
+// The bar floats this far above the unit's feet.
+constexpr Vector3 BAR_OFFSET{0, 5, 0};
+}  // namespace
+
+void EntityHealthIndicator::Awake() {
+    cam = Camera::main();
+}
+
+void EntityHealthIndicator::SetTarget(Entity* ent) {
+    if (indicator) indicator->SetActive(false);
+    _entity = ent;
+    // Bars are made with the pool, possibly before the camera is enabled; look again then.
+    if (!cam) cam = Camera::main();
+    if (ent && cam && tr) tr->SetPosition(cam->WorldToScreenPoint(ent->transform->position() + BAR_OFFSET));
+}
+
+void EntityHealthIndicator::SetColor(Color color) {
+    if (img) img->color = color;
+}
+
+void EntityHealthIndicator::Update() {
+    if (!_entity) return;
+    const bool hurt = _entity->currentHealth < _entity->health;
+    if (hurt) {
+        if (!cam) cam = Camera::main();
+        if (indicator) indicator->SetActive(true);
+        if (cam && tr) tr->SetPosition(cam->WorldToScreenPoint(_entity->transform->position() + BAR_OFFSET));
+        if (img)
+            img->fillAmount =
+                static_cast<float>(_entity->currentHealth) / static_cast<float>(_entity->health);
+    } else if (indicator) {
+        indicator->SetActive(false);
+    }
+    if (_entity->isDeath) {
+        // Back to the pool in the same frame, so a unit killed outright never shows its bar.
+        if (indicator) indicator->SetActive(false);
+        _entity = nullptr;
+        gameObject->SetActive(false);
+    }
+}
+
+}  // namespace vx

@@ -1,0 +1,65 @@
+#include "game/board/TutorialController.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/store/PreferenceStore.h"
+
+namespace vx {
+
+namespace {
+
+constexpr const char* TUTORIAL_KEY = "first_tutorial";
+
+void Show(GameObject* go, bool visible) {
+    if (go) go->SetActive(visible);
+}
+
+void Interactable(Button* button, bool value) {
+    if (button) button->interactable = value;
+}
+
+}  // namespace
+
+void TutorialController::Start() {
+    if (PreferenceStore::Instance().HasKey(TUTORIAL_KEY)) return;
+    // A new player: only the fighter purchase is open, and a hand points at it.
+    _currentStep = 0;
+    Show(_buyFighterHand, true);
+    Interactable(_startFightBtn, false);
+    Interactable(_collectionBtn, false);
+    Interactable(_buyArcherBtn, false);
+    Interactable(_settingsBtn, false);
+    Interactable(_buyFighterBtn, true);
+}
+
+int TutorialController::GetCurrentStep() const {
+    return PreferenceStore::Instance().HasKey(TUTORIAL_KEY) ? -1 : _currentStep;
+}
+
+void TutorialController::NextStep() {
+    const int step = _currentStep;
+    _currentStep = step + 1;
+    switch (step) {
+        case 0:  // bought: now merge the new unit with the one on cell 0
+            Show(_buyFighterHand, false);
+            if (mergeHand) Show(mergeHand->gameObject, true);
+            Interactable(_buyFighterBtn, false);
+            break;
+        case 1:  // merged: everything opens, the hand points at the fight
+            Show(_startFightHand, true);
+            if (mergeHand) Show(mergeHand->gameObject, false);
+            Interactable(_startFightBtn, true);
+            Interactable(_collectionBtn, true);
+            Interactable(_settingsBtn, true);
+            Interactable(_buyFighterBtn, true);
+            Interactable(_buyArcherBtn, true);
+            break;
+        case 2:  // the first fight started: the tutorial is over and saving begins
+            Show(_startFightHand, false);
+            PreferenceStore::Instance().SetInt(TUTORIAL_KEY, 1);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace vx
