@@ -300,5 +300,43 @@ TEST_F(HudTest, LevelMarkersShowDoneCurrentAndComing) {
     EXPECT_EQ(shown, (std::vector<bool>{true, true, true, false, false}));
 }
 
+TEST_F(HudTest, LeavingTheResultCompletesItAndAsksForAPacedInterstitial) {
+    struct Case {
+        ResultGameType type;
+        int levelInChapter;
+        const char* interstitial;  // null: none asked for
+    };
+    const Case cases[] = {{ResultGameType::Win, 2, "Win_Level"},
+                          {ResultGameType::Lose, 5, "Lose_Level"},
+                          {ResultGameType::Win, 1, nullptr},
+                          {ResultGameType::Lose, 0, nullptr}};
+    for (const Case& c : cases) {
+        MediationAds::Instance().lastInterstitialTime = -1e9;  // pacing satisfied
+        MediationAds::Instance().lastInterstitial.clear();
+        level->currentLevel = c.levelInChapter;
+        ui->inGamePanel->SetActive(true);
+        ui->ResultGame(c.type);
+        resultPanel->NoThanks();
+        EXPECT_TRUE(resultPanel->isCompleted);
+        EXPECT_FALSE(resultPanel->gameObject->activeSelf());
+        EXPECT_FALSE(ui->inGamePanel->activeSelf());
+        EXPECT_EQ(MediationAds::Instance().lastInterstitial, c.interstitial ? c.interstitial : "");
+    }
+    // Pacing: a second result within 30 s of real time asks for none.
+    level->currentLevel = 3;
+    ui->ResultGame(ResultGameType::Win);
+    resultPanel->NextLevel();
+    const int asked = MediationAds::Instance().interstitialRequests;
+    ui->ResultGame(ResultGameType::Lose);
+    resultPanel->ReplayLevel();
+    EXPECT_EQ(MediationAds::Instance().interstitialRequests, asked);
+    EXPECT_EQ(MediationAds::Instance().lastInterstitial, "Win_Level");
+    Run(31);
+    ui->ResultGame(ResultGameType::Lose);
+    resultPanel->ReplayLevel();
+    EXPECT_EQ(MediationAds::Instance().interstitialRequests, asked + 1);
+    EXPECT_EQ(MediationAds::Instance().lastInterstitial, "Lose_Level");
+}
+
 }  // namespace
 }  // namespace vx::testing
