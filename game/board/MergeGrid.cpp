@@ -248,6 +248,9 @@ void MergeGrid::AddEntity(EntityType entityType, int entityLvl, bool cloudVfx, i
         return;
     }
     body->transform->SetRotation(Quaternion::Identity());
+    // A unit on the board stands still until a fight switches its agent on; an idle agent would
+    // shove its neighbours (and the merging body beside it) off their cells.
+    ent->SetAgentActive(false);
     PreferenceStore& prefs = PreferenceStore::Instance();
 
     if (slotIndex == -1) {
