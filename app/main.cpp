@@ -81,7 +81,8 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
 
     vx::Engine engine;
-    engine.platformHooks.push_back([] { vx::HttpClient::Instance().Poll(); });
+    // Headless frames run faster than the clock; each may spend its 1/60 s on the network.
+    engine.platformHooks.push_back([] { vx::HttpClient::Instance().Poll(16); });
     vx::RegisterGameScenes(engine.scenes());
     engine.scenes().LoadScene(vx::LOADING_SCENE);
 

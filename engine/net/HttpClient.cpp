@@ -1,5 +1,7 @@
 #include "engine/net/HttpClient.h"
 
+#include <chrono>
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -123,7 +125,7 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url) {
     return request;
 }
 
-void HttpClient::Poll() {
+void HttpClient::Poll(int waitMs) {
     // Runs inside the frame loop: nothing may escape.
     try {
         std::vector<std::unique_ptr<Transfer>> starting;
@@ -131,19 +133,26 @@ void HttpClient::Poll() {
         for (auto& transfer : starting) Start(std::move(transfer));
         if (!multi || running.empty()) return;
 
-        int active = 0;
-        CURLMcode code = curl_multi_perform(multi, &active);
-        if (code != CURLM_OK) Log::Error(std::string("HTTP client: ") + curl_multi_strerror(code));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(waitMs, 0));
+        for (;;) {
+            int active = 0;
+            CURLMcode code = curl_multi_perform(multi, &active);
+            if (code != CURLM_OK) Log::Error(std::string("HTTP client: ") + curl_multi_strerror(code));
 
-        int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
-            if (message->msg != CURLMSG_DONE) continue;
-            char* owner = nullptr;
-            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
-            CURLcode result = message->data.result;  // read before the handle goes away
-            auto* transfer = reinterpret_cast<Transfer*>(owner);
-            Complete(*transfer, result);
-            Remove(*transfer);
+            int left = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+                if (message->msg != CURLMSG_DONE) continue;
+                char* owner = nullptr;
+                curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
+                CURLcode result = message->data.result;  // read before the handle goes away
+                auto* transfer = reinterpret_cast<Transfer*>(owner);
+                Complete(*transfer, result);
+                Remove(*transfer);
+            }
+            auto now = std::chrono::steady_clock::now();
+            if (running.empty() || now >= deadline) break;
+            int remaining = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count());
+            curl_multi_poll(multi, nullptr, 0, std::max(remaining, 1), nullptr);
         }
     } catch (const std::exception& e) {
         Log::Error(std::string("HTTP client: ") + e.what());
@@ -152,8 +161,8 @@ void HttpClient::Poll() {
 
 void HttpClient::Start(std::unique_ptr<Transfer> transfer) {
     HttpRequest& request = *transfer->request;
+    // Failures are the caller's to report: the request carries the error text.
     auto fail = [&](const std::string& why) {
-        Log::Warning("HTTP GET " + request.url() + " failed: " + why);
         request.Finish(HttpResult::NetworkError, 0, why);
     };
     if (request.url().empty()) return fail("Empty URL");
@@ -226,9 +235,6 @@ void HttpClient::Complete(Transfer& transfer, int curlCode) {
     } else {
         request.body_ = std::move(transfer.body);
         request.Finish(HttpResult::Success, status, "");
-    }
-    if (request.result() != HttpResult::Success) {
-        Log::Warning("HTTP GET " + request.url() + " failed: " + request.error());
     }
 }
 

@@ -70,7 +70,10 @@ public:
     /// the caller may drop it (fire and forget).
     std::shared_ptr<HttpRequest> Get(const std::string& url);
     /// Starts queued requests, moves transfers on and completes finished ones. Never blocks.
-    void Poll();
+    /// Advances every transfer without blocking. With a `waitMs` budget it keeps working for up
+    /// to that long while transfers are in flight: the headless game, whose frames run faster
+    /// than the clock, passes one frame's worth so a frame spans its 1/60 s for the network too.
+    void Poll(int waitMs = 0);
     /// Requests queued or running.
     size_t InFlight() const { return queued.size() + running.size(); }
     /// Applies to requests queued from now on.

@@ -98,6 +98,8 @@ struct WaitForFixedUpdate {
 };
 
 /// Checked once per frame after Update; resumes when the predicate holds.
+/// Build it as a named variable (`WaitUntil w{...}; co_await w;`): g++ 12 mishandles a lambda
+/// written inside the co_await expression itself and frees its captures too early.
 struct WaitUntil {
     std::function<bool()> predicate;
     bool await_ready() const { return predicate(); }

@@ -89,6 +89,9 @@ void Engine::ForEachRunning(F&& hook) {
 
 void Engine::RunFrame(double realSeconds) {
     for (auto& hook : platformHooks) hook();
+    // A background load that is ready and allowed replaces the scene before anything else of
+    // this frame runs, so the new scene's Start and first Update happen in this frame.
+    scenes_->ProcessLoads();
 
     Time::frameCount++;
     Time::unscaledDeltaTime = static_cast<float>(realSeconds);
@@ -114,7 +117,6 @@ void Engine::RunFrame(double realSeconds) {
     ForEachRunning([](Behaviour* b) { b->LateUpdate(); });
     if (render) render();
     scheduler_.Resume(Scheduler::Phase::EndOfFrame);
-    scenes_->ProcessLoads();
 }
 
 }  // namespace vx

@@ -9,7 +9,7 @@
 namespace vx {
 
 /// A background scene load. Once built it reports progress 0.9 and waits for
-/// allowSceneActivation; activation happens at the end of a frame and then isDone is true.
+/// allowSceneActivation; activation happens at the start of the next frame, then isDone is true.
 struct AsyncOperation {
     float progress = 0;
     bool isDone = false;
@@ -39,7 +39,7 @@ public:
     /// Finds an object in the active scene, then among the survivors.
     GameObject* Find(std::string_view nameOrPath) const;
 
-    /// Drives a pending background load; called by the engine at the end of each frame.
+    /// Drives a pending background load; called by the engine at the start of each frame.
     void ProcessLoads();
     void UnloadAll();
 

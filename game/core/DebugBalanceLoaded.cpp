@@ -20,7 +20,7 @@ Routine DebugBalanceLoaded::LoadData() {
     data = BalanceTable{};
     for (size_t i = 0; i < BALANCE_SHEETS.size(); ++i) {
         std::shared_ptr<HttpRequest> request = HttpClient::Instance().Get(sheetUrls[i]);
-        co_await WaitUntil{[request] { return request->isDone(); }};
+        while (!request->isDone()) co_await NextFrame{};
         if (request->result() != HttpResult::Success) {
             correctConnection = false;
             Log::Info(request->error());

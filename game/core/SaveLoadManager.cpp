@@ -5,6 +5,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "game/battle/GameController.h"
 #include "game/battle/LevelController.h"
+#include "game/board/Entity.h"
 #include "game/board/MergeGrid.h"
 #include "game/core/DebugBalanceLoaded.h"
 #include "game/core/GameEnvironment.h"

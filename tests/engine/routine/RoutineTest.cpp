@@ -160,7 +160,8 @@ TEST_F(RoutineTest, InvokeCallsMethodByNameAfterGameTime) {
 TEST_F(RoutineTest, WaitUntilChecksEachFrame) {
     bool flag = false, done = false;
     auto r = [](bool& f, bool& d) -> Routine {
-        co_await WaitUntil{[&f] { return f; }};
+        WaitUntil untilSet{[&f] { return f; }};
+        co_await untilSet;
         d = true;
     };
     host->StartCoroutine(r(flag, done));
