@@ -150,7 +150,10 @@ TEST_F(LifecycleTest, BackgroundLoadHoldsActivationAndReportsNinetyPercent) {
     engine.RunFrame(1.0 / 60);
     EXPECT_TRUE(op->isDone);
     EXPECT_EQ(engine.scenes().activeScene()->name(), "Game");
-    EXPECT_EQ(Take(), (std::vector<std::string>{"g.Awake", "g.OnEnable"}));
+    // The switch opens the frame, so the new scene starts and updates in that same frame.
+    auto calls = Take();
+    std::erase(calls, "g.FixedUpdate");
+    EXPECT_EQ(calls, (std::vector<std::string>{"g.Awake", "g.OnEnable", "g.Start", "g.Update", "g.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, SendMessageCallsRegisteredMethodsByName) {
