@@ -19,6 +19,7 @@
 #include "game/board/EntityHealthIndicatorController.h"
 #include "game/board/MergeGrid.h"
 #include "game/core/GameEnvironment.h"
+#include "game/core/ObjectPooling.h"
 #include "game/core/SaveFile.h"
 #include "game/progression/ExperienceOrb.h"
 #include "game/progression/FlyCoin.h"
@@ -141,6 +142,22 @@ TEST_F(GameControllerTest, OrbsInFlightHoldTheResultUntilTheLastHasLanded) {
     EXPECT_GE(Time::time - lastInFlight, 0.1 - 1e-6);
     EXPECT_EQ(game->resultType, ResultGameType::Win);
     EXPECT_EQ(playerLevel->currentExperience, 100 + experience);
+}
+
+TEST_F(GameControllerTest, OrbsThePoolCannotGiveAreNotWaitedFor) {
+    BuildEmptyRoom();
+    for (ObjectToPool& entry : pool->_objectToPool) {
+        if (entry.name == "ExperienceOrb") entry.name = "RenamedOrb";
+    }
+    AddPlayerUnit(EntityType::Fighter, 1, 0);
+    Entity* enemy = AddEnemy(EntityType::Fighter, 1, {0, 0, 20});
+    game->StartFight();
+    Kill(enemy);
+    game->KillEnemy(enemy);
+    EXPECT_EQ(playerLevel->flyingOrbs, 0);
+    EXPECT_GT(game->collectMoneyCount, 0) << "the gold is paid all the same";
+    ASSERT_TRUE(RunUntil([&] { return Decided(); }, 1)) << "the fight must not wait for orbs that never fly";
+    EXPECT_EQ(game->resultType, ResultGameType::Win);
 }
 
 struct AimCase {
