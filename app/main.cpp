@@ -86,9 +86,11 @@ int main(int argc, char** argv) {
     vx::RegisterGameScenes(engine.scenes());
     engine.scenes().LoadScene(vx::LOADING_SCENE);
 
+    // Input reported between two frames (by the protocol) belongs to the next frame, so the
+    // input frame turns over right after each engine frame.
     auto runFrame = [&engine] {
-        vx::Input::NewFrame();
         engine.RunFrame(1.0 / 60.0);
+        vx::Input::NewFrame();
     };
     vx::AutomationSession session(runFrame);
 

@@ -6,7 +6,7 @@
 #include "engine/anim/UnitAnimatorController.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/input/Camera.h"
-#include "engine/input/Collider.h"
+#include "engine/input/BoxCollider.h"
 #include "engine/input/LayerMask.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/scene/RectTransform.h"
