@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fixtures/LoopbackServer.h"
+#include "game/core/SaveFile.h"
 
 namespace vx {
 namespace {
@@ -89,6 +90,36 @@ TEST_F(ProgramTest, DownloadedBalanceAndPreferencesThroughTheProtocol) {
     EXPECT_EQ(lines[7], "null");
     EXPECT_EQ(lines[8].rfind("error: money is 750", 0), 0u) << lines[8];
     EXPECT_EQ(lines[9].rfind("error: unknown command", 0), 0u);
+}
+
+TEST_F(ProgramTest, SwapFightAndResultThroughTheProtocol) {
+    const std::string script =
+        "wait-for scene Game 30\npref-set first_tutorial int 1\ndrag 0 1\nstate\npress FightButton\n"
+        "wait-for gameState Result 180\nstate\n";
+    auto lines = Run(script, "");
+    ASSERT_EQ(lines.size(), 7u);
+    for (int i : {0, 1, 2, 4, 5}) EXPECT_EQ(lines[i], "ok") << i;
+    auto before = nlohmann::json::parse(lines[3]);
+    EXPECT_EQ(before["board"], (nlohmann::json::parse(
+                                   R"([{"cell":0,"type":"Archer","level":1},{"cell":1,"type":"Fighter","level":1}])")));
+    auto after = nlohmann::json::parse(lines[6]);
+    EXPECT_EQ(after["gameState"], "Result");
+    int earned = after["collectMoney"];
+    EXPECT_GE(earned, 50) << "a level-1 kill pays at least 50 gold";
+    EXPECT_EQ(after["money"], 600 + earned);
+    EXPECT_GT(after["player"]["experience"].get<int>(), 100);
+    EXPECT_EQ(after["player"]["flyingOrbs"], 0) << "the result waits for every orb";
+    SaveData saved;
+    ASSERT_EQ(SaveFile::Read(dir / "data" / "SaveData.dat", saved), SaveFile::ReadStatus::Ok);
+    EXPECT_EQ(saved.moneyCount, 600 + earned);
+    EXPECT_EQ(saved.allEntity.size(), 2u);
+    EXPECT_EQ(saved.allEntity[0].entityType, EntityType::Archer);
+
+    // The same seed and script give the same state line.
+    std::filesystem::remove_all(dir / "data");
+    auto again = Run(script, "");
+    ASSERT_EQ(again.size(), 7u);
+    EXPECT_EQ(again[6], lines[6]);
 }
 
 TEST_F(ProgramTest, CommandLineBasics) {
