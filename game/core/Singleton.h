@@ -12,14 +12,22 @@ public:
     static inline T* Instante = nullptr;
 
     ~Singleton() override {
-        if (Instante == static_cast<T*>(this)) Instante = nullptr;
+        // Compared as the base: by now the deriving part is gone, so no cast to T is allowed.
+        if (registered_ == this) {
+            registered_ = nullptr;
+            Instante = nullptr;
+        }
     }
 
     /// The creation step. Deriving classes that override Awake call this first.
     void Awake() override {
         if (Instante != nullptr) return;
         Instante = static_cast<T*>(this);
+        registered_ = this;
     }
+
+private:
+    static inline Singleton* registered_ = nullptr;
 };
 
 }  // namespace vx
