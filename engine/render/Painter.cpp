@@ -1,0 +1,172 @@
+#include "engine/render/Painter.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vx {
+namespace {
+
+SDL_Color ToSdl(Color c) {
+    auto byte = [](float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255)); };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+SDL_Vertex Vertex(float x, float y, SDL_Color c) {
+    SDL_Vertex v;
+    v.position = {x, y};
+    v.color = c;
+    v.tex_coord = {0, 0};
+    return v;
+}
+
+// Segments for a round edge of this radius in pixels: smooth enough, never wasteful.
+int SegmentsFor(float radius, float sweepDeg) {
+    int full = std::clamp(static_cast<int>(radius * 0.8f), 12, 64);
+    return std::max(2, static_cast<int>(std::ceil(full * std::fabs(sweepDeg) / 360.0f)));
+}
+
+// Screen direction of an angle measured clockwise from up (y grows downward on screen).
+Vector2 Direction(float deg) {
+    float a = deg * DEG2RAD;
+    return {std::sin(a), -std::cos(a)};
+}
+
+}  // namespace
+
+Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
+    scratch_.reserve(1024);
+    rim_.reserve(256);
+}
+
+Painter::~Painter() = default;
+
+void Painter::Flush(const std::vector<SDL_Vertex>& vertices, bool translucent) {
+    if (vertices.empty()) return;
+    SDL_SetRenderDrawBlendMode(renderer_, translucent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+}
+
+void Painter::FillRect(float x, float y, float w, float h, Color color) {
+    if (w <= 0 || h <= 0 || color.a <= 0) return;
+    SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_FRect r{x, y, w, h};
+    SDL_RenderFillRectF(renderer_, &r);
+}
+
+void Painter::Fan(float cx, float cy, const std::vector<Vector2>& rim, Color color) {
+    if (rim.size() < 2 || color.a <= 0) return;
+    SDL_Color c = ToSdl(color);
+    scratch_.clear();
+    for (size_t i = 0; i + 1 < rim.size(); ++i) {
+        scratch_.push_back(Vertex(cx, cy, c));
+        scratch_.push_back(Vertex(rim[i].x, rim[i].y, c));
+        scratch_.push_back(Vertex(rim[i + 1].x, rim[i + 1].y, c));
+    }
+    Flush(scratch_, c.a != 255);
+}
+
+void Painter::FillRoundedRect(float x, float y, float w, float h, float radius, Color color) {
+    if (w <= 0 || h <= 0 || color.a <= 0) return;
+    radius = std::clamp(radius, 0.0f, std::min(w, h) * 0.5f);
+    if (radius < 1.5f) {
+        FillRect(x, y, w, h, color);
+        return;
+    }
+    // One outline, corner arcs included, filled as a fan from the centre: a single draw with no
+    // overlapping pieces, so translucent colours stay even.
+    rim_.clear();
+    const float cornersX[4] = {x + w - radius, x + w - radius, x + radius, x + radius};
+    const float cornersY[4] = {y + radius, y + h - radius, y + h - radius, y + radius};
+    const int steps = SegmentsFor(radius, 90);
+    for (int corner = 0; corner < 4; ++corner) {
+        for (int i = 0; i <= steps; ++i) {
+            Vector2 d = Direction(static_cast<float>(corner) * 90 + 90.0f * static_cast<float>(i) / steps);
+            rim_.push_back({cornersX[corner] + d.x * radius, cornersY[corner] + d.y * radius});
+        }
+    }
+    rim_.push_back(rim_.front());
+    Fan(x + w * 0.5f, y + h * 0.5f, rim_, color);
+}
+
+void Painter::FillEllipse(float cx, float cy, float rx, float ry, Color color) {
+    FillPie(cx, cy, rx, ry, 0, 360, color);
+}
+
+void Painter::FillPie(float cx, float cy, float rx, float ry, float startDeg, float sweepDeg, Color color) {
+    if (rx <= 0 || ry <= 0 || sweepDeg <= 0) return;
+    sweepDeg = std::min(sweepDeg, 360.0f);
+    rim_.clear();
+    const int steps = SegmentsFor(std::max(rx, ry), sweepDeg);
+    for (int i = 0; i <= steps; ++i) {
+        Vector2 d = Direction(startDeg + sweepDeg * static_cast<float>(i) / steps);
+        rim_.push_back({cx + d.x * rx, cy + d.y * ry});
+    }
+    Fan(cx, cy, rim_, color);
+}
+
+void Painter::FillRectPie(float x, float y, float w, float h, float startDeg, float sweepDeg, Color color) {
+    if (w <= 0 || h <= 0 || sweepDeg <= 0) return;
+    sweepDeg = std::min(sweepDeg, 360.0f);
+    const float cx = x + w * 0.5f, cy = y + h * 0.5f, hw = w * 0.5f, hh = h * 0.5f;
+    // Each direction is pushed out to the rectangle's border; the corners are added exactly so
+    // the full pie is the full rectangle.
+    auto border = [&](float deg) {
+        Vector2 d = Direction(deg);
+        float t = std::min(std::fabs(d.x) > 1e-6f ? hw / std::fabs(d.x) : 1e9f,
+                           std::fabs(d.y) > 1e-6f ? hh / std::fabs(d.y) : 1e9f);
+        return Vector2{cx + d.x * t, cy + d.y * t};
+    };
+    const float cornerDeg = std::atan2(hw, hh) * RAD2DEG;  // the top-right corner
+    const float corners[4] = {cornerDeg, 180 - cornerDeg, 180 + cornerDeg, 360 - cornerDeg};
+    rim_.clear();
+    rim_.push_back(border(startDeg));
+    for (int lap = 0; lap < 2; ++lap) {
+        for (float c : corners) {
+            float a = c + 360.0f * static_cast<float>(lap);
+            if (a > startDeg && a < startDeg + sweepDeg) rim_.push_back(border(a));
+        }
+    }
+    rim_.push_back(border(startDeg + sweepDeg));
+    Fan(cx, cy, rim_, color);
+}
+
+void Painter::Line(Vector2 a, Vector2 b, float width, Color color) {
+    Vector2 d = b - a;
+    float len = d.Magnitude();
+    if (len < 1e-3f || width <= 0 || color.a <= 0) return;
+    Vector2 n{-d.y / len * width * 0.5f, d.x / len * width * 0.5f};
+    SDL_Color c = ToSdl(color);
+    scratch_.clear();
+    Vector2 p0 = a + n, p1 = b + n, p2 = b - n, p3 = a - n;
+    for (Vector2 p : {p0, p1, p2, p0, p2, p3}) scratch_.push_back(Vertex(p.x, p.y, c));
+    Flush(scratch_, c.a != 255);
+}
+
+void Painter::Arc(float cx, float cy, float inner, float outer, float startDeg, float sweepDeg, Color color) {
+    if (outer <= inner || sweepDeg <= 0 || color.a <= 0) return;
+    SDL_Color c = ToSdl(color);
+    scratch_.clear();
+    const int steps = SegmentsFor(outer, sweepDeg);
+    for (int i = 0; i < steps; ++i) {
+        Vector2 d0 = Direction(startDeg + sweepDeg * static_cast<float>(i) / steps);
+        Vector2 d1 = Direction(startDeg + sweepDeg * static_cast<float>(i + 1) / steps);
+        Vector2 a{cx + d0.x * inner, cy + d0.y * inner}, b{cx + d0.x * outer, cy + d0.y * outer};
+        Vector2 e{cx + d1.x * inner, cy + d1.y * inner}, f{cx + d1.x * outer, cy + d1.y * outer};
+        for (Vector2 p : {a, b, f, a, f, e}) scratch_.push_back(Vertex(p.x, p.y, c));
+    }
+    Flush(scratch_, c.a != 255);
+}
+
+void Painter::Triangle(Vector2 a, Vector2 b, Vector2 c, Color color) {
+    if (color.a <= 0) return;
+    SDL_Color sc = ToSdl(color);
+    scratch_.clear();
+    for (Vector2 p : {a, b, c}) scratch_.push_back(Vertex(p.x, p.y, sc));
+    Flush(scratch_, sc.a != 255);
+}
+
+}  // namespace vx

@@ -1,0 +1,46 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Math.h"
+
+struct SDL_Renderer;
+struct SDL_Vertex;
+
+namespace vx {
+
+/// Flat 2D shapes on an SDL renderer, in its pixels (y down): what the UI, the effects, the
+/// badges and the intro are drawn with. Opaque colours are written without blending (much faster
+/// in the software renderer); translucent ones are blended. Colours are 0..1 and clamped.
+class Painter {
+public:
+    explicit Painter(SDL_Renderer* renderer);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    void FillRect(float x, float y, float w, float h, Color color);
+    /// A rectangle with circular corners of `radius` (clamped to half the shorter side).
+    void FillRoundedRect(float x, float y, float w, float h, float radius, Color color);
+    void FillEllipse(float cx, float cy, float rx, float ry, Color color);
+    /// A pie slice of the ellipse from `startDeg`, sweeping `sweepDeg` clockwise on screen
+    /// (0° = up).
+    void FillPie(float cx, float cy, float rx, float ry, float startDeg, float sweepDeg, Color color);
+    /// The same slice cut from a rectangle instead of an ellipse (a radially filled image).
+    void FillRectPie(float x, float y, float w, float h, float startDeg, float sweepDeg, Color color);
+    void Line(Vector2 a, Vector2 b, float width, Color color);
+    /// An arc band between radii inner and outer, from startDeg sweeping sweepDeg clockwise.
+    void Arc(float cx, float cy, float inner, float outer, float startDeg, float sweepDeg, Color color);
+    void Triangle(Vector2 a, Vector2 b, Vector2 c, Color color);
+
+    /// Draws the collected vertices (triangles, three per face) with one call.
+    void Flush(const std::vector<SDL_Vertex>& vertices, bool translucent);
+
+private:
+    void Fan(float cx, float cy, const std::vector<Vector2>& rim, Color color);
+
+    SDL_Renderer* renderer_;
+    std::vector<SDL_Vertex> scratch_;
+    std::vector<Vector2> rim_;
+};
+
+}  // namespace vx

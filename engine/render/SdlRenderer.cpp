@@ -1,0 +1,397 @@
+#include "engine/render/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "engine/core/Log.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/input/Camera.h"
+#include "engine/render/IntroClip.h"
+#include "engine/render/MeshShape.h"
+#include "engine/render/Painter.h"
+#include "engine/render/TextCache.h"
+#include "engine/render/WorldPass.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/video/VideoPlayer.h"
+
+namespace vx {
+namespace {
+
+Color Mul(Color c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
+Color Lighter(Color c, float k) {
+    return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, c.a};
+}
+
+bool IsRound(std::string_view sprite) {
+    return sprite == "coin" || sprite == "orb" || sprite == "circle" || sprite == "dot" || sprite == "knob";
+}
+
+TextCache::LineAlign LineAlignOf(TextAlignment a) {
+    switch (a) {
+        case TextAlignment::UpperLeft:
+        case TextAlignment::MiddleLeft:
+        case TextAlignment::LowerLeft:
+            return TextCache::LineAlign::Left;
+        case TextAlignment::UpperRight:
+        case TextAlignment::MiddleRight:
+        case TextAlignment::LowerRight:
+            return TextCache::LineAlign::Right;
+        default:
+            return TextCache::LineAlign::Center;
+    }
+}
+
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255));
+}
+
+}  // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::CreateOffscreen(int width, int height) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
+                                                          SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        Log::Error(std::string("Cannot make the offscreen frame: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        Log::Error(std::string("Cannot make the offscreen renderer: ") + SDL_GetError());
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, surface));
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::CreateForWindow(SDL_Window* window) {
+    if (!window) return nullptr;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!renderer) {
+        Log::Warning(std::string("No accelerated renderer, using the software one: ") + SDL_GetError());
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer) {
+        Log::Error(std::string("Cannot make the window's renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr));
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
+    : renderer_(renderer),
+      surface_(surface),
+      painter_(std::make_unique<Painter>(renderer)),
+      text_(std::make_unique<TextCache>(renderer)),
+      world_(std::make_unique<WorldPass>()) {
+    shapes_.reserve(1024);
+    effects_.reserve(128);
+    canvases_.reserve(16);
+}
+
+SdlRenderer::~SdlRenderer() {
+    // Textures belong to the renderer: release them before it goes.
+    text_.reset();
+    painter_.reset();
+    SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+int SdlRenderer::width() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return w;
+}
+
+int SdlRenderer::height() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return h;
+}
+
+Letterbox SdlRenderer::letterbox() const {
+    return Letterbox::Fit(width(), height());
+}
+
+void SdlRenderer::Collect(const GameObject& go) {
+    if (!go.activeSelf()) return;
+    for (const auto& c : go.components()) {
+        Component* comp = c.get();
+        if (auto* shape = dynamic_cast<const MeshShape*>(comp)) {
+            if (shape->visible) shapes_.push_back(shape);
+        } else if (auto* ps = dynamic_cast<const ParticleSystem*>(comp)) {
+            if (ps->enabled() && ps->isPlaying()) effects_.push_back(ps);
+        } else if (auto* canvas = dynamic_cast<const Canvas*>(comp)) {
+            if (canvas->enabled()) canvases_.push_back({canvas, canvas->sortingOrder});
+        } else if (auto* video = dynamic_cast<const VideoPlayer*>(comp)) {
+            if (video->enabled()) videos_.push_back(video);
+        }
+    }
+    for (const Transform* child : go.transform->children()) Collect(*child->gameObject);
+}
+
+void SdlRenderer::ToSurfaceRect(float x, float y, float w, float h, float& sx, float& sy, float& sw,
+                                float& sh) const {
+    // A negative size (a mirrored element) still covers its rectangle.
+    if (w < 0) {
+        x += w;
+        w = -w;
+    }
+    if (h < 0) {
+        y += h;
+        h = -h;
+    }
+    Vector2 topLeft = box_.ToSurface({x, y + h});
+    sx = topLeft.x;
+    sy = topLeft.y;
+    sw = w * box_.scale;
+    sh = h * box_.scale;
+}
+
+void SdlRenderer::SetClip(float x, float y, float w, float h) {
+    // Always inside the picture, so nothing spills into the bars.
+    float x0 = std::max(x, box_.x), y0 = std::max(y, box_.y);
+    float x1 = std::min(x + w, box_.x + box_.width), y1 = std::min(y + h, box_.y + box_.height);
+    SDL_Rect r{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+               std::max(0, static_cast<int>(std::ceil(x1)) - static_cast<int>(std::floor(x0))),
+               std::max(0, static_cast<int>(std::ceil(y1)) - static_cast<int>(std::floor(y0)))};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlRenderer::ResetClip() {
+    SetClip(box_.x, box_.y, box_.width, box_.height);
+}
+
+void SdlRenderer::Render() {
+    stats_ = {};
+    box_ = letterbox();
+    shapes_.clear();
+    effects_.clear();
+    videos_.clear();
+    canvases_.clear();
+    if (SceneManager* scenes = SceneManager::Current()) {
+        for (Scene* scene : {scenes->activeScene(), scenes->persistentScene()}) {
+            if (!scene || !scene->running()) continue;
+            for (const auto& go : scene->objects()) {
+                if (!go->transform->parent()) Collect(*go);
+            }
+        }
+    }
+
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    ResetClip();
+
+    // The world, through the main camera on its background colour.
+    if (const Camera* cam = Camera::main()) {
+        Color bg = cam->backgroundColor;
+        bg.a = 1;
+        painter_->FillRect(box_.x, box_.y, box_.width, box_.height, bg);
+        WorldPass::View view{cam, box_, worldOffset_ * box_.scale};
+        world_->Draw(renderer_, *painter_, *text_, view, shapes_, effects_);
+        stats_.shapes = static_cast<int>(shapes_.size());
+        stats_.faces = world_->faceCount();
+        stats_.effects = static_cast<int>(effects_.size());
+    }
+
+    // The UI, canvas by canvas from the lowest sorting order up (ties keep scene order).
+    std::stable_sort(canvases_.begin(), canvases_.end(),
+                     [](const CanvasEntry& a, const CanvasEntry& b) { return a.order < b.order; });
+    for (const CanvasEntry& e : canvases_) {
+        DrawCanvas(*e.canvas->gameObject, true);
+        ++stats_.canvases;
+    }
+
+    // The intro clip plays over everything, as strong as the player lets it show.
+    for (const VideoPlayer* video : videos_) {
+        DrawIntroClip(renderer_, *painter_, *text_, box_, video->frame(), video->frameCount,
+                      video->targetCameraAlpha);
+    }
+
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    text_->EndFrame();
+}
+
+void SdlRenderer::DrawCanvas(const GameObject& go, bool root) {
+    if (!go.activeSelf()) return;
+    // A canvas inside a canvas is drawn on its own, at its own sorting order.
+    if (!root && go.GetComponent<Canvas>()) return;
+    if (const auto* rt = dynamic_cast<const RectTransform*>(go.transform)) {
+        for (const auto& c : go.components()) {
+            if (const auto* image = dynamic_cast<const Image*>(c.get())) {
+                if (image->enabled()) DrawImage(*image, *rt);
+            } else if (const auto* label = dynamic_cast<const Label*>(c.get())) {
+                if (label->enabled()) DrawLabel(*label, *rt);
+            }
+        }
+    }
+    for (const Transform* child : go.transform->children()) DrawCanvas(*child->gameObject, false);
+}
+
+void SdlRenderer::DrawImage(const Image& image, const RectTransform& rt) {
+    const Color color = image.color;
+    if (color.a <= 0) return;
+    float rx, ry, rw, rh;
+    rt.ScreenRect(rx, ry, rw, rh);
+    float x, y, w, h;
+    ToSurfaceRect(rx, ry, rw, rh, x, y, w, h);
+    if (w < 0.5f || h < 0.5f) return;
+    const std::string_view sprite = image.sprite;
+    const bool round = IsRound(sprite);
+    if (round || image.preserveAspect) {
+        // Round sprites are drawn square, centred in their rectangle.
+        float side = std::min(w, h);
+        if (round || image.preserveAspect) {
+            x += (w - side) * 0.5f;
+            y += (h - side) * 0.5f;
+            w = h = side;
+        }
+    }
+    const float fill = image.DrawnFill();
+    if (image.fillMethod != Image::FillMethod::None && fill <= 0) return;
+    ++stats_.images;
+
+    if (image.fillMethod == Image::FillMethod::Radial && fill < 1) {
+        if (round) {
+            painter_->FillPie(x + w * 0.5f, y + h * 0.5f, w * 0.5f, h * 0.5f, 0, fill * 360, color);
+        } else {
+            painter_->FillRectPie(x, y, w, h, 0, fill * 360, color);
+        }
+        return;
+    }
+    const bool cut = image.fillMethod == Image::FillMethod::Horizontal && fill < 1;
+    if (cut) SetClip(x, y, w * fill, h);
+
+    if (sprite.empty()) {
+        painter_->FillRect(x, y, w, h, color);
+    } else if (sprite == "coin") {
+        const float r = w * 0.5f, cx = x + r, cy = y + r;
+        painter_->FillEllipse(cx, cy, r, r, Mul(color, 0.72f));
+        painter_->FillEllipse(cx, cy - r * 0.06f, r * 0.86f, r * 0.86f, color);
+        painter_->FillEllipse(cx, cy - r * 0.06f, r * 0.58f, r * 0.58f, Mul(color, 0.86f));
+        painter_->FillEllipse(cx - r * 0.3f, cy - r * 0.38f, r * 0.18f, r * 0.12f, Lighter(color, 0.7f));
+    } else if (sprite == "orb") {
+        const float r = w * 0.5f, cx = x + r, cy = y + r;
+        painter_->FillEllipse(cx, cy, r, r, Mul(color, 0.75f));
+        painter_->FillEllipse(cx - r * 0.08f, cy - r * 0.08f, r * 0.82f, r * 0.82f, color);
+        painter_->FillEllipse(cx - r * 0.3f, cy - r * 0.3f, r * 0.28f, r * 0.28f, Lighter(color, 0.75f));
+    } else if (round) {
+        painter_->FillEllipse(x + w * 0.5f, y + h * 0.5f, w * 0.5f, h * 0.5f, color);
+    } else if (sprite == "button") {
+        // A raised key: a darker lip along the bottom edge.
+        const float radius = std::min(w, h) * 0.22f;
+        painter_->FillRoundedRect(x, y, w, h, radius, Mul(color, 0.68f));
+        painter_->FillRoundedRect(x, y, w, h - std::max(2.0f, h * 0.08f), radius, color);
+    } else if (sprite.rfind("cell", 0) == 0) {
+        const float radius = std::min(w, h) * 0.12f;
+        const float edge = std::max(1.5f, std::min(w, h) * 0.06f);
+        painter_->FillRoundedRect(x, y, w, h, radius, Mul(color, 0.7f));
+        painter_->FillRoundedRect(x + edge, y + edge, w - 2 * edge, h - 2 * edge, radius * 0.7f, color);
+    } else {
+        painter_->FillRoundedRect(x, y, w, h, std::min(w, h) * 0.15f, color);
+    }
+
+    if (cut) ResetClip();
+}
+
+void SdlRenderer::DrawLabel(const Label& label, const RectTransform& rt) {
+    if (label.text.empty() || label.color.a <= 0) return;
+    float rx, ry, rw, rh;
+    rt.ScreenRect(rx, ry, rw, rh);
+    float x, y, w, h;
+    ToSurfaceRect(rx, ry, rw, rh, x, y, w, h);
+    const int pixels = static_cast<int>(std::lround(label.fontSize * box_.scale));
+    if (pixels < 1) return;
+    TextCache::Text t = text_->Get(label.text, pixels, label.bold, LineAlignOf(label.alignment));
+    if (!t.texture) return;
+    ++stats_.labels;
+    float tw = static_cast<float>(t.width), th = static_cast<float>(t.height);
+    // A text wider than its box is shrunk to fit rather than spilling over its neighbours.
+    if (w > 1 && tw > w) {
+        float k = w / tw;
+        tw *= k;
+        th *= k;
+    }
+    float tx = x + (w - tw) * 0.5f, ty = y + (h - th) * 0.5f;
+    switch (label.alignment) {
+        case TextAlignment::UpperLeft:
+        case TextAlignment::MiddleLeft:
+        case TextAlignment::LowerLeft:
+            tx = x;
+            break;
+        case TextAlignment::UpperRight:
+        case TextAlignment::MiddleRight:
+        case TextAlignment::LowerRight:
+            tx = x + w - tw;
+            break;
+        default:
+            break;
+    }
+    switch (label.alignment) {
+        case TextAlignment::UpperLeft:
+        case TextAlignment::UpperCenter:
+        case TextAlignment::UpperRight:
+            ty = y;
+            break;
+        case TextAlignment::LowerLeft:
+        case TextAlignment::LowerCenter:
+        case TextAlignment::LowerRight:
+            ty = y + h - th;
+            break;
+        default:
+            break;
+    }
+    // A soft drop shadow keeps light text readable over the world and bright buttons.
+    const float drop = std::max(1.0f, static_cast<float>(pixels) * 0.05f);
+    SDL_FRect shadow{tx + drop, ty + drop, tw, th};
+    SDL_SetTextureColorMod(t.texture, 0, 0, 0);
+    SDL_SetTextureAlphaMod(t.texture, Byte(label.color.a * 0.35f));
+    SDL_RenderCopyF(renderer_, t.texture, nullptr, &shadow);
+    SDL_FRect dst{tx, ty, tw, th};
+    SDL_SetTextureColorMod(t.texture, Byte(label.color.r), Byte(label.color.g), Byte(label.color.b));
+    SDL_SetTextureAlphaMod(t.texture, Byte(label.color.a));
+    SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
+}
+
+void SdlRenderer::Present() {
+    SDL_RenderPresent(renderer_);
+}
+
+SdlRenderer::Rgba SdlRenderer::ReadPixel(int x, int y) const {
+    Rgba out;
+    if (x < 0 || y < 0 || x >= width() || y >= height()) return out;
+    SDL_Rect r{x, y, 1, 1};
+    Uint8 px[4] = {0, 0, 0, 0};
+    if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, px, 4) != 0) return out;
+    return {px[0], px[1], px[2], px[3]};
+}
+
+bool SdlRenderer::SaveScreenshot(const std::string& pngPath) {
+    Render();
+    const int w = width(), h = height();
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+    if (!shot) {
+        Log::Error(std::string("Cannot take a screenshot: ") + SDL_GetError());
+        return false;
+    }
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0;
+    if (ok) ok = IMG_SavePNG(shot, pngPath.c_str()) == 0;
+    if (!ok) Log::Error("Cannot write the screenshot " + pngPath + ": " + IMG_GetError());
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+}  // namespace vx

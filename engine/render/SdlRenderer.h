@@ -1,0 +1,101 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Letterbox.h"
+#include "engine/render/Renderer.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Window;
+
+namespace vx {
+
+class Canvas;
+class GameObject;
+class Image;
+class Label;
+class MeshShape;
+class Painter;
+class ParticleSystem;
+class RectTransform;
+class Scene;
+class TextCache;
+class VideoPlayer;
+class WorldPass;
+
+/// The SDL renderer of the game, drawing into a window or into an offscreen surface.
+///
+/// A frame: the bars around the 9:16 picture are black; the world (every MeshShape of the
+/// active scene and of the surviving objects, through Camera::main(), on the camera's
+/// background colour), its effects and badges; then each enabled Canvas by sortingOrder,
+/// depth-first in hierarchy order (Images as shapes named by their sprite, Labels with the
+/// DejaVu fonts); last the intro clip of a playing VideoPlayer, at its targetCameraAlpha.
+class SdlRenderer : public Renderer {
+public:
+    /// Draws into a surface of width × height pixels; needs no display and no SDL_Init.
+    /// Null (logged) when SDL cannot make it.
+    static std::unique_ptr<SdlRenderer> CreateOffscreen(int width, int height);
+    /// Draws into the window (SDL_RENDER_DRIVER picks the backend). The window must outlive
+    /// the renderer. Null (logged) when SDL cannot make it.
+    static std::unique_ptr<SdlRenderer> CreateForWindow(SDL_Window* window);
+    ~SdlRenderer() override;
+
+    void Render() override;
+    /// Shows the last drawn frame in the window (nothing to do offscreen).
+    void Present();
+    bool SaveScreenshot(const std::string& pngPath) override;
+    int width() const override;
+    int height() const override;
+
+    /// Where the 9:16 picture sits in the render target now.
+    Letterbox letterbox() const;
+    /// Moves the world by this many reference pixels (the vibration shake); {0, 0} to stop.
+    void SetWorldOffset(Vector2 referencePixels) { worldOffset_ = referencePixels; }
+
+    struct Rgba {
+        uint8_t r = 0, g = 0, b = 0, a = 0;
+    };
+    /// One pixel of the last drawn frame (x right, y down); black outside the target.
+    Rgba ReadPixel(int x, int y) const;
+
+    struct Stats {
+        int shapes = 0, faces = 0, effects = 0, images = 0, labels = 0, canvases = 0;
+    };
+    /// What the last Render drew.
+    const Stats& lastFrame() const { return stats_; }
+
+private:
+    SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
+
+    struct CanvasEntry {
+        const Canvas* canvas;
+        int order;
+    };
+    void Collect(const GameObject& go);
+    void DrawCanvas(const GameObject& go, bool root);
+    void DrawImage(const Image& image, const RectTransform& rt);
+    void DrawLabel(const Label& label, const RectTransform& rt);
+    /// Reference rectangle (lower-left x, y, width, height) as a surface rectangle (top-left).
+    void ToSurfaceRect(float x, float y, float w, float h, float& sx, float& sy, float& sw, float& sh) const;
+    void SetClip(float x, float y, float w, float h);
+    void ResetClip();
+
+    SDL_Renderer* renderer_;
+    SDL_Surface* surface_;  // the offscreen target; null for a window
+    std::unique_ptr<Painter> painter_;
+    std::unique_ptr<TextCache> text_;
+    std::unique_ptr<WorldPass> world_;
+    Letterbox box_;
+    Vector2 worldOffset_;
+    Stats stats_;
+    std::vector<const MeshShape*> shapes_;
+    std::vector<const ParticleSystem*> effects_;
+    std::vector<const VideoPlayer*> videos_;
+    std::vector<CanvasEntry> canvases_;
+};
+
+}  // namespace vx

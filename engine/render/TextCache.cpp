@@ -1,0 +1,116 @@
+#include "engine/render/TextCache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+
+namespace vx {
+namespace {
+constexpr uint64_t KEEP_FRAMES = 120;  // a text unused this long is released
+constexpr size_t MAX_ENTRIES = 1024;   // counters that change every frame must not pile up
+constexpr size_t MAX_FONTS = 32;       // sizes change only when the window is resized
+constexpr int MAX_PIXEL_SIZE = 400;
+}  // namespace
+
+TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
+    // TTF_Init counts its callers, so every cache starts and stops it once.
+    ttfStarted_ = TTF_Init() == 0;
+    if (!ttfStarted_) Log::Warning(std::string("Text rendering is off: ") + TTF_GetError());
+    entries_.reserve(256);
+    key_.reserve(128);
+}
+
+TextCache::~TextCache() {
+    for (auto& [key, e] : entries_) {
+        if (e.text.texture) SDL_DestroyTexture(e.text.texture);
+    }
+    for (auto& [key, font] : fonts_) {
+        if (font) TTF_CloseFont(font);
+    }
+    if (ttfStarted_) TTF_Quit();
+}
+
+bool TextCache::fontsAvailable() const {
+    std::error_code ec;
+    return ttfStarted_ && std::filesystem::exists(REGULAR_FONT, ec) && std::filesystem::exists(BOLD_FONT, ec);
+}
+
+TTF_Font* TextCache::Font(int pixelSize, bool bold) {
+    if (!ttfStarted_) return nullptr;
+    auto key = std::make_pair(pixelSize, bold);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    if (fonts_.size() >= MAX_FONTS) {
+        for (auto& [k, font] : fonts_) {
+            if (font) TTF_CloseFont(font);
+        }
+        fonts_.clear();
+    }
+    TTF_Font* font = TTF_OpenFont(bold ? BOLD_FONT : REGULAR_FONT, pixelSize);
+    if (!font && !warned_) {
+        warned_ = true;
+        Log::Warning(std::string("Cannot open the game's font; text is not drawn: ") + TTF_GetError());
+    }
+    // A missing font is remembered as missing, so it is not looked for again every frame.
+    fonts_[key] = font;
+    return font;
+}
+
+TextCache::Text TextCache::Get(std::string_view text, int pixelSize, bool bold, LineAlign align) {
+    if (text.empty() || pixelSize <= 0) return {};
+    pixelSize = std::min(pixelSize, MAX_PIXEL_SIZE);
+    key_.assign(text);
+    key_ += '\x1f';
+    key_ += std::to_string(pixelSize);
+    key_ += bold ? 'b' : 'r';
+    key_ += static_cast<char>('0' + static_cast<int>(align));
+    if (auto it = entries_.find(key_); it != entries_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.text;
+    }
+    Entry entry;
+    entry.lastUsed = frame_;
+    if (TTF_Font* font = Font(pixelSize, bold)) {
+        const bool multiline = text.find('\n') != std::string_view::npos;
+        if (multiline) {
+            TTF_SetFontWrappedAlign(font, align == LineAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                          : align == LineAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                      : TTF_WRAPPED_ALIGN_CENTER);
+        }
+        const std::string s(text);
+        const SDL_Color white{255, 255, 255, 255};
+        // Wrapping at width 0 breaks only at the text's own line breaks.
+        SDL_Surface* surface = multiline ? TTF_RenderUTF8_Blended_Wrapped(font, s.c_str(), white, 0)
+                                         : TTF_RenderUTF8_Blended(font, s.c_str(), white);
+        if (surface) {
+            entry.text.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            entry.text.width = surface->w;
+            entry.text.height = surface->h;
+            SDL_FreeSurface(surface);
+            if (entry.text.texture) SDL_SetTextureBlendMode(entry.text.texture, SDL_BLENDMODE_BLEND);
+        }
+    }
+    // A text that cannot be drawn is kept as empty, so it is not tried again every frame.
+    return entries_.emplace(key_, entry).first->second.text;
+}
+
+void TextCache::EndFrame() {
+    ++frame_;
+    const bool crowded = entries_.size() > MAX_ENTRIES;
+    if (!crowded && frame_ % 30 != 0) return;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        const uint64_t idle = frame_ - it->second.lastUsed;
+        if (idle > KEEP_FRAMES || (crowded && idle > 1)) {
+            if (it->second.text.texture) SDL_DestroyTexture(it->second.text.texture);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace vx

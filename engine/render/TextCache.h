@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace vx {
+
+/// Renders text with the DejaVu fonts into textures and keeps them while they are used.
+/// Texts are rendered white and tinted when drawn, so a colour change costs nothing. A text not
+/// drawn for a while is dropped. Without the fonts nothing is drawn (and that is logged once).
+class TextCache {
+public:
+    static constexpr const char* REGULAR_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr const char* BOLD_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+    /// Horizontal placement of the lines of a text with several lines.
+    enum class LineAlign { Left, Center, Right };
+
+    struct Text {
+        SDL_Texture* texture = nullptr;  // owned by the cache; valid until the next EndFrame
+        int width = 0, height = 0;       // pixels
+    };
+
+    explicit TextCache(SDL_Renderer* renderer);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    /// The text at `pixelSize`, or an empty Text (no texture) when it cannot be drawn.
+    Text Get(std::string_view text, int pixelSize, bool bold, LineAlign align = LineAlign::Center);
+    /// Ends a frame: texts unused for a while are released.
+    void EndFrame();
+    size_t size() const { return entries_.size(); }
+    bool fontsAvailable() const;
+
+private:
+    struct Entry {
+        Text text;
+        uint64_t lastUsed = 0;
+    };
+    TTF_Font* Font(int pixelSize, bool bold);
+
+    SDL_Renderer* renderer_;
+    bool ttfStarted_ = false;
+    bool warned_ = false;
+    uint64_t frame_ = 0;
+    std::string key_;  // reused to look entries up without allocating
+    std::unordered_map<std::string, Entry> entries_;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+};
+
+}  // namespace vx

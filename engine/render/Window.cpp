@@ -1,0 +1,288 @@
+#include "engine/render/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Vibration.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiHit.h"
+
+namespace vx {
+namespace {
+
+constexpr int MOUSE = 0;  // the mouse is the first touch
+constexpr double MAX_FRAME_SECONDS = 0.25;
+
+// The clickable element under a reference point: the active scene's UI first, then the UI that
+// survives scene changes.
+Selectable* SelectableAt(Vector2 point) {
+    SceneManager* scenes = SceneManager::Current();
+    if (!scenes) return nullptr;
+    for (Scene* scene : {scenes->activeScene(), scenes->persistentScene()}) {
+        if (!scene) continue;
+        if (Selectable* s = UiHit::FindSelectableAt(*scene, point)) return s;
+    }
+    return nullptr;
+}
+
+bool KeyOf(SDL_Keycode code, Key& key) {
+    switch (code) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            key = Key::Escape;
+            return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            key = Key::Return;
+            return true;
+        case SDLK_SPACE:
+            key = Key::Space;
+            return true;
+        case SDLK_BACKSPACE:
+            key = Key::Backspace;
+            return true;
+        default:
+            return false;
+    }
+}
+
+double Seconds(uint64_t ticks) {
+    return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace
+
+GameWindow::GameWindow() = default;
+
+GameWindow::~GameWindow() {
+    Close();
+}
+
+bool GameWindow::Open(int width, int height, const std::string& title) {
+    if (window_) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::Error(std::string("Cannot start the video system: ") + SDL_GetError());
+        return false;
+    }
+    startedVideo_ = true;
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               std::max(width, 90), std::max(height, 160), SDL_WINDOW_RESIZABLE);
+    if (!window_) {
+        Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
+        Close();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 90, 160);
+    renderer_ = SdlRenderer::CreateForWindow(window_);
+    if (!renderer_) {
+        Close();
+        return false;
+    }
+    // The game sees the picture in reference pixels whatever the window's size.
+    Screen::width = static_cast<int>(Letterbox::REFERENCE_WIDTH);
+    Screen::height = static_cast<int>(Letterbox::REFERENCE_HEIGHT);
+    Vibration::handler = [this](int milliseconds, int amplitude) { Shake(milliseconds, amplitude); };
+    quit_ = false;
+    lastFrameTicks_ = 0;
+    return true;
+}
+
+void GameWindow::Close() {
+    if (window_ || renderer_) Vibration::handler = nullptr;
+    CancelAll();
+    renderer_.reset();
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    if (startedVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    startedVideo_ = false;
+}
+
+Letterbox GameWindow::letterbox() const {
+    int w = 0, h = 0;
+    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    return Letterbox::Fit(w, h);
+}
+
+Vector2 GameWindow::ClampToPicture(Vector2 p) const {
+    Letterbox box = letterbox();
+    return {std::clamp(p.x, box.x, box.x + box.width), std::clamp(p.y, box.y, box.y + box.height)};
+}
+
+int GameWindow::FingerSlot(int64_t sdlFinger, bool create) {
+    for (int i = 1; i < FINGERS; ++i) {
+        if (presses_[static_cast<size_t>(i)].down && fingerIds_[static_cast<size_t>(i)] == sdlFinger)
+            return i;
+    }
+    if (!create) return -1;
+    for (int i = 1; i < FINGERS; ++i) {
+        if (!presses_[static_cast<size_t>(i)].down) {
+            fingerIds_[static_cast<size_t>(i)] = sdlFinger;
+            return i;
+        }
+    }
+    return -1;
+}
+
+void GameWindow::Begin(int finger, Vector2 windowPixel) {
+    Letterbox box = letterbox();
+    // A press in the bars around the picture is not on the game.
+    if (!box.Contains(windowPixel)) return;
+    Press& p = presses_[static_cast<size_t>(finger)];
+    if (p.down) return;
+    const Vector2 point = box.ToReference(windowPixel);
+    p.down = true;
+    Selectable* target = SelectableAt(point);
+    p.target = target ? target->LifeToken() : std::weak_ptr<void>{};
+    p.targetPtr = target;
+    Input::PressTouch(finger, point);
+}
+
+void GameWindow::Move(int finger, Vector2 windowPixel) {
+    if (!presses_[static_cast<size_t>(finger)].down) return;
+    // A drag that leaves the picture keeps going along its edge.
+    Input::MoveTouch(finger, letterbox().ToReference(ClampToPicture(windowPixel)));
+}
+
+void GameWindow::End(int finger, Vector2 windowPixel) {
+    Press& p = presses_[static_cast<size_t>(finger)];
+    if (!p.down) return;
+    const Vector2 point = letterbox().ToReference(ClampToPicture(windowPixel));
+    p.down = false;
+    Input::ReleaseTouch(finger, point);
+    // A click is a press and a release on the same element, as with a finger on a phone. The
+    // element may have gone (a scene change) in between: its life token tells.
+    if (p.targetPtr && !p.target.expired() && letterbox().Contains(windowPixel)) {
+        Selectable* now = SelectableAt(point);
+        if (now == p.targetPtr) now->Click();
+    }
+    p.target.reset();
+    p.targetPtr = nullptr;
+}
+
+void GameWindow::CancelAll() {
+    for (int i = 0; i < FINGERS; ++i) {
+        Press& p = presses_[static_cast<size_t>(i)];
+        if (!p.down) continue;
+        p = Press{};
+        Input::CancelTouch(i);
+    }
+}
+
+void GameWindow::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) CancelAll();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            // Touch screens also send mouse events; those fingers come through their own events.
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                Begin(MOUSE, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                Move(MOUSE, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                End(MOUSE, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            int w = 0, h = 0;
+            if (window_) SDL_GetWindowSize(window_, &w, &h);
+            const Vector2 p{e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h)};
+            const int slot = FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+            if (slot < 0) break;
+            if (e.type == SDL_FINGERDOWN) {
+                Begin(slot, p);
+            } else if (e.type == SDL_FINGERMOTION) {
+                Move(slot, p);
+            } else {
+                End(slot, p);
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            Key key;
+            if (!KeyOf(e.key.keysym.sym, key)) break;
+            if (e.type == SDL_KEYDOWN) {
+                if (!e.key.repeat) Input::PressKey(key);
+            } else {
+                Input::ReleaseKey(key);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void GameWindow::PumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+}
+
+void GameWindow::Shake(int milliseconds, int amplitude) {
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const uint64_t freq = SDL_GetPerformanceFrequency();
+    // Short buzzes (a unit's death is 50 ms) still need a few frames to be seen.
+    const uint64_t length = static_cast<uint64_t>(std::max(milliseconds, 120)) * freq / 1000;
+    const float pixels = 6.0f + 14.0f * static_cast<float>(std::clamp(amplitude, 1, 255)) / 255.0f;
+    // A new buzz during a shake restarts it, as strong as the stronger of the two.
+    shakePixels_ = now < shakeEnd_ ? std::max(shakePixels_, pixels) : pixels;
+    shakeStart_ = now;
+    shakeEnd_ = now + length;
+}
+
+void GameWindow::Render() {
+    if (!renderer_) return;
+    Vector2 offset;
+    const uint64_t now = SDL_GetPerformanceCounter();
+    if (now < shakeEnd_ && shakeEnd_ > shakeStart_) {
+        const double t = Seconds(now - shakeStart_);
+        const float left = static_cast<float>(shakeEnd_ - now) / static_cast<float>(shakeEnd_ - shakeStart_);
+        offset = {static_cast<float>(std::sin(t * 95.0)) * shakePixels_ * left,
+                  static_cast<float>(std::cos(t * 77.0)) * shakePixels_ * left};
+    } else {
+        shakePixels_ = 0;
+    }
+    renderer_->SetWorldOffset(offset);
+    renderer_->Render();
+    renderer_->Present();
+}
+
+double GameWindow::PaceFrame() {
+    const uint64_t freq = SDL_GetPerformanceFrequency();
+    const int fps = Time::targetFrameRate > 0 ? Time::targetFrameRate : 60;
+    const uint64_t frame = freq / static_cast<uint64_t>(fps);
+    uint64_t now = SDL_GetPerformanceCounter();
+    if (lastFrameTicks_ == 0) {
+        lastFrameTicks_ = now;
+        return 1.0 / fps;
+    }
+    const uint64_t due = lastFrameTicks_ + frame;
+    if (now < due) {
+        SDL_Delay(static_cast<Uint32>((due - now) * 1000 / freq));
+        now = SDL_GetPerformanceCounter();
+    }
+    const double seconds = std::min(Seconds(now - lastFrameTicks_), MAX_FRAME_SECONDS);
+    lastFrameTicks_ = now;
+    return seconds;
+}
+
+}  // namespace vx

@@ -1,0 +1,87 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/render/Letterbox.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace vx {
+
+class SdlRenderer;
+
+/// The game's desktop window: a resizable portrait window with the picture letterboxed to 9:16,
+/// the mouse and touch screen as touches, Escape as the back key, clicks on UI buttons and
+/// toggles, the vibration shake and 60 frames per second.
+///
+/// Each frame: PaceFrame() (wait for the frame's turn; gives the real seconds of the last
+/// frame), Input::NewFrame(), PumpEvents(), Engine::RunFrame(seconds), Render().
+class GameWindow {
+public:
+    static constexpr int DEFAULT_WIDTH = 540;
+    static constexpr int DEFAULT_HEIGHT = 960;
+
+    GameWindow();
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    /// Opens the window and its renderer (SDL video only; sound is not this window's business).
+    /// Sets Screen::width/height to the reference size and installs the vibration shake.
+    /// False (logged) when there is no display or SDL fails.
+    bool Open(int width = DEFAULT_WIDTH, int height = DEFAULT_HEIGHT, const std::string& title = "Vantrix");
+    /// Closes the window; also done by the destructor.
+    void Close();
+    bool isOpen() const { return window_ != nullptr; }
+
+    /// Feeds this frame's events to Input: call after Input::NewFrame() and before the engine's
+    /// frame. A touch released over the button or toggle it went down on clicks it.
+    void PumpEvents();
+    /// Draws the frame and shows it.
+    void Render();
+    /// Waits until a frame's time (1 / Time::targetFrameRate) has passed since the last call,
+    /// and returns the real seconds since the last call (1/60 the first time; at most 0.25).
+    double PaceFrame();
+
+    /// The window was closed by the player.
+    bool quitRequested() const { return quit_; }
+    SdlRenderer* renderer() const { return renderer_.get(); }
+    /// Where the picture sits in window coordinates (those of mouse events).
+    Letterbox letterbox() const;
+
+    /// Starts a shake of the world (what a vibration looks like on the desktop).
+    void Shake(int milliseconds, int amplitude);
+
+    // Event handling, public so tests can feed events without a display.
+    void HandleEvent(const SDL_Event& event);
+
+private:
+    struct Press {
+        bool down = false;
+        std::weak_ptr<void> target;  // the button or toggle it went down on
+        void* targetPtr = nullptr;
+    };
+    void Begin(int finger, Vector2 windowPixel);
+    void Move(int finger, Vector2 windowPixel);
+    void End(int finger, Vector2 windowPixel);
+    void CancelAll();
+    int FingerSlot(int64_t sdlFinger, bool create);
+    Vector2 ClampToPicture(Vector2 windowPixel) const;
+
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+    bool startedVideo_ = false;
+    bool quit_ = false;
+    uint64_t lastFrameTicks_ = 0;
+    uint64_t shakeStart_ = 0, shakeEnd_ = 0;
+    float shakePixels_ = 0;
+    static constexpr int FINGERS = 10;  // slot 0 is the mouse, the others real fingers
+    std::array<Press, FINGERS> presses_{};
+    std::array<int64_t, FINGERS> fingerIds_{};
+};
+
+}  // namespace vx

@@ -1,0 +1,319 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/input/Camera.h"
+#include "engine/input/Input.h"
+#include "engine/render/Letterbox.h"
+#include "engine/render/MeshShape.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/Window.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+
+namespace vx {
+namespace {
+
+constexpr int W = 540, H = 960;  // the offscreen frame: half the reference size
+
+// A frame of a tiny scene: a camera at the origin looking along +z, and whatever the test adds.
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Pixel-stable output with no display, whatever the machine has.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        Log::SetConsole(false);
+        engine.scenes().Register("S", [this](Scene& s) {
+            scene = &s;
+            auto* cam = s.CreateObject("Main Camera")->AddComponent<Camera>();
+            cam->isMain = true;
+            cam->fieldOfView = 60;
+            cam->backgroundColor = {0, 0, 0, 1};
+            canvas = s.CreateObject("Canvas", nullptr, true);
+            canvas->AddComponent<Canvas>();
+            if (build) build(s);
+        });
+    }
+    void Load() {
+        engine.scenes().LoadScene("S");
+        renderer = SdlRenderer::CreateOffscreen(W, H);
+        ASSERT_NE(renderer, nullptr);
+        renderer->Render();
+    }
+    static MeshShape* Box(Scene& s, Vector3 at, Vector3 size, Color color) {
+        auto* shape = s.CreateObject("Box")->AddComponent<MeshShape>();
+        shape->transform->localPosition = at;
+        shape->size = size;
+        shape->color = color;
+        return shape;
+    }
+    /// A UI rectangle centred on a reference point.
+    Image* Rect(Scene& s, Vector2 centre, Vector2 size, Color color, GameObject* parent = nullptr) {
+        GameObject* go = s.CreateObject("Rect", (parent ? parent : canvas)->transform, true);
+        auto* rt = static_cast<RectTransform*>(go->transform);
+        rt->SetPosition({centre.x, centre.y, 0});
+        rt->sizeDelta = size;
+        Image* img = go->AddComponent<Image>();
+        img->color = color;
+        return img;
+    }
+    /// The pixel at a reference point.
+    SdlRenderer::Rgba At(Vector2 reference) const {
+        Vector2 p = renderer->letterbox().ToSurface(reference);
+        return renderer->ReadPixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+
+    Engine engine;
+    Scene* scene = nullptr;
+    GameObject* canvas = nullptr;
+    std::function<void(Scene&)> build;
+    std::unique_ptr<SdlRenderer> renderer;
+};
+
+bool Reddish(SdlRenderer::Rgba p) {
+    return p.r > 110 && p.g < 60 && p.b < 60;
+}
+bool Greenish(SdlRenderer::Rgba p) {
+    return p.g > 110 && p.r < 60 && p.b < 60;
+}
+
+TEST_F(RenderTest, NearBoxHidesFarBoxWhateverTheSceneOrder) {
+    build = [](Scene& s) {
+        Box(s, {0, 0, 5}, {1, 1, 1}, {1, 0, 0, 1});
+        // Added last, so drawing in scene order would paint it over the near box.
+        Box(s, {0, 0, 10}, {4, 4, 4}, {0, 1, 0, 1});
+    };
+    Load();
+    EXPECT_TRUE(Reddish(At({540, 960}))) << "centre";
+    // Beside the near box only the far one is in view.
+    EXPECT_TRUE(Greenish(At({540 + 300, 960}))) << "beside";
+    // Above and outside both: the camera's background.
+    SdlRenderer::Rgba sky = At({540, 1800});
+    EXPECT_EQ(sky.r + sky.g + sky.b, 0);
+    EXPECT_EQ(renderer->lastFrame().shapes, 2);
+}
+
+TEST_F(RenderTest, FloorReachingBehindTheCameraIsStillDrawn) {
+    // A long slab below the camera, most of it behind: its faces cross the near plane and must be
+    // cut there, not dropped.
+    build = [](Scene& s) { Box(s, {0, -2, 0}, {40, 0.2f, 200}, {0, 1, 0, 1}); };
+    Load();
+    EXPECT_TRUE(Greenish(At({540, 100})));
+    SdlRenderer::Rgba top = At({540, 1800});
+    EXPECT_EQ(top.r + top.g + top.b, 0);
+}
+
+TEST_F(RenderTest, UiIsDrawnOverTheWorldInSortingOrder) {
+    Image* hidden = nullptr;
+    build = [&](Scene& s) {
+        Box(s, {0, 0, 3}, {10, 10, 1}, {1, 0, 0, 1});  // fills the view
+        Rect(s, {50, 50}, {100, 100}, {0.2f, 0.4f, 1, 1});
+        // A canvas made first but sorted higher draws on top of the later one.
+        GameObject* top = s.CreateObject("Top", nullptr, true);
+        top->AddComponent<Canvas>()->sortingOrder = 5;
+        GameObject* low = s.CreateObject("Low", nullptr, true);
+        low->AddComponent<Canvas>()->sortingOrder = 1;
+        Rect(s, {540, 1500}, {200, 200}, {1, 1, 0, 1}, top);
+        Rect(s, {540, 1500}, {200, 200}, {0, 1, 1, 1}, low);
+        hidden = Rect(s, {1000, 1000}, {100, 100}, {1, 1, 1, 1});
+        hidden->SetEnabled(false);
+    };
+    Load();
+    SdlRenderer::Rgba corner = At({20, 20});
+    EXPECT_EQ(corner.r, 51);
+    EXPECT_EQ(corner.g, 102);
+    EXPECT_EQ(corner.b, 255);
+    SdlRenderer::Rgba stacked = At({540, 1500});
+    EXPECT_EQ(stacked.r, 255);
+    EXPECT_EQ(stacked.g, 255);
+    EXPECT_EQ(stacked.b, 0);
+    EXPECT_TRUE(Reddish(At({1000, 1000}))) << "a disabled image is not drawn";
+}
+
+TEST_F(RenderTest, FillAmountCutsTheImage) {
+    struct Case {
+        const char* name;
+        Image::FillMethod method;
+        float amount;
+        Vector2 filled, empty;  // offsets from the image's centre
+    };
+    const Case cases[] = {
+        {"horizontal half", Image::FillMethod::Horizontal, 0.5f, {-50, 0}, {50, 0}},
+        {"horizontal over 1 is full", Image::FillMethod::Horizontal, 3.0f, {90, 0}, {0, 500}},
+        {"radial quarter from the top, clockwise", Image::FillMethod::Radial, 0.25f, {50, 50}, {-50, 50}},
+        {"radial three quarters", Image::FillMethod::Radial, 0.75f, {-50, -50}, {-50, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image* img = nullptr;
+        build = [&](Scene& s) {
+            img = Rect(s, {540, 960}, {200, 200}, {1, 1, 1, 1});
+            img->fillMethod = c.method;
+            img->fillAmount = c.amount;
+        };
+        Load();
+        SdlRenderer::Rgba in = At(Vector2{540, 960} + c.filled);
+        SdlRenderer::Rgba out = At(Vector2{540, 960} + c.empty);
+        EXPECT_EQ(in.r + in.g + in.b, 3 * 255);
+        EXPECT_EQ(out.r + out.g + out.b, 0);
+    }
+}
+
+TEST_F(RenderTest, LabelIsDrawnInItsColour) {
+    ASSERT_TRUE(std::filesystem::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"));
+    build = [&](Scene& s) {
+        GameObject* go = s.CreateObject("Text", canvas->transform, true);
+        auto* rt = static_cast<RectTransform*>(go->transform);
+        rt->SetPosition({540, 960, 0});
+        rt->sizeDelta = {600, 200};
+        Label* label = go->AddComponent<Label>();
+        label->text = "MMMM";
+        label->fontSize = 160;
+        label->bold = true;
+        label->color = {0, 1, 0, 1};
+    };
+    Load();
+    EXPECT_EQ(renderer->lastFrame().labels, 1);
+    // Somewhere along the middle line of the text the strokes are pure green.
+    int green = 0;
+    for (int x = 540 - 250; x <= 540 + 250; x += 5) {
+        SdlRenderer::Rgba p = At({static_cast<float>(x), 960});
+        if (p.g > 200 && p.r < 40 && p.b < 40) ++green;
+    }
+    EXPECT_GT(green, 5);
+}
+
+TEST_F(RenderTest, ScreenshotIsAPngOfTheFrame) {
+    build = [&](Scene& s) { Rect(s, {50, 50}, {100, 100}, {1, 0, 0, 1}); };
+    Load();
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vx-shot-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "frame.png").string();
+    ASSERT_TRUE(renderer->SaveScreenshot(file));
+    SDL_Surface* png = IMG_Load(file.c_str());
+    ASSERT_NE(png, nullptr) << IMG_GetError();
+    EXPECT_EQ(png->w, W);
+    EXPECT_EQ(png->h, H);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
+    ASSERT_NE(rgba, nullptr);
+    const Uint8* bottomLeft = static_cast<const Uint8*>(rgba->pixels) + (H - 5) * rgba->pitch + 5 * 4;
+    EXPECT_EQ(bottomLeft[0], 255);
+    EXPECT_EQ(bottomLeft[1], 0);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(png);
+    // An unwritable place is a failure, not a crash.
+    EXPECT_FALSE(renderer->SaveScreenshot((dir / "missing" / "frame.png").string()));
+    // The free function goes through the current renderer.
+    EXPECT_TRUE(SaveScreenshot((dir / "again.png").string()));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(LetterboxTest, WindowPixelsToReferencePixels) {
+    struct Case {
+        int w, h;
+        Vector2 window, reference;
+    };
+    const Case cases[] = {
+        {540, 960, {0, 0}, {0, 1920}},       // top-left corner
+        {540, 960, {540, 960}, {1080, 0}},   // bottom-right corner
+        {540, 960, {270, 480}, {540, 960}},  // centre
+        {1080, 1920, {108, 192}, {108, 1728}},
+        {1000, 960, {230, 960}, {0, 0}},  // wide window: bars left and right
+        {1000, 960, {500, 480}, {540, 960}},
+        {540, 1200, {0, 120}, {0, 1920}},  // tall window: bars above and below
+        {540, 1200, {270, 1080}, {540, 0}},
+    };
+    for (const Case& c : cases) {
+        Letterbox box = Letterbox::Fit(c.w, c.h);
+        Vector2 r = box.ToReference(c.window);
+        EXPECT_NEAR(r.x, c.reference.x, 0.01f) << c.w << "x" << c.h;
+        EXPECT_NEAR(r.y, c.reference.y, 0.01f) << c.w << "x" << c.h;
+        Vector2 back = box.ToSurface(r);
+        EXPECT_NEAR(back.x, c.window.x, 0.01f);
+        EXPECT_NEAR(back.y, c.window.y, 0.01f);
+    }
+    Letterbox wide = Letterbox::Fit(1000, 960);
+    EXPECT_FALSE(wide.Contains({100, 480})) << "in the bar";
+    EXPECT_TRUE(wide.Contains({500, 480}));
+}
+
+// The window under SDL's dummy video driver: mouse events become touches in reference pixels,
+// and a click on a button is a press and a release on it.
+class WindowTest : public RenderTest {
+protected:
+    void TearDown() override { Input::Reset(); }
+    static SDL_Event Mouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        return e;
+    }
+};
+
+TEST_F(WindowTest, MouseIsTheFirstTouchAndClicksButtons) {
+    int clicks = 0;
+    build = [&](Scene& s) {
+        Image* img = Rect(s, {540, 960}, {400, 200}, {1, 1, 1, 1});
+        img->gameObject->AddComponent<Button>()->AddListener([&clicks] { ++clicks; });
+    };
+    engine.scenes().LoadScene("S");
+    GameWindow window;
+    ASSERT_TRUE(window.Open(540, 960)) << SDL_GetError();
+    Input::Reset();
+
+    Input::NewFrame();
+    window.HandleEvent(Mouse(SDL_MOUSEBUTTONDOWN, 270, 480));
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+    EXPECT_NEAR(Input::GetTouch(0).position.x, 540, 0.01f);
+    EXPECT_NEAR(Input::GetTouch(0).position.y, 960, 0.01f);
+    window.HandleEvent(Mouse(SDL_MOUSEBUTTONUP, 280, 470));
+    EXPECT_EQ(clicks, 1);
+
+    // Pressed on the button, released off it: no click.
+    Input::NewFrame();
+    Input::NewFrame();
+    window.HandleEvent(Mouse(SDL_MOUSEBUTTONDOWN, 270, 480));
+    window.HandleEvent(Mouse(SDL_MOUSEMOTION, 270, 100));
+    window.HandleEvent(Mouse(SDL_MOUSEBUTTONUP, 270, 100));
+    EXPECT_EQ(clicks, 1);
+
+    // Pressed off it and released on it: no click either.
+    Input::NewFrame();
+    Input::NewFrame();
+    window.HandleEvent(Mouse(SDL_MOUSEBUTTONDOWN, 270, 100));
+    window.HandleEvent(Mouse(SDL_MOUSEBUTTONUP, 270, 480));
+    EXPECT_EQ(clicks, 1);
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    EXPECT_FALSE(window.quitRequested());
+    window.HandleEvent(quit);
+    EXPECT_TRUE(window.quitRequested());
+}
+
+}  // namespace
+}  // namespace vx
