@@ -95,6 +95,10 @@ struct DropCase {
     bool saved = true;
 };
 
+void PrintTo(const DropCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class MergeGridDropTest : public MergeGridTest, public ::testing::WithParamInterface<DropCase> {};
 
 TEST_P(MergeGridDropTest, DropMovesMergesOrSwapsAndSaves) {
