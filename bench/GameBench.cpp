@@ -2,7 +2,10 @@
 // much faster than real time), one frame of a fight, and the save written once per kill.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <new>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -12,6 +15,16 @@
 #include "game/battle/LevelController.h"
 #include "game/board/MergeGrid.h"
 #include "game/core/SaveLoadManager.h"
+
+// Counts heap allocations, to check that a fight's frames allocate nothing in steady state.
+static std::atomic<long long> g_allocations{0};
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace vx {
 namespace {
@@ -23,8 +36,12 @@ std::unique_ptr<GameHarness> FullBoardGame() {
     PreferenceStore::Instance().SetInt("first_tutorial", 1);
     MergeGrid* grid = MergeGrid::Instante;
     for (int i = 0; i < 15; ++i) grid->AddEntity(i % 3 == 0 ? EntityType::Archer : EntityType::Fighter, 4, false, i, false);
+    // Fifteen enemies of the same strength, as a stored composition of the current level.
+    std::string army;
+    for (int i = 0; i < 15; ++i)
+        army += (i ? ":" : "") + std::string(i >= 10 ? "ArcherLVL4_" : "FighterLVL4_") + std::to_string(i);
     LevelController* level = LevelController::Instante;
-    level->currentGlobalLevel = 12;  // a budget that fills all fifteen enemy cells
+    PreferenceStore::Instance().SetString(level->CompositionKey(), army);
     level->LoadLevel();
     return game;
 }
@@ -61,13 +78,21 @@ void BM_FightFrame(benchmark::State& state) {
     auto game = FullBoardGame();
     GameController::Instante->StartFight();
     game->Frames(60);  // into the melee
+    long long allocations = 0, frames = 0, quietFrames = 0;
     for (auto _ : state) {
         if (GameController::Instante->gameState != GameState::Fight) {
             state.SkipWithError("fight ended before the measurement finished");
             break;
         }
+        long long before = g_allocations.load();
         game->Frames(1);
+        long long made = g_allocations.load() - before;
+        allocations += made;
+        quietFrames += made == 0;
+        ++frames;
     }
+    state.counters["allocations_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+    state.counters["frames_without_allocation"] = frames ? static_cast<double>(quietFrames) / static_cast<double>(frames) : 0;
 }
 BENCHMARK(BM_FightFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
 

@@ -16,6 +16,10 @@
 
 namespace vx {
 
+// Built once: the top panel is refreshed on every landing coin, mid-fight.
+const std::string NEW_FIGHTER_CARD_KEY = "have_new_card_fighter";
+const std::string NEW_ARCHER_CARD_KEY = "have_new_card_archer";
+
 UIController::UIController() {
     RegisterMethod("UpdateTopPanelInfo", [this] { UpdateTopPanelInfo(); });
 }
@@ -53,7 +57,7 @@ void UIController::UpdateTopPanelInfo() {
     if (collectionKnob) {
         const PreferenceStore& prefs = PreferenceStore::Instance();
         const bool newCards =
-            prefs.GetInt("have_new_card_fighter", 0) >= 1 || prefs.GetInt("have_new_card_archer", 0) >= 1;
+            prefs.GetInt(NEW_FIGHTER_CARD_KEY, 0) >= 1 || prefs.GetInt(NEW_ARCHER_CARD_KEY, 0) >= 1;
         collectionKnob->SetActive(newCards);
     }
 }
