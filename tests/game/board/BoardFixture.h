@@ -82,6 +82,11 @@ protected:
         GameEnvironment::dataDir = dataDir;
     }
     void TearDown() override {
+        // The parked managers were registered by hand, not by their Awake, so they do not
+        // unregister themselves when the scene goes.
+        if (GameController::Instante == game) GameController::Instante = nullptr;
+        if (LevelController::Instante == level) LevelController::Instante = nullptr;
+        if (UIController::Instante == ui) UIController::Instante = nullptr;
         Input::Reset();
         std::filesystem::remove_all(dataDir);
     }
