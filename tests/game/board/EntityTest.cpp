@@ -3,6 +3,7 @@
 #include "engine/core/Time.h"
 #include "game/board/BoardFixture.h"
 #include "game/core/DebugBalance.h"
+#include "game/core/DebugBalanceLoaded.h"
 
 namespace vx::testing {
 namespace {
@@ -51,6 +52,25 @@ TEST_F(EntityTest, BalanceStatsRoundHalfToEvenAndMissingKeysKeepTheTemplate) {
     const Entity* archer = pool->Entry("ArcherLVL1")->allObjects[0]->GetComponent<Entity>();
     EXPECT_EQ(archer->health, 100);
     EXPECT_EQ(archer->damage, 10);
+}
+
+TEST_F(EntityTest, ABodyMadeAfterTheBroadcastReadsTheLoadedTable) {
+    GameObject* holder = scene->CreateObject("Balance");
+    holder->SetActive(false);
+    auto* loaded = holder->AddComponent<DebugBalanceLoaded>();
+    loaded->data = {{"ArcherLVL2Health", 250.5f}, {"ArcherLVL2Damage", 31}};
+    loaded->isLoaded = true;
+    DebugBalanceLoaded::Instante = loaded;
+    DebugBalance::onLoaded.Invoke(loaded->data);
+    std::vector<Entity*> bodies;
+    for (int i = 0; i < 4; ++i)  // one more than the pool made at start
+        bodies.push_back(pool->GetObject("ArcherLVL2", true)->GetComponent<Entity>());
+    DebugBalanceLoaded::Instante = nullptr;
+    ASSERT_EQ(pool->Entry("ArcherLVL2")->allObjects.size(), 4u);
+    for (const Entity* e : bodies) {
+        EXPECT_EQ(e->health, 250);
+        EXPECT_EQ(e->damage, 31);
+    }
 }
 
 TEST_F(EntityTest, ResetStatsBoostsHealthOnlyForThePlayerAndClearsTheBattleState) {
