@@ -189,17 +189,23 @@ void SdlRenderer::Render() {
         }
     }
 
+    // The picture starts as the camera's background (black without a camera), the bars black.
+    const Camera* cam = Camera::main();
+    const Color bg = cam ? cam->backgroundColor : Color{0, 0, 0, 1};
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
     SDL_RenderClear(renderer_);
+    const Color black{0, 0, 0, 1};
+    const float right = box_.x + box_.width, bottom = box_.y + box_.height;
+    painter_->FillRect(0, 0, box_.x, static_cast<float>(height()), black);
+    painter_->FillRect(right, 0, static_cast<float>(width()) - right, static_cast<float>(height()), black);
+    painter_->FillRect(0, 0, static_cast<float>(width()), box_.y, black);
+    painter_->FillRect(0, bottom, static_cast<float>(width()), static_cast<float>(height()) - bottom, black);
     ResetClip();
 
-    // The world, through the main camera on its background colour.
-    if (const Camera* cam = Camera::main()) {
-        Color bg = cam->backgroundColor;
-        bg.a = 1;
-        painter_->FillRect(box_.x, box_.y, box_.width, box_.height, bg);
+    // The world, through the main camera.
+    if (cam) {
         WorldPass::View view{cam, box_, worldOffset_ * box_.scale};
         world_->Draw(renderer_, *painter_, *text_, view, shapes_, effects_);
         stats_.shapes = static_cast<int>(shapes_.size());
@@ -253,12 +259,10 @@ void SdlRenderer::DrawImage(const Image& image, const RectTransform& rt) {
     const bool round = IsRound(sprite);
     if (round || image.preserveAspect) {
         // Round sprites are drawn square, centred in their rectangle.
-        float side = std::min(w, h);
-        if (round || image.preserveAspect) {
-            x += (w - side) * 0.5f;
-            y += (h - side) * 0.5f;
-            w = h = side;
-        }
+        const float side = std::min(w, h);
+        x += (w - side) * 0.5f;
+        y += (h - side) * 0.5f;
+        w = h = side;
     }
     const float fill = image.DrawnFill();
     if (image.fillMethod != Image::FillMethod::None && fill <= 0) return;

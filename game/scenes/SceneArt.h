@@ -1,0 +1,69 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+#include "game/core/Types.h"
+
+namespace vx {
+
+class Animator;
+class Entity;
+class MergeSlot;
+class MeshShape;
+
+/// The look of the game's world, made of the engine's low-poly shapes: units, board, enemy
+/// cells and the thirty rooms. Every unit type has its own silhouette (fighter: square body,
+/// shield and sword; archer: round body, pointed hood and bow), grows and deepens in colour
+/// with its level (1 pale and small .. 10 deep and big) and carries its level number. The
+/// player's side is blue (fighters) and green (archers), the enemy's red and orange.
+namespace art {
+
+/// Body colour of a unit: pale at level 1, deep at level 10.
+Color UnitColor(EntityType type, int level, bool enemy);
+/// Size factor of a unit of this level (1 at level 1).
+float UnitScale(int level);
+
+}  // namespace art
+
+/// Dresses a unit body (a pool template copy): the shapes go on its "Armature/Model" child
+/// (on the unit itself when there is none), with a UnitArt that poses and colours them.
+void AddUnitArt(GameObject& unit, EntityType type, int level);
+/// A board cell: a flat tile tinted by the cell's material (MergeSlot::_meshRenderer), brighter
+/// while it shows the dotted (highlighted) picture. `slot` must live as long as the cell.
+void AddCellArt(GameObject& cell, const MergeSlot& slot);
+/// The surface under the board's cells.
+void AddBoardArt(GameObject& boardSurface, Vector3 size);
+/// A faint tile marking an enemy cell.
+void AddEnemySlotArt(GameObject& slot);
+/// Floor, walls with a doorway toward the next room, and props, themed by the room's part of
+/// the game (Factory, Junk, Park) and varied by its number.
+void AddRoomArt(GameObject& room, LocationName name);
+
+/// Poses a unit's model from its animation state (breathing, walking bob, the lunge of a blow,
+/// falling when dead, shrinking into a merge) and colours it for the side it fights on.
+class UnitArt : public Behaviour {
+public:
+    struct Part {
+        MeshShape* shape;
+        float shade;  // how the part's colour follows the body colour (1 = the body colour)
+    };
+
+    Entity* entity = nullptr;
+    Animator* animator = nullptr;
+    EntityType type = EntityType::Fighter;
+    int level = 1;
+    std::vector<Part> tinted;  // parts coloured by side and level
+    MeshShape* badge = nullptr;
+    bool poseModel = true;  // moves its own object (the model under the unit's armature)
+
+    void LateUpdate() override;
+
+private:
+    /// Whether the unit is on the enemy's side now.
+    bool OnEnemySide() const;
+    int side_ = -1;  // the side the parts are coloured for (0 player, 1 enemy, -1 not yet)
+    float clock_ = 0;
+};
+
+}  // namespace vx
