@@ -48,7 +48,13 @@ protected:
         ads.interstitialRequests = 0;
         ads.lastInterstitialTime = -1e9;
     }
-    void TearDown() override { std::filesystem::remove_all(dataDir); }
+    void TearDown() override {
+        // The parked managers never ran their creation step, so their registration is ours to undo.
+        GameController::Instante = nullptr;
+        LevelController::Instante = nullptr;
+        MergeGrid::Instante = nullptr;
+        std::filesystem::remove_all(dataDir);
+    }
 
     /// Builds and starts the scene; `extra` adds test-specific objects after the common ones.
     void Build(const std::function<void(Scene&)>& extra = {}) {
