@@ -91,7 +91,11 @@ TextCache::Text TextCache::Get(std::string_view text, int pixelSize, bool bold, 
             entry.text.width = surface->w;
             entry.text.height = surface->h;
             SDL_FreeSurface(surface);
-            if (entry.text.texture) SDL_SetTextureBlendMode(entry.text.texture, SDL_BLENDMODE_BLEND);
+            if (entry.text.texture) {
+                SDL_SetTextureBlendMode(entry.text.texture, SDL_BLENDMODE_BLEND);
+                // Texts shrunk to fit their box (and the growing title) stay smooth.
+                SDL_SetTextureScaleMode(entry.text.texture, SDL_ScaleModeLinear);
+            }
         }
     }
     // A text that cannot be drawn is kept as empty, so it is not tried again every frame.

@@ -389,6 +389,17 @@ bool UnitArt::OnEnemySide() const {
     return entity->isEnemy;
 }
 
+void UnitArt::OnEnable() {
+    // A body back from the pool starts upright and at full size, coloured afresh.
+    side_ = -1;
+    clock_ = 0;
+    if (poseModel) {
+        transform->localPosition = Vector3::Zero();
+        transform->localRotation = Quaternion::Identity();
+        transform->localScale = Vector3::One();
+    }
+}
+
 void UnitArt::LateUpdate() {
     clock_ += Time::deltaTime;
     const bool dead = entity && entity->isDeath;

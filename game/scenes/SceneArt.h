@@ -57,6 +57,7 @@ public:
     MeshShape* badge = nullptr;
     bool poseModel = true;  // moves its own object (the model under the unit's armature)
 
+    void OnEnable() override;
     void LateUpdate() override;
 
 private:
