@@ -12,6 +12,8 @@
 #include "engine/input/Input.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Application.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/Window.h"
 #include "engine/scene/Engine.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/PreferenceStore.h"
@@ -63,11 +65,6 @@ int main(int argc, char** argv) {
     settings.version = VANTRIX_VERSION;
     settings.bundledDataDir = vx::DataFolder::BundledData().string();
 
-    if (!opt.headless) {
-        std::cerr << "vantrix: the window build is not part of this version yet; run with --headless\n";
-        return 2;
-    }
-
     const std::filesystem::path dataDir = vx::DataFolder::Resolve(opt.dataDir);
     vx::Log::OpenFile(dataDir / "vantrix.log");
     vx::PreferenceStore::Instance().Open(dataDir / vx::PreferenceStore::FILE_NAME);
@@ -80,16 +77,39 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
+    // The window (or, headless, an offscreen picture for screenshots) outlives the engine.
+    std::unique_ptr<vx::GameWindow> window;
+    std::unique_ptr<vx::SdlRenderer> offscreen;
+    if (opt.headless) {
+        offscreen = vx::SdlRenderer::CreateOffscreen(vx::GameWindow::DEFAULT_WIDTH, vx::GameWindow::DEFAULT_HEIGHT);
+    } else {
+        window = std::make_unique<vx::GameWindow>();
+        if (!window->Open(vx::GameWindow::DEFAULT_WIDTH, vx::GameWindow::DEFAULT_HEIGHT)) {
+            std::cerr << "vantrix: cannot open a window (no display?); run with --headless\n";
+            return 2;
+        }
+    }
+
     vx::Engine engine;
-    // Headless frames run faster than the clock; each may spend its 1/60 s on the network.
-    engine.platformHooks.push_back([] { vx::HttpClient::Instance().Poll(16); });
+    if (window) {
+        engine.render = [&window] { window->Render(); };
+        engine.platformHooks.push_back([] { vx::HttpClient::Instance().Poll(); });
+    } else {
+        // Headless frames run faster than the clock; each may spend its 1/60 s on the network.
+        engine.platformHooks.push_back([] { vx::HttpClient::Instance().Poll(16); });
+    }
     vx::RegisterGameScenes(engine.scenes());
     engine.scenes().LoadScene(vx::LOADING_SCENE);
 
-    // Input reported between two frames (by the protocol) belongs to the next frame, so the
-    // input frame turns over right after each engine frame.
-    auto runFrame = [&engine] {
-        engine.RunFrame(1.0 / 60.0);
+    // Input reported between two frames (by the protocol or the window) belongs to the next
+    // frame, so the input frame turns over right after each engine frame.
+    auto runFrame = [&engine, &window] {
+        double dt = 1.0 / 60.0;
+        if (window) {
+            dt = window->PaceFrame();
+            window->PumpEvents();
+        }
+        engine.RunFrame(dt);
         vx::Input::NewFrame();
     };
     vx::AutomationSession session(runFrame);
@@ -105,7 +125,7 @@ int main(int argc, char** argv) {
     } else if (opt.control) {
         code = RunCommands(std::cin, session, false);
     } else {
-        while (!g_stop && !vx::Application::quitRequested()) runFrame();
+        while (!g_stop && !vx::Application::quitRequested() && !(window && window->quitRequested())) runFrame();
     }
     return code;
 }

@@ -10,6 +10,7 @@
 #include "engine/input/Camera.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
@@ -123,6 +124,10 @@ std::string AutomationSession::Run(const std::string& line) {
     if (cmd == "pref-delete" && argc == 1) {
         PreferenceStore::Instance().DeleteKey(w[1]);
         return "ok";
+    }
+    if (cmd == "screenshot" && argc >= 1) {
+        std::string file = RestAfterWords(line, 1);
+        return SaveScreenshot(file) ? "ok" : "error: cannot write the screenshot " + file;
     }
     if (cmd == "quit" && argc == 0) {
         quit_ = true;

@@ -46,6 +46,7 @@
 #include "game/progression/PlayerLevelController.h"
 #include "game/progression/ResultPanel.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/SceneArt.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/SceneLayout.h"
 #include "game/scenery/AudioManager.h"
@@ -117,6 +118,7 @@ ObjectTemplate UnitTemplate(EntityType type, int level, const BalanceTable& defa
         e->attackVfxAnchor = {anchor->transform};
         e->armature = armature->transform;
         model->AddComponent<EntityAnimator>()->entity = e;
+        AddUnitArt(go, type, level);
     };
     return t;
 }
@@ -214,6 +216,7 @@ void BuildGameScene(Scene& scene) {
     GameObject* rooms = scene.CreateObject("Locations");
     for (int i = 0; i < LOCATION_COUNT; ++i) {
         GameObject* room = scene.CreateObject(ToString(static_cast<LocationName>(i)), rooms->transform);
+        AddRoomArt(*room, static_cast<LocationName>(i));
         room->SetActive(false);
     }
     auto* switcher = rooms->AddComponent<LocationSwitcher>();
@@ -225,13 +228,14 @@ void BuildGameScene(Scene& scene) {
     backing->transform->localPosition = BOARD_CENTER;
     auto* surface = backing->AddComponent<BoxCollider>();
     surface->size = BOARD_SURFACE_SIZE;
+    AddBoardArt(*backing, BOARD_SURFACE_SIZE);
     GameObject* cells = scene.CreateObject("Cells", boardObj->transform);
     for (int i = 0; i < CELL_COUNT; ++i) {
         GameObject* cell = scene.CreateObject(fmt::format("Cell{}", i), cells->transform);
         cell->layer = CELL_LAYER;
         cell->transform->localPosition = CellPosition(i);
         cell->AddComponent<BoxCollider>()->size = CELL_COLLIDER_SIZE;
-        cell->AddComponent<MergeSlot>();
+        AddCellArt(*cell, *cell->AddComponent<MergeSlot>());
     }
     auto* grid = boardObj->AddComponent<MergeGrid>();
     grid->allGrids = cells->transform;
@@ -246,6 +250,7 @@ void BuildGameScene(Scene& scene) {
         auto* s = slot->AddComponent<MergeEnemySlot>();
         s->fighterPriority = FighterPriority(i);
         s->archerPriority = ArcherPriority(i);
+        AddEnemySlotArt(*slot);
         enemySlots.push_back(s);
     }
     GameObject* nextRoom = scene.CreateObject("NextRoomPosition");
