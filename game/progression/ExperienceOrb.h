@@ -1,26 +1,19 @@
 #pragma once
-#include "engine/scene/Component.h"
-#include "engine/scene/RectTransform.h"
+#include "game/progression/FlyingPickup.h"
 
 namespace vx {
 
-/// One flying experience orb: a pooled HUD element that flies to the experience icon and
-/// credits its experience on arrival.
-class ExperienceOrb : public Behaviour {
+/// One flying experience orb: flies to the HUD's experience icon and credits its experience on
+/// arrival.
+class ExperienceOrb : public FlyingPickup {
 public:
-    float speed = 40;  // UI units per fixed step
     int experienceCount = 0;
-    float currentSpeed = 0;
-    RectTransform* rectTransform = nullptr;
-    RectTransform* target = nullptr;
-    bool canMove = false;
 
-    void Awake() override;
-    void Start() override;
-    void OnEnable() override;
-    void FixedUpdate() override;
-    /// Starts the flight; called at the end of the appearing animation.
-    void StartMove() { canMove = true; }
+    ExperienceOrb() { speed = 40; }
+
+protected:
+    RectTransform* HudTarget() const override;
+    void Arrive() override;
 };
 
 }  // namespace vx

@@ -4,8 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/scene/Transform.h"
-#include "game/progression/ExperienceOrb.h"
-#include "game/progression/FlyCoin.h"
+#include "game/progression/FlyingPickup.h"
 
 namespace vx {
 
@@ -23,8 +22,7 @@ void PickupAppear::Update() {
     transform->localScale = Vector3::One() * t;
     if (t < 1.0f) return;
     done_ = true;
-    if (auto* orb = GetComponent<ExperienceOrb>()) orb->StartMove();
-    if (auto* coin = GetComponent<FlyCoin>()) coin->StartMove();
+    if (auto* pickup = GetComponent<FlyingPickup>()) pickup->StartMove();
 }
 
 }  // namespace vx

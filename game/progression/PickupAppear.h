@@ -5,7 +5,7 @@ namespace vx {
 
 /// The appearing animation of a pooled pickup: each time the object is enabled it grows from
 /// nothing to full size over APPEAR_SECONDS of game time and then starts the flight of the
-/// FlyCoin or ExperienceOrb on the same object.
+/// flying pickup (FlyCoin or ExperienceOrb) on the same object.
 class PickupAppear : public Behaviour {
 public:
     static constexpr float APPEAR_SECONDS = 0.25f;
