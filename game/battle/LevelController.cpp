@@ -371,13 +371,7 @@ Routine LevelController::ToNextRoom() {
         }
     }
     if (anyWalks) co_await WaitForSeconds{2.5f};
-    ui->ResultGame(game->resultType);
-    ui->healthIndicator->DisableIndicators();
-
-    while (!ui->resultPanel->isCompleted) co_await NextFrame{};
-    ui->resultPanel->isCompleted = false;
-    switchRoomFade->SetActive(true);
-    co_await WaitForSeconds{0.4f};
+    co_await ShowResultAndWait();
 
     for (Entity* unit : game->playerArmy) {
         unit->anim->ResetTrigger("Die");
@@ -407,17 +401,23 @@ Routine LevelController::ToNextRoom() {
     switchRoomFade->SetActive(false);
 }
 
-Routine LevelController::ReplayRoom() {
+Routine LevelController::ShowResultAndWait() {
     GameController* game = GameController::Instante;
     UIController* ui = UIController::Instante;
-
     ui->ResultGame(game->resultType);
     ui->healthIndicator->DisableIndicators();
-
+    // The result screen sets the flag when the player leaves it.
     while (!ui->resultPanel->isCompleted) co_await NextFrame{};
     ui->resultPanel->isCompleted = false;
     switchRoomFade->SetActive(true);
     co_await WaitForSeconds{0.4f};
+}
+
+Routine LevelController::ReplayRoom() {
+    GameController* game = GameController::Instante;
+    UIController* ui = UIController::Instante;
+
+    co_await ShowResultAndWait();
 
     MergeGrid::Instante->EntityToGrid();
     for (Entity* unit : game->enemyArmy) unit->gameObject->SetActive(false);

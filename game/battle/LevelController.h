@@ -54,6 +54,8 @@ public:
     void OnDataLoaded(SaveData data);
 
 private:
+    /// Both room routines: the result screen until the player leaves it, then the fade.
+    Routine ShowResultAndWait();
     void ShowRoom(bool visible);
     /// Puts the units of a stored composition on their slots; malformed entries are skipped.
     void RestoreArmy(const std::string& composition);
