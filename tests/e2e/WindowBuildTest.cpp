@@ -19,7 +19,10 @@ TEST(WindowBuildTest, DrawsTheLobbyUnderXvfb) {
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "script.txt") << "wait-for scene Game 30\nscreenshot " << (dir / "lobby.png").string()
                                       << "\nquit\n";
-    std::string cmd = "SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 800x1000x24' " +
+    // Under the sanitizers, the X and D-Bus client libraries keep a few allocations until exit;
+    // those are not the game's, so the windowed run checks memory errors but not leaks.
+    std::string cmd = "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy "
+                      "xvfb-run -a -s '-screen 0 800x1000x24' " +
                       std::string(VANTRIX_BINARY) + " --seed 1 --data-dir " + (dir / "data").string() +
                       " --script " + (dir / "script.txt").string() + " > " + (dir / "out.txt").string() + " 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << std::ifstream(dir / "out.txt").rdbuf();
