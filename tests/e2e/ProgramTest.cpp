@@ -122,6 +122,25 @@ TEST_F(ProgramTest, SwapFightAndResultThroughTheProtocol) {
     EXPECT_EQ(again[6], lines[6]);
 }
 
+TEST_F(ProgramTest, SettingsFileNamesTheServerAndSheetsAndABrokenOneIsRefused) {
+    LoopbackServer server;
+    server.SetSheet("b6", "START GAME MONEY,751.5\n");
+    std::ofstream(dir / "settings.json") << R"({"balanceBaseUrl": ")" << server.BaseUrl()
+                                         << R"(", "balanceSheetIds": ["a0","a1","a2","a3","a4","a5","b6","a7","a8"]})";
+    auto lines = Run("wait-for scene Game 30\nstate\n", "--config " + (dir / "settings.json").string());
+    ASSERT_EQ(lines.size(), 2u);
+    auto s = nlohmann::json::parse(lines[1]);
+    EXPECT_EQ(s["money"], 752);
+    EXPECT_EQ(s["balance"]["connection"], false) << "the other ids are unknown to the server";
+    EXPECT_EQ(server.RequestCount("/pub"), 9);
+
+    std::ofstream(dir / "broken.json") << "{ not json";
+    int code = 0;
+    lines = Run("state\n", "--config " + (dir / "broken.json").string(), &code);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(code, 2);
+}
+
 TEST_F(ProgramTest, CommandLineBasics) {
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((std::string(VANTRIX_BINARY) + " --version").c_str(), "r"), pclose);
     std::array<char, 256> buf{};
