@@ -1,6 +1,6 @@
 #include "engine/core/Log.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -70,7 +70,8 @@ void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
 void Log::OpenFile(const std::filesystem::path& path) {
     LogState& s = State();
     try {
-        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path.string(), false);
+        // Every kill logs a save: keep the file bounded (three files of 5 MB at most).
+        auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path.string(), 5 * 1024 * 1024, 2);
         s.file = std::make_shared<spdlog::logger>("vantrix_file", sink);
         s.file->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
         s.file->set_level(spdlog::level::info);
