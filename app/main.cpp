@@ -74,9 +74,6 @@ int main(int argc, char** argv) {
     vx::GameEnvironment::dataDir = dataDir;
     vx::GameEnvironment::settings = settings;
 
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-
     // The window (or, headless, an offscreen picture for screenshots) outlives the engine.
     std::unique_ptr<vx::GameWindow> window;
     std::unique_ptr<vx::SdlRenderer> offscreen;
@@ -125,6 +122,10 @@ int main(int argc, char** argv) {
     } else if (opt.control) {
         code = RunCommands(std::cin, session, false);
     } else {
+        // Free running: Ctrl-C and SIGTERM end the loop cleanly. Scripts and --control keep the
+        // default handling, so a long wait or a blocked read can always be interrupted.
+        std::signal(SIGINT, OnSignal);
+        std::signal(SIGTERM, OnSignal);
         while (!g_stop && !vx::Application::quitRequested() && !(window && window->quitRequested())) runFrame();
     }
     return code;

@@ -62,6 +62,7 @@ bool Matches(const nlohmann::json& value, const std::string& expected) {
 }
 
 constexpr int FINGER = 0;
+constexpr int MAX_WAIT_SECONDS = 24 * 3600;  // a day of game time is plenty for any script
 constexpr int DRAG_STEPS = 12;
 
 }  // namespace
@@ -85,11 +86,13 @@ std::optional<std::string> AutomationSession::Execute(const std::string& line) {
 
 std::string AutomationSession::Run(const std::string& line) {
     std::vector<std::string> w = Words(line);
+    if (w.empty()) return "error: empty command";
     const std::string& cmd = w[0];
     auto argc = w.size() - 1;
     if (cmd == "wait" && argc == 1) {
         double seconds = 0;
-        if (!ParseNumber(w[1], seconds) || seconds < 0) return "error: wait needs seconds";
+        if (!ParseNumber(w[1], seconds) || seconds < 0 || seconds > MAX_WAIT_SECONDS)
+            return "error: wait needs seconds (0 to " + std::to_string(MAX_WAIT_SECONDS) + ")";
         Frames(static_cast<int>(std::lround(seconds * FRAMES_PER_SECOND)));
         return "ok";
     }
@@ -101,7 +104,8 @@ std::string AutomationSession::Run(const std::string& line) {
     }
     if (cmd == "wait-for" && (argc == 2 || argc == 3)) {
         double seconds = 120;
-        if (argc == 3 && (!ParseNumber(w[3], seconds) || seconds < 0)) return "error: wait-for needs seconds";
+        if (argc == 3 && (!ParseNumber(w[3], seconds) || seconds < 0 || seconds > MAX_WAIT_SECONDS))
+            return "error: wait-for needs seconds (0 to " + std::to_string(MAX_WAIT_SECONDS) + ")";
         return WaitFor(w[1], w[2], seconds);
     }
     if (cmd == "touch" && argc == 3) {

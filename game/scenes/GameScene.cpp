@@ -21,6 +21,7 @@
 #include "game/battle/LevelButtonUnlock.h"
 #include "game/battle/LevelController.h"
 #include "game/battle/LocationSwitcher.h"
+#include "game/battle/RoomFade.h"
 #include "game/battle/SettingsPanel.h"
 #include "game/battle/UIController.h"
 #include "game/board/Entity.h"
@@ -384,6 +385,7 @@ void BuildGameScene(Scene& scene) {
                     [debugPanel] { debugPanel->SetMoneyDebug(); });
 
     Image* fade = kit::Panel(scene, root, "SwitchRoomFade", {540, 960}, {1080, 1920}, {0, 0, 0, 0.85f});
+    fade->gameObject->AddComponent<RoomFade>()->image = fade;
     fade->gameObject->SetActive(false);
 
     // ---- Managers ----
