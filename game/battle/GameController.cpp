@@ -93,6 +93,9 @@ void GameController::OnDataLoaded(SaveData data) {
 }
 
 void GameController::StartFight() {
+    // A drop still animating (or a unit held by the finger) would send the merging units into the
+    // fight and leave the merged one behind: the fight waits until the board is at rest.
+    if (MergeGrid* grid = MergeGrid::Instante; grid && (!grid->canMove || grid->isDrag)) return;
     LevelController::Instante->timeInLevel = 0;
     if (TutorialController* tutorial = TutorialController::Instante) {
         // Finishing the tutorial's fight step is what starts the saving.

@@ -259,6 +259,8 @@ void MergeGrid::AddEntity(EntityType entityType, int entityLvl, bool cloudVfx, i
         if (it == _allGridSlots.end()) {
             body->SetActive(false);
             Log::Warning(fmt::format("No empty cells to add: {0}LVL{1}", typeName, entityLvl));
+            // Nothing was placed, but the caller still asked for its save.
+            if (saveData) SaveLoadManager::SaveData();
             return;
         }
         MergeSlot* slot = *it;

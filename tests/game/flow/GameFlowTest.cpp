@@ -72,6 +72,23 @@ TEST(GameFlowTest, WonFightLeadsIntoTheNextRoomAndSaves) {
     EXPECT_EQ(s["panels"][0], "LobbyPanel");
 }
 
+TEST(GameFlowTest, FightWaitsUntilADropHasFinished) {
+    GameHarness game;
+    ASSERT_TRUE(game.WaitForGameScene());
+    MergeGrid* grid = MergeGrid::Instante;
+    grid->AddEntity(EntityType::Fighter, 1, false, 2, false);
+    // Cell 2's fighter dropped on cell 0's fighter: a merge animating for 0.2 s.
+    grid->StartCoroutine(grid->ReplaceSlots(2, 0));
+    ASSERT_FALSE(grid->canMove);
+    EXPECT_EQ(game.Command("press FightButton"), "ok");
+    EXPECT_EQ(GameController::Instante->gameState, GameState::Lobby) << "no fight while the drop animates";
+    ASSERT_TRUE(game.RunUntil([&] { return grid->canMove; }, 1));
+    EXPECT_EQ(game.Command("press FightButton"), "ok");
+    EXPECT_EQ(GameController::Instante->gameState, GameState::Fight);
+    ASSERT_EQ(GameController::Instante->playerArmy.size(), 2u) << "the merged fighter and the archer";
+    for (Entity* unit : GameController::Instante->playerArmy) EXPECT_TRUE(unit->gameObject->activeInHierarchy());
+}
+
 TEST(GameFlowTest, SameSeedSameFight) {
     std::string lines[2];
     for (std::string& line : lines) {
