@@ -57,11 +57,11 @@ void PlayerLevelController::UpdateLevelBar() {
     const float next = static_cast<float>(_experienceToNextLevel);
     const float span = next - prev;
     float fill;
-    if (span > 0) {
+    if (span != 0) {
         fill = (static_cast<float>(currentExperience) - prev) / span;
     } else {
-        // A flat curve (coefficient 1 or less) has no span to divide by: the bar is full once
-        // the next threshold is reached and empty before.
+        // A flat curve (coefficient 1) has no span to divide by: the bar is full once the next
+        // threshold is reached and empty before.
         fill = currentExperience >= _experienceToNextLevel ? 1.0f : 0.0f;
     }
     if (fill < 0) fill = 0;
