@@ -17,8 +17,8 @@ public:
     Button* _startFightBtn = nullptr;
     Button* _collectionBtn = nullptr;
     Button* _settingsBtn = nullptr;
-    Button* _buyFighterBtn = nullptr;
     Button* _buyArcherBtn = nullptr;
+    Button* _buyFighterBtn = nullptr;
     int _currentStep = 3;
 
     void Start() override;

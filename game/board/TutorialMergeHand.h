@@ -11,9 +11,9 @@ namespace vx {
 /// point of the first unit to that of the second.
 class TutorialMergeHand : public Behaviour {
 public:
+    float speed = 900;  // reference pixels per second
     Entity* firstEntity = nullptr;
     Entity* secondEntity = nullptr;
-    float speed = 900;  // reference pixels per second
     Transform* tr = nullptr;
 
     void Awake() override;
