@@ -377,7 +377,9 @@ Routine LevelController::ToNextRoom() {
         unit->anim->ResetTrigger("Die");
         unit->ResetStats();
     }
+    // A wrap of a one-chapter list keeps the chapter index but is a chapter change all the same.
     const int chapterBefore = currentChapter;
+    const int loopBefore = levelLoop;
     NextLevel();
 
     for (MergeSlot* slot : MergeGrid::Instante->_allGridSlots) {
@@ -393,7 +395,7 @@ Routine LevelController::ToNextRoom() {
     while (AnyPlayerUnitMoving(game->playerArmy)) co_await WaitForEndOfFrame{};
 
     // A new chapter dropped every skill: offer some back for rewarded videos.
-    if (chapterBefore != currentChapter) game->skillsController->SelectSkills(true);
+    if (chapterBefore != currentChapter || loopBefore != levelLoop) game->skillsController->SelectSkills(true);
     ui->lobbyPanel->SetActive(true);
     game->gameState = GameState::Lobby;
     levelBar->UpdateBar(currentLevel, static_cast<int>(GetCurrectChapter().levels.size()));
