@@ -24,7 +24,9 @@
 namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) { g_stop = 1; }
+void OnSignal(int) {
+    g_stop = 1;
+}
 
 int RunCommands(std::istream& in, vx::AutomationSession& session, bool echoErrorsOnly) {
     std::string line;
@@ -78,7 +80,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<vx::GameWindow> window;
     std::unique_ptr<vx::SdlRenderer> offscreen;
     if (opt.headless) {
-        offscreen = vx::SdlRenderer::CreateOffscreen(vx::GameWindow::DEFAULT_WIDTH, vx::GameWindow::DEFAULT_HEIGHT);
+        offscreen =
+            vx::SdlRenderer::CreateOffscreen(vx::GameWindow::DEFAULT_WIDTH, vx::GameWindow::DEFAULT_HEIGHT);
     } else {
         window = std::make_unique<vx::GameWindow>();
         if (!window->Open(vx::GameWindow::DEFAULT_WIDTH, vx::GameWindow::DEFAULT_HEIGHT)) {
@@ -126,7 +129,8 @@ int main(int argc, char** argv) {
         // default handling, so a long wait or a blocked read can always be interrupted.
         std::signal(SIGINT, OnSignal);
         std::signal(SIGTERM, OnSignal);
-        while (!g_stop && !vx::Application::quitRequested() && !(window && window->quitRequested())) runFrame();
+        while (!g_stop && !vx::Application::quitRequested() && !(window && window->quitRequested()))
+            runFrame();
     }
     return code;
 }

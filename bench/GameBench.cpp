@@ -23,8 +23,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace vx {
 namespace {
@@ -35,7 +39,8 @@ std::unique_ptr<GameHarness> FullBoardGame() {
     game->WaitForGameScene();
     PreferenceStore::Instance().SetInt("first_tutorial", 1);
     MergeGrid* grid = MergeGrid::Instante;
-    for (int i = 0; i < 15; ++i) grid->AddEntity(i % 3 == 0 ? EntityType::Archer : EntityType::Fighter, 4, false, i, false);
+    for (int i = 0; i < 15; ++i)
+        grid->AddEntity(i % 3 == 0 ? EntityType::Archer : EntityType::Fighter, 4, false, i, false);
     // Fifteen enemies of the same strength, as a stored composition of the current level.
     std::string army;
     for (int i = 0; i < 15; ++i)
@@ -91,8 +96,10 @@ void BM_FightFrame(benchmark::State& state) {
         quietFrames += made == 0;
         ++frames;
     }
-    state.counters["allocations_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
-    state.counters["frames_without_allocation"] = frames ? static_cast<double>(quietFrames) / static_cast<double>(frames) : 0;
+    state.counters["allocations_per_frame"] =
+        frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+    state.counters["frames_without_allocation"] =
+        frames ? static_cast<double>(quietFrames) / static_cast<double>(frames) : 0;
 }
 BENCHMARK(BM_FightFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
 

@@ -32,9 +32,12 @@ LogState& State() {
 
 spdlog::level::level_enum ToSpd(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return spdlog::level::info;
-        case LogLevel::Warning: return spdlog::level::warn;
-        case LogLevel::Error: return spdlog::level::err;
+        case LogLevel::Info:
+            return spdlog::level::info;
+        case LogLevel::Warning:
+            return spdlog::level::warn;
+        case LogLevel::Error:
+            return spdlog::level::err;
     }
     return spdlog::level::info;
 }
@@ -43,9 +46,12 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
 
 const char* Log::LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -63,9 +69,15 @@ void Log::Write(LogLevel level, std::string_view message) {
     while (s.messages.size() > kKeptLines) s.messages.pop_front();
 }
 
-void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
-void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+void Log::Info(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
+void Log::Warning(std::string_view message) {
+    Write(LogLevel::Warning, message);
+}
+void Log::Error(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
 
 void Log::OpenFile(const std::filesystem::path& path) {
     LogState& s = State();
@@ -81,7 +93,9 @@ void Log::OpenFile(const std::filesystem::path& path) {
     }
 }
 
-void Log::SetConsole(bool enabled) { State().consoleEnabled = enabled; }
+void Log::SetConsole(bool enabled) {
+    State().consoleEnabled = enabled;
+}
 
 std::vector<std::string> Log::Recent(size_t count) {
     const auto& r = State().recent;
@@ -89,7 +103,9 @@ std::vector<std::string> Log::Recent(size_t count) {
     return {r.begin() + static_cast<std::ptrdiff_t>(start), r.end()};
 }
 
-const std::deque<std::string>& Log::Messages() { return State().messages; }
+const std::deque<std::string>& Log::Messages() {
+    return State().messages;
+}
 
 void Log::ClearRecent() {
     State().recent.clear();

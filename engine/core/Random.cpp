@@ -15,7 +15,9 @@ void Random::InitState(uint32_t seed) {
     Engine().seed(seed);
 }
 
-uint32_t Random::Seed() { return g_seed; }
+uint32_t Random::Seed() {
+    return g_seed;
+}
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;

@@ -10,7 +10,7 @@ struct Time {
     static inline float fixedDeltaTime = 0.02f;
     static inline float timeScale = 1;
     static inline float maximumDeltaTime = 1.0f / 3.0f;
-    static inline double time = 0;                  // game time, seconds
+    static inline double time = 0;  // game time, seconds
     static inline double fixedTime = 0;
     static inline double unscaledTime = 0;
     static inline double realtimeSinceStartup = 0;

@@ -13,7 +13,9 @@ void ParticleSystem::Play() {
     elapsed_ = 0;
 }
 
-void ParticleSystem::Stop() { playing_ = false; }
+void ParticleSystem::Stop() {
+    playing_ = false;
+}
 
 void ParticleSystem::Update() {
     if (!playing_) return;

@@ -1,10 +1,9 @@
 #include "engine/net/HttpClient.h"
 
-#include <chrono>
-
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <mutex>
 
@@ -133,7 +132,8 @@ void HttpClient::Poll(int waitMs) {
         for (auto& transfer : starting) Start(std::move(transfer));
         if (!multi || running.empty()) return;
 
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(waitMs, 0));
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(waitMs, 0));
         for (;;) {
             int active = 0;
             CURLMcode code = curl_multi_perform(multi, &active);
@@ -151,7 +151,8 @@ void HttpClient::Poll(int waitMs) {
             }
             auto now = std::chrono::steady_clock::now();
             if (running.empty() || now >= deadline) break;
-            int remaining = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count());
+            int remaining = static_cast<int>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count());
             curl_multi_poll(multi, nullptr, 0, std::max(remaining, 1), nullptr);
         }
     } catch (const std::exception& e) {
@@ -162,9 +163,7 @@ void HttpClient::Poll(int waitMs) {
 void HttpClient::Start(std::unique_ptr<Transfer> transfer) {
     HttpRequest& request = *transfer->request;
     // Failures are the caller's to report: the request carries the error text.
-    auto fail = [&](const std::string& why) {
-        request.Finish(HttpResult::NetworkError, 0, why);
-    };
+    auto fail = [&](const std::string& why) { request.Finish(HttpResult::NetworkError, 0, why); };
     if (request.url().empty()) return fail("Empty URL");
     if (!multi) return fail("HTTP client unavailable");
     transfer->easy = curl_easy_init();

@@ -2,6 +2,8 @@
 
 namespace vx {
 
-std::string Application::version() { return VANTRIX_VERSION; }
+std::string Application::version() {
+    return VANTRIX_VERSION;
+}
 
 }  // namespace vx

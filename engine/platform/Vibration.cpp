@@ -13,7 +13,11 @@ void Vibration::Vibrate(int milliseconds, int amplitude) {
     if (handler) handler(milliseconds, amplitude);
 }
 
-int Vibration::Count() { return g_count; }
-void Vibration::ResetCount() { g_count = 0; }
+int Vibration::Count() {
+    return g_count;
+}
+void Vibration::ResetCount() {
+    g_count = 0;
+}
 
 }  // namespace vx

@@ -43,7 +43,9 @@ void SuspendUntil(Routine::Handle h, std::function<bool()> predicate) {
     s->predicate = std::move(predicate);
     Scheduler::Current()->Suspend(s, WaitKind::Until, 0);
 }
-bool SuspendOnRoutine(Routine::Handle h, uint64_t id) { return Scheduler::Current()->WaitOn(h.promise().state, id); }
+bool SuspendOnRoutine(Routine::Handle h, uint64_t id) {
+    return Scheduler::Current()->WaitOn(h.promise().state, id);
+}
 uint64_t StartChild(Routine::Handle parent, Routine child) {
     return Scheduler::Current()->StartChild(parent.promise().state, std::move(child));
 }
@@ -63,7 +65,9 @@ Scheduler::~Scheduler() {
     if (g_current == this) g_current = nullptr;
 }
 
-Scheduler* Scheduler::Current() { return g_current; }
+Scheduler* Scheduler::Current() {
+    return g_current;
+}
 
 Coroutine Scheduler::Start(Behaviour* owner, Routine routine) {
     if (!routine.Valid()) return {};
@@ -187,7 +191,9 @@ void Scheduler::Resume(Phase phase) {
                 ready = phase == Phase::AfterUpdate && Time::frameCount > r->frame &&
                         Time::realtimeSinceStartup >= r->until;
                 break;
-            case WaitKind::NextFrame: ready = phase == Phase::AfterUpdate && Time::frameCount > r->frame; break;
+            case WaitKind::NextFrame:
+                ready = phase == Phase::AfterUpdate && Time::frameCount > r->frame;
+                break;
             case WaitKind::EndOfFrame:
                 ready = phase == Phase::EndOfFrame && (Time::frameCount > r->frame || !r->inEndOfFramePhase);
                 break;
@@ -201,7 +207,8 @@ void Scheduler::Resume(Phase phase) {
                 ready = !target || target->done || target->killed;
                 break;
             }
-            case WaitKind::None: break;
+            case WaitKind::None:
+                break;
         }
         if (ready) Step(r);
     }

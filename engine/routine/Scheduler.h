@@ -16,11 +16,11 @@ struct RoutineState {
     Behaviour* owner = nullptr;
     uint64_t id = 0;
     WaitKind wait = WaitKind::None;
-    double until = 0;            // game or real time for timed waits
-    long long frame = 0;         // frame in which the wait began
-    long long fixedStep = 0;     // fixed step count when the wait began
+    double until = 0;         // game or real time for timed waits
+    long long frame = 0;      // frame in which the wait began
+    long long fixedStep = 0;  // fixed step count when the wait began
     bool inEndOfFramePhase = false;
-    uint64_t waitingFor = 0;     // routine id for WaitKind::Routine
+    uint64_t waitingFor = 0;  // routine id for WaitKind::Routine
     std::function<bool()> predicate;
     bool running = false;
     bool killed = false;

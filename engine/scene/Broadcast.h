@@ -16,7 +16,8 @@ public:
     using Handler = std::function<void(Args...)>;
 
     void Subscribe(const Component* owner, Handler handler) {
-        subscribers_.push_back({owner, owner ? owner->LifeToken() : std::weak_ptr<void>{}, std::move(handler)});
+        subscribers_.push_back(
+            {owner, owner ? owner->LifeToken() : std::weak_ptr<void>{}, std::move(handler)});
     }
     void Unsubscribe(const Component* owner) {
         std::erase_if(subscribers_, [owner](const Entry& e) { return e.owner == owner; });

@@ -30,7 +30,9 @@ void Behaviour::SetEnabled(bool value) {
     }
 }
 
-bool Behaviour::isActiveAndEnabled() const { return enabled_ && enableCalled_ && gameObject->activeInHierarchy(); }
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && enableCalled_ && gameObject->activeInHierarchy();
+}
 
 Coroutine Behaviour::StartCoroutine(Routine routine) {
     if (!gameObject->activeInHierarchy()) {
@@ -40,7 +42,9 @@ Coroutine Behaviour::StartCoroutine(Routine routine) {
     return Engine::Current()->scheduler().Start(this, std::move(routine));
 }
 
-void Behaviour::StopCoroutine(Coroutine routine) { Engine::Current()->scheduler().Stop(routine); }
+void Behaviour::StopCoroutine(Coroutine routine) {
+    Engine::Current()->scheduler().Stop(routine);
+}
 
 void Behaviour::StopAllCoroutines() {
     if (Engine* e = Engine::Current()) e->scheduler().StopAll(this);

@@ -32,9 +32,13 @@ Engine::~Engine() {
     if (g_engine == this) g_engine = nullptr;
 }
 
-Engine* Engine::Current() { return g_engine; }
+Engine* Engine::Current() {
+    return g_engine;
+}
 
-void Engine::Register(Behaviour* b) { pendingAdd_.push_back(b); }
+void Engine::Register(Behaviour* b) {
+    pendingAdd_.push_back(b);
+}
 
 void Engine::Unregister(Behaviour* b) {
     std::erase(pendingAdd_, b);
@@ -50,7 +54,9 @@ void Engine::Unregister(Behaviour* b) {
     }
 }
 
-void Engine::QueueStart(Behaviour* b) { pendingStart_.push_back(b); }
+void Engine::QueueStart(Behaviour* b) {
+    pendingStart_.push_back(b);
+}
 
 void Engine::MergePending() {
     if (iterating_) return;

@@ -14,10 +14,10 @@ class SceneManager;
 /// execution order and runs one frame at a time. One engine is current at a time (tests make a
 /// fresh one per game); game code reaches it through the static accessors of the engine types.
 ///
-/// Frame order: a pending scene switch → Start of newly enabled behaviours → fixed steps (FixedUpdate, then routines
-/// waiting for a fixed step) as often as the scaled time needs → Update → delayed calls and
-/// routines waiting for game time, real time or the next frame → LateUpdate → render →
-/// routines waiting for the end of the frame.
+/// Frame order: a pending scene switch → Start of newly enabled behaviours → fixed steps (FixedUpdate, then
+/// routines waiting for a fixed step) as often as the scaled time needs → Update → delayed calls and routines
+/// waiting for game time, real time or the next frame → LateUpdate → render → routines waiting for the end of
+/// the frame.
 class Engine {
 public:
     Engine();

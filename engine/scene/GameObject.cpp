@@ -6,7 +6,8 @@
 
 namespace vx {
 
-GameObject::GameObject(Scene* scene, std::string name_, bool rectTransform) : name(std::move(name_)), scene_(scene) {
+GameObject::GameObject(Scene* scene, std::string name_, bool rectTransform)
+    : name(std::move(name_)), scene_(scene) {
     std::unique_ptr<Transform> t;
     if (rectTransform) {
         t = std::make_unique<RectTransform>();
@@ -32,8 +33,12 @@ bool GameObject::activeInHierarchy() const {
     return true;
 }
 
-size_t GameObject::ChildCount() const { return transform->childCount(); }
-GameObject* GameObject::ChildObject(size_t index) const { return transform->GetChild(index)->gameObject; }
+size_t GameObject::ChildCount() const {
+    return transform->childCount();
+}
+GameObject* GameObject::ChildObject(size_t index) const {
+    return transform->GetChild(index)->gameObject;
+}
 
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;

@@ -95,6 +95,7 @@ void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInact
     for (auto& c : components_) {
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     }
-    for (size_t i = 0; i < ChildCount(); ++i) ChildObject(i)->GetComponentsInChildren<T>(out, includeInactive);
+    for (size_t i = 0; i < ChildCount(); ++i)
+        ChildObject(i)->GetComponentsInChildren<T>(out, includeInactive);
 }
 }  // namespace vx

@@ -6,9 +6,13 @@
 
 namespace vx {
 
-Scene::Scene(std::string name) : name_(std::move(name)) { objects_.reserve(256); }
+Scene::Scene(std::string name) : name_(std::move(name)) {
+    objects_.reserve(256);
+}
 
-Scene::~Scene() { Unload(); }
+Scene::~Scene() {
+    Unload();
+}
 
 GameObject* Scene::CreateObject(std::string name, Transform* parent, bool rectTransform) {
     objects_.push_back(std::make_unique<GameObject>(this, std::move(name), rectTransform));
@@ -72,9 +76,8 @@ void Scene::StartRunning() {
     running_ = true;
     std::vector<Behaviour*> list;
     for (GameObject* root : RootObjects()) root->CollectBehaviours(list, true);
-    std::stable_sort(list.begin(), list.end(), [](Behaviour* a, Behaviour* b) {
-        return a->ExecutionOrder() < b->ExecutionOrder();
-    });
+    std::stable_sort(list.begin(), list.end(),
+                     [](Behaviour* a, Behaviour* b) { return a->ExecutionOrder() < b->ExecutionOrder(); });
     for (Behaviour* b : list) {
         if (!b->gameObject->activeInHierarchy()) continue;
         b->RunAwake();

@@ -18,9 +18,13 @@ SceneManager::~SceneManager() {
     if (g_current == this) g_current = nullptr;
 }
 
-SceneManager* SceneManager::Current() { return g_current; }
+SceneManager* SceneManager::Current() {
+    return g_current;
+}
 
-void SceneManager::Register(const std::string& name, Builder builder) { builders_[name] = std::move(builder); }
+void SceneManager::Register(const std::string& name, Builder builder) {
+    builders_[name] = std::move(builder);
+}
 
 Scene* SceneManager::LoadScene(const std::string& name) {
     auto it = builders_.find(name);

@@ -16,7 +16,9 @@ void VideoPlayer::Play() {
     frame_ = 0;
 }
 
-void VideoPlayer::Stop() { playing_ = false; }
+void VideoPlayer::Stop() {
+    playing_ = false;
+}
 
 void VideoPlayer::Update() {
     if (!playing_) return;

@@ -7,9 +7,9 @@ namespace vx {
 /// the current frame); the player only keeps time: current frame, frame count, opacity.
 class VideoPlayer : public Behaviour {
 public:
-    int frameCount = 90;        // 3 s at 30 frames per second
+    int frameCount = 90;  // 3 s at 30 frames per second
     float frameRate = 30;
-    float targetCameraAlpha = 1; // opacity over the camera, 0..1
+    float targetCameraAlpha = 1;  // opacity over the camera, 0..1
     bool playOnAwake = true;
     bool isLooping = false;
 

@@ -147,7 +147,8 @@ std::string AutomationSession::WaitFor(const std::string& path, const std::strin
         if (const nlohmann::json* v = FindStatePath(state, path); v && Matches(*v, value)) return "ok";
         if (frame >= limit || quit_) {
             const nlohmann::json* v = FindStatePath(state, path);
-            return fmt::format("error: {} is {} after {} s, not {}", path, v ? v->dump() : "absent", seconds, value);
+            return fmt::format("error: {} is {} after {} s, not {}", path, v ? v->dump() : "absent", seconds,
+                               value);
         }
         Frames(1);
     }
@@ -177,7 +178,8 @@ std::optional<Vector2> AutomationSession::CellScreenPoint(int cell) const {
     if (!grid || !cam || cell < 0 || cell >= static_cast<int>(grid->_allGridSlots.size()) ||
         !grid->_allGridSlots[static_cast<size_t>(cell)])
         return std::nullopt;
-    Vector3 p = cam->WorldToScreenPoint(grid->_allGridSlots[static_cast<size_t>(cell)]->transform->position());
+    Vector3 p =
+        cam->WorldToScreenPoint(grid->_allGridSlots[static_cast<size_t>(cell)]->transform->position());
     return Vector2{p.x, p.y};
 }
 
@@ -232,7 +234,8 @@ std::string AutomationSession::PrefGet(const std::string& key) {
     return std::to_string(prefs.GetInt(key));
 }
 
-std::string AutomationSession::PrefSet(const std::string& key, const std::string& kind, const std::string& value) {
+std::string AutomationSession::PrefSet(const std::string& key, const std::string& kind,
+                                       const std::string& value) {
     PreferenceStore& prefs = PreferenceStore::Instance();
     if (kind == "int") {
         int v = 0;

@@ -50,7 +50,9 @@ json SaveRecord(const SaveData& d) {
     auto skills = [](const std::vector<SkillData>& list) {
         json out = json::array();
         for (const SkillData& s : list)
-            out.push_back({{"skillType", ToString(s.skillType)}, {"activeType", ToString(s.activeType)}, {"level", s.level}});
+            out.push_back({{"skillType", ToString(s.skillType)},
+                           {"activeType", ToString(s.activeType)},
+                           {"level", s.level}});
         return out;
     };
     return {{"moneyCount", d.moneyCount},
@@ -100,8 +102,10 @@ json BuildGameState() {
         }
         if (SkillsController* sk = game->skillsController) {
             json active = json::array(), passive = json::array();
-            for (const Skill* k : sk->currentActiveSkills) active.push_back({{"type", ToString(k->skillType)}, {"level", k->currentLevel}});
-            for (const Skill* k : sk->currentPassiveSkills) passive.push_back({{"type", ToString(k->skillType)}, {"level", k->currentLevel}});
+            for (const Skill* k : sk->currentActiveSkills)
+                active.push_back({{"type", ToString(k->skillType)}, {"level", k->currentLevel}});
+            for (const Skill* k : sk->currentPassiveSkills)
+                passive.push_back({{"type", ToString(k->skillType)}, {"level", k->currentLevel}});
             s["skills"] = {{"active", active}, {"passive", passive}};
         }
     }
@@ -155,7 +159,8 @@ json BuildGameState() {
                         {"connection", balance->correctConnection},
                         {"keys", balance->data.size()}};
     }
-    if (SaveLoadManager* save = FindInScene<SaveLoadManager>(scene)) s["saveData"] = SaveRecord(save->saveData);
+    if (SaveLoadManager* save = FindInScene<SaveLoadManager>(scene))
+        s["saveData"] = SaveRecord(save->saveData);
     s["log"] = Log::Recent(20);
     return s;
 }

@@ -8,7 +8,8 @@
 namespace vx {
 
 float CameraScreenSize::FieldOfView(int screenWidth, int screenHeight) const {
-    float aspect = screenWidth > 0 ? static_cast<float>(screenHeight) / static_cast<float>(screenWidth) : 1.0f;
+    float aspect =
+        screenWidth > 0 ? static_cast<float>(screenHeight) / static_cast<float>(screenWidth) : 1.0f;
     return std::max(cameraSizeMultiplier * aspect * 10.0f, minSize);
 }
 

@@ -395,7 +395,8 @@ Routine LevelController::ToNextRoom() {
     while (AnyPlayerUnitMoving(game->playerArmy)) co_await WaitForEndOfFrame{};
 
     // A new chapter dropped every skill: offer some back for rewarded videos.
-    if (chapterBefore != currentChapter || loopBefore != levelLoop) game->skillsController->SelectSkills(true);
+    if (chapterBefore != currentChapter || loopBefore != levelLoop)
+        game->skillsController->SelectSkills(true);
     ui->lobbyPanel->SetActive(true);
     game->gameState = GameState::Lobby;
     levelBar->UpdateBar(currentLevel, static_cast<int>(GetCurrectChapter().levels.size()));

@@ -8,7 +8,9 @@
 
 namespace vx {
 
-void LoadingScreen::Start() { StartCoroutine(LoadGameAsync()); }
+void LoadingScreen::Start() {
+    StartCoroutine(LoadGameAsync());
+}
 
 Routine LoadingScreen::LoadGameAsync() {
     _player->targetCameraAlpha = 0;

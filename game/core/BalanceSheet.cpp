@@ -25,7 +25,9 @@ const std::array<SheetInfo, 9> BALANCE_SHEETS = {{
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
@@ -59,15 +61,16 @@ std::optional<float> ParseSheetNumber(std::string_view cell) {
     return value;
 }
 
-int ParseBalanceSheet(std::string_view text, SheetKind kind, BalanceTable& table, std::string_view sheetName) {
+int ParseBalanceSheet(std::string_view text, SheetKind kind, BalanceTable& table,
+                      std::string_view sheetName) {
     int added = 0;
     auto rows = Split(text, '\n');
     std::vector<std::pair<std::string, float>> pending;
     for (size_t r = 0; r < rows.size(); ++r) {
         std::string_view row = rows[r];
         const bool headerRow = r == 0;
-        if (headerRow && (kind == SheetKind::Unit || kind == SheetKind::GoldRange ||
-                          kind == SheetKind::ExperienceRange)) {
+        if (headerRow &&
+            (kind == SheetKind::Unit || kind == SheetKind::GoldRange || kind == SheetKind::ExperienceRange)) {
             continue;
         }
         if (Trim(row).empty()) continue;  // a blank line (often the last) carries nothing

@@ -37,7 +37,8 @@ void SaveLoadManager::Load() {
         Log::Info("Empty save data. Creating New");
         saveData = ::vx::SaveData{};
         saveData.moneyCount = _startMoneyCount;
-        saveData.currentLevel = saveData.levelLoop = saveData.currentChapter = saveData.currentGlobalLevel = 0;
+        saveData.currentLevel = saveData.levelLoop = saveData.currentChapter = saveData.currentGlobalLevel =
+            0;
         saveData.currentPlayerLevel = 1;
         saveData.currentPlayerExperience = 100;
         saveData.allEntity = {{EntityType::Fighter, 1, 0}, {EntityType::Archer, 1, 1}};
@@ -69,7 +70,8 @@ void SaveLoadManager::Load() {
         data.allEntity.reserve(static_cast<size_t>(grid->GetEntityCount()));
         for (const MergeSlot* slot : grid->_allGridSlots) {
             if (slot && slot->entity)
-                data.allEntity.push_back({slot->entity->entityType, slot->entity->entityLevel, slot->slotIndex});
+                data.allEntity.push_back(
+                    {slot->entity->entityType, slot->entity->entityLevel, slot->slotIndex});
         }
     }
     return data;

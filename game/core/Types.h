@@ -25,7 +25,14 @@ enum class SkillType {
     Passive_CooldownReduction = 10,
     Passive_GoldIncome = 11,
 };
-enum class AdRewardType { MoneyWheel = 0, BuyFighter = 1, BuyArcher = 2, GetSkill = 3, BonusEntity = 4, AddCoins = 5 };
+enum class AdRewardType {
+    MoneyWheel = 0,
+    BuyFighter = 1,
+    BuyArcher = 2,
+    GetSkill = 3,
+    BonusEntity = 4,
+    AddCoins = 5
+};
 
 /// The balance table: text key to number, as downloaded (or bundled).
 using BalanceTable = std::unordered_map<std::string, float>;
@@ -45,9 +52,36 @@ namespace vx {
 
 /// The thirty rooms: Factory01..10 = 0..9, Junk01..10 = 10..19, Park01..10 = 20..29.
 enum class LocationName : int {
-    Factory01 = 0, Factory02, Factory03, Factory04, Factory05, Factory06, Factory07, Factory08, Factory09,
-    Factory10, Junk01, Junk02, Junk03, Junk04, Junk05, Junk06, Junk07, Junk08, Junk09, Junk10, Park01,
-    Park02, Park03, Park04, Park05, Park06, Park07, Park08, Park09, Park10,
+    Factory01 = 0,
+    Factory02,
+    Factory03,
+    Factory04,
+    Factory05,
+    Factory06,
+    Factory07,
+    Factory08,
+    Factory09,
+    Factory10,
+    Junk01,
+    Junk02,
+    Junk03,
+    Junk04,
+    Junk05,
+    Junk06,
+    Junk07,
+    Junk08,
+    Junk09,
+    Junk10,
+    Park01,
+    Park02,
+    Park03,
+    Park04,
+    Park05,
+    Park06,
+    Park07,
+    Park08,
+    Park09,
+    Park10,
 };
 constexpr int LOCATION_COUNT = 30;
 /// "Factory01" and so on.

@@ -5,8 +5,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/UnitAnimatorController.h"
 #include "engine/fx/ParticleSystem.h"
-#include "engine/input/Camera.h"
 #include "engine/input/BoxCollider.h"
+#include "engine/input/Camera.h"
 #include "engine/input/LayerMask.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/scene/RectTransform.h"
@@ -46,11 +46,11 @@
 #include "game/progression/PickupAppear.h"
 #include "game/progression/PlayerLevelController.h"
 #include "game/progression/ResultPanel.h"
+#include "game/scenery/AudioManager.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/SceneArt.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/SceneLayout.h"
-#include "game/scenery/AudioManager.h"
 #include "game/skills/SkillsController.h"
 
 namespace vx {
@@ -100,7 +100,8 @@ ObjectTemplate UnitTemplate(EntityType type, int level, const BalanceTable& defa
         anim->controller = MakeUnitController(clips);
 
         GameObject* anchor = scene.CreateObject("AttackAnchor", go.transform);
-        anchor->transform->localPosition = type == EntityType::Archer ? Vector3{0, 1.3f, 0.6f} : Vector3{0, 1.0f, 1.0f};
+        anchor->transform->localPosition =
+            type == EntityType::Archer ? Vector3{0, 1.3f, 0.6f} : Vector3{0, 1.0f, 1.0f};
 
         GameObject* dust = scene.CreateObject("StepDust", go.transform);
         auto* step = dust->AddComponent<ParticleSystem>();
@@ -124,7 +125,8 @@ ObjectTemplate UnitTemplate(EntityType type, int level, const BalanceTable& defa
     return t;
 }
 
-ObjectTemplate EffectTemplate(const std::string& name, const std::string& effect, float duration, Color color) {
+ObjectTemplate EffectTemplate(const std::string& name, const std::string& effect, float duration,
+                              Color color) {
     ObjectTemplate t;
     t.name = name;
     t.build = [effect, duration, color](GameObject& go) {
@@ -186,16 +188,23 @@ void BuildPool(Scene& scene, const BalanceTable& defaults) {
             // Enough bodies for a full board and a full enemy side of the low levels; the pool
             // grows by itself beyond that.
             int count = level <= 3 ? 12 : 8;
-            pool->_objectToPool.push_back({EntityPoolName(type, level), UnitTemplate(type, level, defaults), count, {}});
+            pool->_objectToPool.push_back(
+                {EntityPoolName(type, level), UnitTemplate(type, level, defaults), count, {}});
         }
     }
-    pool->_objectToPool.push_back({"CloudVFX", EffectTemplate("CloudVFX", "cloud", 0.6f, {1, 1, 1, 0.9f}), 4, {}});
-    pool->_objectToPool.push_back({"SlashVFX", EffectTemplate("SlashVFX", "slash", 0.25f, {1, 0.95f, 0.8f, 1}), 24, {}});
-    pool->_objectToPool.push_back({"ArrowVFX", EffectTemplate("ArrowVFX", "arrow", 0.35f, {0.9f, 0.8f, 0.5f, 1}), 24, {}});
+    pool->_objectToPool.push_back(
+        {"CloudVFX", EffectTemplate("CloudVFX", "cloud", 0.6f, {1, 1, 1, 0.9f}), 4, {}});
+    pool->_objectToPool.push_back(
+        {"SlashVFX", EffectTemplate("SlashVFX", "slash", 0.25f, {1, 0.95f, 0.8f, 1}), 24, {}});
+    pool->_objectToPool.push_back(
+        {"ArrowVFX", EffectTemplate("ArrowVFX", "arrow", 0.35f, {0.9f, 0.8f, 0.5f, 1}), 24, {}});
     pool->_objectToPool.push_back({"HealthIndicator", HealthBarTemplate(), 30, {}});
     pool->_objectToPool.push_back({"FlyCoin", PickupTemplate<FlyCoin>("FlyCoin", "coin", GOLD), 60, {}});
     pool->_objectToPool.push_back(
-        {"ExperienceOrb", PickupTemplate<ExperienceOrb>("ExperienceOrb", "orb", {0.45f, 0.75f, 1, 1}), 40, {}});
+        {"ExperienceOrb",
+         PickupTemplate<ExperienceOrb>("ExperienceOrb", "orb", {0.45f, 0.75f, 1, 1}),
+         40,
+         {}});
 }
 
 }  // namespace
@@ -271,47 +280,57 @@ void BuildGameScene(Scene& scene) {
     Label* levelText = kit::Text(scene, top->transform, "LevelText", {540, 1860}, {400, 70}, "LEVEL 1", 56);
     Image* coinIcon = kit::Panel(scene, top->transform, "BalanceCoin", {760, 1860}, {64, 64}, GOLD, "coin");
     Label* moneyText = kit::Text(scene, top->transform, "MoneyText", {900, 1860}, {220, 70}, "0", 52, GOLD);
-    Image* orbIcon = kit::Panel(scene, top->transform, "ExperienceIcon", {90, 1780}, {64, 64}, {0.45f, 0.75f, 1, 1}, "orb");
-    Image* levelLineBack = kit::Panel(scene, top->transform, "PlayerLevelBar", {300, 1780}, {360, 28}, {0, 0, 0, 0.5f});
-    Image* levelLine = kit::Panel(scene, levelLineBack->transform, "Fill", {300, 1780}, {356, 24}, {0.45f, 0.75f, 1, 1});
+    Image* orbIcon = kit::Panel(scene, top->transform, "ExperienceIcon", {90, 1780}, {64, 64},
+                                {0.45f, 0.75f, 1, 1}, "orb");
+    Image* levelLineBack =
+        kit::Panel(scene, top->transform, "PlayerLevelBar", {300, 1780}, {360, 28}, {0, 0, 0, 0.5f});
+    Image* levelLine =
+        kit::Panel(scene, levelLineBack->transform, "Fill", {300, 1780}, {356, 24}, {0.45f, 0.75f, 1, 1});
     levelLine->fillMethod = Image::FillMethod::Horizontal;
     levelLine->fillAmount = 0;
-    Label* playerLevelText = kit::Text(scene, top->transform, "PlayerLevelText", {300, 1730}, {300, 50}, "level 1", 36);
-    Image* chapterBack = kit::Panel(scene, top->transform, "LevelBar", {540, 1780}, {300, 22}, {0, 0, 0, 0.5f});
-    Image* chapterFill = kit::Panel(scene, chapterBack->transform, "Fill", {540, 1780}, {296, 18}, BUTTON_GREEN);
+    Label* playerLevelText =
+        kit::Text(scene, top->transform, "PlayerLevelText", {300, 1730}, {300, 50}, "level 1", 36);
+    Image* chapterBack =
+        kit::Panel(scene, top->transform, "LevelBar", {540, 1780}, {300, 22}, {0, 0, 0, 0.5f});
+    Image* chapterFill =
+        kit::Panel(scene, chapterBack->transform, "Fill", {540, 1780}, {296, 18}, BUTTON_GREEN);
     chapterFill->fillMethod = Image::FillMethod::Horizontal;
     chapterFill->fillAmount = 0;
-    Label* chapterText = kit::Text(scene, chapterBack->transform, "ChapterText", {540, 1740}, {300, 44}, "CHAPTER 1", 34);
+    Label* chapterText =
+        kit::Text(scene, chapterBack->transform, "ChapterText", {540, 1740}, {300, 44}, "CHAPTER 1", 34);
     auto* levelBar = chapterBack->gameObject->AddComponent<LevelBar>();
     levelBar->fillLine = chapterFill;
     levelBar->levelText = chapterText;
-    Image* connection = kit::Panel(scene, top->transform, "ConnectionIndicator", {1050, 1900}, {20, 20}, Color::White());
+    Image* connection =
+        kit::Panel(scene, top->transform, "ConnectionIndicator", {1050, 1900}, {20, 20}, Color::White());
 
     GameObject* settingsObj = kit::Group(scene, root, "SettingsController");
     auto* settingsPanel = settingsObj->AddComponent<SettingsPanel>();
     kit::MakeButton(scene, top->transform, "SettingsButton", {70, 1870}, {100, 100}, "SET", BUTTON_GREY,
                     [settingsPanel] { settingsPanel->OpenSettings(); });
-    Button* rewardBtn = kit::MakeButton(scene, top->transform, "RewardButton", {960, 1740}, {200, 80}, "+500",
-                                        BUTTON_GREEN);
+    Button* rewardBtn =
+        kit::MakeButton(scene, top->transform, "RewardButton", {960, 1740}, {200, 80}, "+500", BUTTON_GREEN);
 
     // Lobby: fight button and the lobby's side buttons.
     GameObject* lobby = kit::Group(scene, root, "LobbyPanel");
-    Button* fightBtn = kit::MakeButton(scene, lobby->transform, "FightButton", {540, 200}, {440, 150}, "FIGHT",
-                                       BUTTON_GREEN, [] { GameController::Instante->StartFight(); });
+    Button* fightBtn = kit::MakeButton(scene, lobby->transform, "FightButton", {540, 200}, {440, 150},
+                                       "FIGHT", BUTTON_GREEN, [] { GameController::Instante->StartFight(); });
     GameObject* modesObj = kit::Group(scene, root, "GamemodesController");
     auto* modes = modesObj->AddComponent<GamemodesPanel>();
-    Button* modesBtn = kit::MakeButton(scene, lobby->transform, "GameModesButton", {130, 420}, {180, 120}, "MODES",
-                                       BUTTON_BLUE, [modes] { modes->OpenGameModes(); });
+    Button* modesBtn = kit::MakeButton(scene, lobby->transform, "GameModesButton", {130, 420}, {180, 120},
+                                       "MODES", BUTTON_BLUE, [modes] { modes->OpenGameModes(); });
     auto* modesUnlock = modesBtn->gameObject->AddComponent<LevelButtonUnlock>();
     modesUnlock->minNeedLevel = 2;
     GameObject* collectionPanelObj = kit::Group(scene, root, "Collection");
     auto* collection = collectionPanelObj->AddComponent<CollectionPanel>();
-    Button* collectionBtn = kit::MakeButton(scene, lobby->transform, "CollectionButton", {950, 420}, {180, 120},
-                                            "CARDS", BUTTON_BLUE, [collection] {
+    Button* collectionBtn = kit::MakeButton(scene, lobby->transform, "CollectionButton", {950, 420},
+                                            {180, 120}, "CARDS", BUTTON_BLUE, [collection] {
                                                 MergeGrid* g = MergeGrid::Instante;
-                                                if (g && g->canMove && !g->isDrag) collection->panel->SetActive(true);
+                                                if (g && g->canMove && !g->isDrag)
+                                                    collection->panel->SetActive(true);
                                             });
-    Image* knob = kit::Panel(scene, collectionBtn->transform, "NewCardMarker", {1020, 470}, {36, 36}, {1, 0.2f, 0.2f, 1});
+    Image* knob = kit::Panel(scene, collectionBtn->transform, "NewCardMarker", {1020, 470}, {36, 36},
+                             {1, 0.2f, 0.2f, 1});
 
     // In the fight: the skill bar's place.
     GameObject* inGame = kit::Group(scene, root, "InGamePanel");
@@ -323,44 +342,55 @@ void BuildGameScene(Scene& scene) {
 
     // Result screen.
     Image* resultBg = kit::Panel(scene, root, "ResultPanel", {540, 960}, {900, 900}, PANEL_DARK);
-    GameObject* winTitle = kit::Text(scene, resultBg->transform, "WinTitle", {540, 1280}, {800, 140}, "VICTORY", 110, GOLD)->gameObject;
-    GameObject* loseTitle = kit::Text(scene, resultBg->transform, "LoseTitle", {540, 1280}, {800, 140}, "DEFEAT", 110, {1, 0.4f, 0.4f, 1})->gameObject;
-    Label* winMoney = kit::Text(scene, resultBg->transform, "WinMoneyText", {540, 1060}, {600, 100}, "0", 80, GOLD);
+    GameObject* winTitle =
+        kit::Text(scene, resultBg->transform, "WinTitle", {540, 1280}, {800, 140}, "VICTORY", 110, GOLD)
+            ->gameObject;
+    GameObject* loseTitle = kit::Text(scene, resultBg->transform, "LoseTitle", {540, 1280}, {800, 140},
+                                      "DEFEAT", 110, {1, 0.4f, 0.4f, 1})
+                                ->gameObject;
+    Label* winMoney =
+        kit::Text(scene, resultBg->transform, "WinMoneyText", {540, 1060}, {600, 100}, "0", 80, GOLD);
     auto* result = resultBg->gameObject->AddComponent<ResultPanel>();
     result->winTitle = winTitle;
     result->loseTitle = loseTitle;
     result->winMoneyText = winMoney;
-    result->noThanksBtn = kit::MakeButton(scene, resultBg->transform, "NoThanksButton", {540, 700}, {400, 110},
-                                          "CONTINUE", BUTTON_GREY, [result] { result->NoThanks(); })->gameObject;
-    result->nextBtn = kit::MakeButton(scene, resultBg->transform, "NextButton", {540, 700}, {400, 110}, "NEXT",
-                                      BUTTON_GREEN, [result] { result->NextLevel(); })->gameObject;
+    result->noThanksBtn =
+        kit::MakeButton(scene, resultBg->transform, "NoThanksButton", {540, 700}, {400, 110}, "CONTINUE",
+                        BUTTON_GREY, [result] { result->NoThanks(); })
+            ->gameObject;
+    result->nextBtn = kit::MakeButton(scene, resultBg->transform, "NextButton", {540, 700}, {400, 110},
+                                      "NEXT", BUTTON_GREEN, [result] { result->NextLevel(); })
+                          ->gameObject;
     result->replayBtn = kit::MakeButton(scene, resultBg->transform, "ReplayButton", {540, 700}, {400, 110},
-                                        "REPLAY", BUTTON_BLUE, [result] { result->ReplayLevel(); })->gameObject;
+                                        "REPLAY", BUTTON_BLUE, [result] { result->ReplayLevel(); })
+                            ->gameObject;
     resultBg->gameObject->SetActive(false);
 
     // Overlays.
     Image* settingsBg = kit::Panel(scene, root, "SettingsPanel", {540, 960}, {800, 700}, PANEL_DARK);
     kit::Text(scene, settingsBg->transform, "Title", {540, 1220}, {600, 100}, "SETTINGS", 72);
-    kit::MakeButton(scene, settingsBg->transform, "SettingsCloseButton", {540, 720}, {360, 110}, "CLOSE", BUTTON_GREEN,
-                    [settingsPanel] { settingsPanel->CloseSettings(); });
+    kit::MakeButton(scene, settingsBg->transform, "SettingsCloseButton", {540, 720}, {360, 110}, "CLOSE",
+                    BUTTON_GREEN, [settingsPanel] { settingsPanel->CloseSettings(); });
     settingsBg->gameObject->SetActive(false);
 
     Image* modesBg = kit::Panel(scene, root, "GameModesPanel", {540, 960}, {800, 700}, PANEL_DARK);
     kit::Text(scene, modesBg->transform, "Title", {540, 1220}, {600, 100}, "GAME MODES", 64);
     kit::Text(scene, modesBg->transform, "Soon", {540, 980}, {700, 80}, "More modes are coming", 40);
-    kit::MakeButton(scene, modesBg->transform, "GameModesCloseButton", {540, 720}, {360, 110}, "CLOSE", BUTTON_GREEN,
-                    [obj = modesBg->gameObject] { obj->SetActive(false); });
+    kit::MakeButton(scene, modesBg->transform, "GameModesCloseButton", {540, 720}, {360, 110}, "CLOSE",
+                    BUTTON_GREEN, [obj = modesBg->gameObject] { obj->SetActive(false); });
     modesBg->gameObject->SetActive(false);
     modes->gameModesPanel = modesBg->gameObject;
 
-    Image* cardsBg = kit::Panel(scene, collectionPanelObj->transform, "CollectionPanel", {540, 960}, {900, 1300}, PANEL_DARK);
+    Image* cardsBg = kit::Panel(scene, collectionPanelObj->transform, "CollectionPanel", {540, 960},
+                                {900, 1300}, PANEL_DARK);
     kit::Text(scene, cardsBg->transform, "Title", {540, 1520}, {600, 100}, "CARDS", 72);
-    kit::MakeButton(scene, cardsBg->transform, "CollectionCloseButton", {540, 420}, {360, 110}, "CLOSE", BUTTON_GREEN,
-                    [obj = cardsBg->gameObject] { obj->SetActive(false); });
+    kit::MakeButton(scene, cardsBg->transform, "CollectionCloseButton", {540, 420}, {360, 110}, "CLOSE",
+                    BUTTON_GREEN, [obj = cardsBg->gameObject] { obj->SetActive(false); });
     cardsBg->gameObject->SetActive(false);
     collection->panel = cardsBg->gameObject;
     Image* cardInfo = kit::Panel(scene, root, "CardInfo", {540, 960}, {600, 800}, PANEL_DARK);
-    Label* cardTitle = kit::Text(scene, cardInfo->transform, "CardTitle", {540, 1240}, {560, 80}, "NEW CARD", 56, GOLD);
+    Label* cardTitle =
+        kit::Text(scene, cardInfo->transform, "CardTitle", {540, 1240}, {560, 80}, "NEW CARD", 56, GOLD);
     (void)cardTitle;
     kit::MakeButton(scene, cardInfo->transform, "CardInfoButton", {540, 640}, {360, 110}, "OK", BUTTON_GREEN,
                     [obj = cardInfo->gameObject] { obj->SetActive(false); });
@@ -380,7 +410,8 @@ void BuildGameScene(Scene& scene) {
 
     Image* debugBg = kit::Panel(scene, root, "DebugPanel", {540, 560}, {700, 120}, PANEL_DARK);
     auto* debugPanel = debugBg->gameObject->AddComponent<DebugPanel>();
-    debugPanel->debugMoneyInputField = kit::Text(scene, debugBg->transform, "DebugMoneyInput", {400, 560}, {360, 90}, "", 44);
+    debugPanel->debugMoneyInputField =
+        kit::Text(scene, debugBg->transform, "DebugMoneyInput", {400, 560}, {360, 90}, "", 44);
     kit::MakeButton(scene, debugBg->transform, "DebugMoneyButton", {780, 560}, {220, 90}, "SET", BUTTON_GREY,
                     [debugPanel] { debugPanel->SetMoneyDebug(); });
 

@@ -25,7 +25,8 @@ void BuildLoadingScene(Scene& scene) {
 
     GameObject* loader = scene.CreateObject("DebugBalanceLoaded");
     auto* balance = loader->AddComponent<DebugBalanceLoaded>();
-    for (size_t i = 0; i < balance->sheetUrls.size(); ++i) balance->sheetUrls[i] = GameEnvironment::settings.SheetUrl(i);
+    for (size_t i = 0; i < balance->sheetUrls.size(); ++i)
+        balance->sheetUrls[i] = GameEnvironment::settings.SheetUrl(i);
 
     GameObject* canvas = kit::Canvas(scene, "LoadingCanvas");
     kit::Panel(scene, canvas->transform, "Backdrop", {540, 960}, {1080, 1920}, {0.08f, 0.09f, 0.14f, 1});

@@ -29,8 +29,8 @@ GameObject* Canvas(Scene& scene, const std::string& name, int sortingOrder) {
     return go;
 }
 
-Image* Panel(Scene& scene, Transform* parent, const std::string& name, Vector2 center, Vector2 size, Color color,
-             const std::string& sprite) {
+Image* Panel(Scene& scene, Transform* parent, const std::string& name, Vector2 center, Vector2 size,
+             Color color, const std::string& sprite) {
     Image* img = UiObject(scene, parent, name, center, size)->AddComponent<Image>();
     img->color = color;
     img->sprite = sprite;

@@ -17,8 +17,8 @@ namespace kit {
 
 GameObject* Canvas(Scene& scene, const std::string& name, int sortingOrder = 0);
 /// A plain rectangle object with an Image.
-Image* Panel(Scene& scene, Transform* parent, const std::string& name, Vector2 center, Vector2 size, Color color,
-             const std::string& sprite = "");
+Image* Panel(Scene& scene, Transform* parent, const std::string& name, Vector2 center, Vector2 size,
+             Color color, const std::string& sprite = "");
 /// An empty UI object (a group or a screen target).
 GameObject* Group(Scene& scene, Transform* parent, const std::string& name, Vector2 center = {0, 0},
                   Vector2 size = {0, 0});

@@ -28,16 +28,20 @@ inline constexpr int COLUMN_FROM_CENTRE[CELLS_PER_ROW] = {2, 1, 3, 0, 4};
 /// Cell i: row i / 5 (0 = front), column from the centre out.
 inline Vector3 CellPosition(int i) {
     int row = i / CELLS_PER_ROW, col = COLUMN_FROM_CENTRE[i % CELLS_PER_ROW];
-    return {(static_cast<float>(col) - 2) * CELL_SPACING_X, 0, BOARD_FRONT_Z - static_cast<float>(row) * CELL_SPACING_Z};
+    return {(static_cast<float>(col) - 2) * CELL_SPACING_X, 0,
+            BOARD_FRONT_Z - static_cast<float>(row) * CELL_SPACING_Z};
 }
 
 inline Vector3 EnemySlotPosition(int i) {
     int row = i / CELLS_PER_ROW, col = COLUMN_FROM_CENTRE[i % CELLS_PER_ROW];
-    return {(static_cast<float>(col) - 2) * CELL_SPACING_X, 0, ENEMY_FRONT_Z + static_cast<float>(row) * CELL_SPACING_Z};
+    return {(static_cast<float>(col) - 2) * CELL_SPACING_X, 0,
+            ENEMY_FRONT_Z + static_cast<float>(row) * CELL_SPACING_Z};
 }
 
 /// Fighters are wanted in the front row first, archers in the back row first.
-inline int FighterPriority(int i) { return i + 1; }
+inline int FighterPriority(int i) {
+    return i + 1;
+}
 inline int ArcherPriority(int i) {
     int row = i / CELLS_PER_ROW, inRow = i % CELLS_PER_ROW;
     return (2 - row) * CELLS_PER_ROW + inRow + 1;

@@ -28,10 +28,12 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
-    std::vector<std::string> Run(const std::string& script, const std::string& extraArgs, int* exitCode = nullptr) {
+    std::vector<std::string> Run(const std::string& script, const std::string& extraArgs,
+                                 int* exitCode = nullptr) {
         std::ofstream(dir / "script.txt") << script;
-        std::string cmd = std::string(VANTRIX_BINARY) + " --headless --seed 7 --data-dir " + (dir / "data").string() +
-                          " --script " + (dir / "script.txt").string() + " " + extraArgs + " 2>/dev/null";
+        std::string cmd = std::string(VANTRIX_BINARY) + " --headless --seed 7 --data-dir " +
+                          (dir / "data").string() + " --script " + (dir / "script.txt").string() + " " +
+                          extraArgs + " 2>/dev/null";
         std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
         std::vector<std::string> lines;
         std::array<char, 1 << 16> buf{};
@@ -75,11 +77,11 @@ TEST_F(ProgramTest, NewGameOfflineThroughTheProtocol) {
 TEST_F(ProgramTest, DownloadedBalanceAndPreferencesThroughTheProtocol) {
     LoopbackServer server;
     for (int i = 0; i < 9; ++i) server.SetSheet(std::to_string(i), i == 6 ? "START GAME MONEY,750.5\n" : "");
-    auto lines = Run(
-        "wait-for scene Game 30\nstate\npref-set first_tutorial int 1\npref-get first_tutorial\n"
-        "pref-set greeting text hello there\npref-get greeting\npref-delete greeting\npref-get greeting\n"
-        "wait-for money 9999 0.1\nbogus\n",
-        "--balance-url " + server.BaseUrl());
+    auto lines =
+        Run("wait-for scene Game 30\nstate\npref-set first_tutorial int 1\npref-get first_tutorial\n"
+            "pref-set greeting text hello there\npref-get greeting\npref-delete greeting\npref-get greeting\n"
+            "wait-for money 9999 0.1\nbogus\n",
+            "--balance-url " + server.BaseUrl());
     ASSERT_EQ(lines.size(), 10u);
     auto s = nlohmann::json::parse(lines[1]);
     EXPECT_EQ(s["money"], 750);
@@ -100,8 +102,9 @@ TEST_F(ProgramTest, SwapFightAndResultThroughTheProtocol) {
     ASSERT_EQ(lines.size(), 7u);
     for (int i : {0, 1, 2, 4, 5}) EXPECT_EQ(lines[i], "ok") << i;
     auto before = nlohmann::json::parse(lines[3]);
-    EXPECT_EQ(before["board"], (nlohmann::json::parse(
-                                   R"([{"cell":0,"type":"Archer","level":1},{"cell":1,"type":"Fighter","level":1}])")));
+    EXPECT_EQ(before["board"],
+              (nlohmann::json::parse(
+                  R"([{"cell":0,"type":"Archer","level":1},{"cell":1,"type":"Fighter","level":1}])")));
     auto after = nlohmann::json::parse(lines[6]);
     EXPECT_EQ(after["gameState"], "Result");
     int earned = after["collectMoney"];
@@ -125,8 +128,9 @@ TEST_F(ProgramTest, SwapFightAndResultThroughTheProtocol) {
 TEST_F(ProgramTest, SettingsFileNamesTheServerAndSheetsAndABrokenOneIsRefused) {
     LoopbackServer server;
     server.SetSheet("b6", "START GAME MONEY,751.5\n");
-    std::ofstream(dir / "settings.json") << R"({"balanceBaseUrl": ")" << server.BaseUrl()
-                                         << R"(", "balanceSheetIds": ["a0","a1","a2","a3","a4","a5","b6","a7","a8"]})";
+    std::ofstream(dir / "settings.json")
+        << R"({"balanceBaseUrl": ")" << server.BaseUrl()
+        << R"(", "balanceSheetIds": ["a0","a1","a2","a3","a4","a5","b6","a7","a8"]})";
     auto lines = Run("wait-for scene Game 30\nstate\n", "--config " + (dir / "settings.json").string());
     ASSERT_EQ(lines.size(), 2u);
     auto s = nlohmann::json::parse(lines[1]);
@@ -142,7 +146,8 @@ TEST_F(ProgramTest, SettingsFileNamesTheServerAndSheetsAndABrokenOneIsRefused) {
 }
 
 TEST_F(ProgramTest, CommandLineBasics) {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((std::string(VANTRIX_BINARY) + " --version").c_str(), "r"), pclose);
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(
+        popen((std::string(VANTRIX_BINARY) + " --version").c_str(), "r"), pclose);
     std::array<char, 256> buf{};
     ASSERT_NE(fgets(buf.data(), buf.size(), pipe.get()), nullptr);
     EXPECT_EQ(std::string(buf.data()).rfind("vantrix ", 0), 0u);

@@ -14,8 +14,8 @@ TEST(RoundToIntTest, HalvesGoToEven) {
     struct Case {
         double in;
         int out;
-    } cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {12.5, 12}, {13.5, 14}, {-2.5, -2}, {750.5, 750}, {751.5, 752},
-                 {301.5, 302}, {2.4999, 2}, {1e20, INT_MIN}};
+    } cases[] = {{0.5, 0},     {1.5, 2},     {2.5, 2},     {12.5, 12},  {13.5, 14},     {-2.5, -2},
+                 {750.5, 750}, {751.5, 752}, {301.5, 302}, {2.4999, 2}, {1e20, INT_MIN}};
     for (auto c : cases) EXPECT_EQ(RoundToInt(c.in), c.out) << c.in;
 }
 

@@ -64,7 +64,8 @@ TEST_F(LifecycleTest, SceneStartRunsAwakeEnableInExecutionOrderThenStartBeforeUp
         off->AddComponent<Probe>("off");
         off->SetActive(false);
     });
-    EXPECT_EQ(Take(), (std::vector<std::string>{"early.Awake", "early.OnEnable", "late.Awake", "late.OnEnable"}));
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"early.Awake", "early.OnEnable", "late.Awake", "late.OnEnable"}));
     engine.RunFrame(1.0 / 60);
     EXPECT_EQ(Take(), (std::vector<std::string>{"early.Start", "late.Start", "early.Update", "late.Update",
                                                 "early.LateUpdate", "late.LateUpdate"}));
@@ -153,7 +154,8 @@ TEST_F(LifecycleTest, BackgroundLoadHoldsActivationAndReportsNinetyPercent) {
     // The switch opens the frame, so the new scene starts and updates in that same frame.
     auto calls = Take();
     std::erase(calls, "g.FixedUpdate");
-    EXPECT_EQ(calls, (std::vector<std::string>{"g.Awake", "g.OnEnable", "g.Start", "g.Update", "g.LateUpdate"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"g.Awake", "g.OnEnable", "g.Start", "g.Update", "g.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, SendMessageCallsRegisteredMethodsByName) {

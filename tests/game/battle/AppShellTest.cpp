@@ -19,7 +19,8 @@ TEST(AppShellTest, FieldOfViewFollowsTheScreenShapeWithAMinimum) {
     struct Case {
         int w, h;
         float fov;
-    } cases[] = {{1080, 1920, 3 * (1920.0f / 1080.0f) * 10}, {1000, 1000, 40}, {1920, 1080, 40}, {540, 1200, 66.666f}};
+    } cases[] = {
+        {1080, 1920, 3 * (1920.0f / 1080.0f) * 10}, {1000, 1000, 40}, {1920, 1080, 40}, {540, 1200, 66.666f}};
     for (auto c : cases) EXPECT_NEAR(fit.FieldOfView(c.w, c.h), c.fov, 0.01) << c.w << "x" << c.h;
     EXPECT_NEAR(fit.FieldOfView(1080, 1920), 53.33f, 0.01);
 }

@@ -28,12 +28,22 @@ TEST_F(BalanceSheetTest, EachKindBuildsItsKeys) {
         std::string csv;
         BalanceTable expected;
     } cases[] = {
-        {SheetKind::KeyValue, "BASE HP,1200\nXP COEFFICIENT,1.45\n", {{"BASE HP", 1200}, {"XP COEFFICIENT", 1.45f}}},
-        {SheetKind::Unit, "Unit,Health,Damage\r\nArcherLVL3,410,37\r\n", {{"ArcherLVL3Health", 410}, {"ArcherLVL3Damage", 37}}},
+        {SheetKind::KeyValue,
+         "BASE HP,1200\nXP COEFFICIENT,1.45\n",
+         {{"BASE HP", 1200}, {"XP COEFFICIENT", 1.45f}}},
+        {SheetKind::Unit,
+         "Unit,Health,Damage\r\nArcherLVL3,410,37\r\n",
+         {{"ArcherLVL3Health", 410}, {"ArcherLVL3Damage", 37}}},
         {SheetKind::GoldRange, "Level,Min,Max\nLVL1,50,74", {{"GoldLVL1Min", 50}, {"GoldLVL1Max", 74}}},
-        {SheetKind::ExperienceRange, "h,h,h\nLVL2,100,158,extra", {{"ExperienceLVL2Min", 100}, {"ExperienceLVL2Max", 158}}},
-        {SheetKind::PassivePerLevel, "HPBOOST,1.1,1.2,1.3", {{"HPBOOST1", 1.1f}, {"HPBOOST2", 1.2f}, {"HPBOOST3", 1.3f}}},
-        {SheetKind::ActivePerLevel, "RPG DAMAGE,50,80,,,\nRPG COOLDOWN, 10 ,,", {{"RPG DAMAGE1", 50}, {"RPG DAMAGE2", 80}, {"RPG COOLDOWN1", 10}}},
+        {SheetKind::ExperienceRange,
+         "h,h,h\nLVL2,100,158,extra",
+         {{"ExperienceLVL2Min", 100}, {"ExperienceLVL2Max", 158}}},
+        {SheetKind::PassivePerLevel,
+         "HPBOOST,1.1,1.2,1.3",
+         {{"HPBOOST1", 1.1f}, {"HPBOOST2", 1.2f}, {"HPBOOST3", 1.3f}}},
+        {SheetKind::ActivePerLevel,
+         "RPG DAMAGE,50,80,,,\nRPG COOLDOWN, 10 ,,",
+         {{"RPG DAMAGE1", 50}, {"RPG DAMAGE2", 80}, {"RPG COOLDOWN1", 10}}},
     };
     for (auto& c : cases) {
         BalanceTable t;
@@ -55,7 +65,9 @@ TEST_F(BalanceSheetTest, NumbersIgnoreTheMachineNumberFormat) {
 }
 
 TEST_F(BalanceSheetTest, MalformedRowsAndDuplicateKeysAreSkippedWithAWarning) {
-    std::string csv = "Unit,Health,Damage\nFighterLVL1,100,10\nFighterLVL2,abc,19\nFighterLVL3,300\nFighterLVL1,999,99\nFighterLVL4,400,40\n";
+    std::string csv =
+        "Unit,Health,Damage\nFighterLVL1,100,10\nFighterLVL2,abc,19\nFighterLVL3,300\nFighterLVL1,999,"
+        "99\nFighterLVL4,400,40\n";
     int added = ParseBalanceSheet(csv, SheetKind::Unit, table, "ENTITY_FIGHTER_URL");
     EXPECT_EQ(added, 4);
     EXPECT_EQ(table.at("FighterLVL1Health"), 100) << "the first value of a duplicate key stays";
@@ -74,9 +86,19 @@ TEST_F(BalanceSheetTest, KeysAreUniqueAcrossSheets) {
 
 TEST_F(BalanceSheetTest, BundledSheetsHoldEveryKeyTheGameReads) {
     BalanceTable t = LoadBundledBalance(VANTRIX_SOURCE_DATA_DIR "/balance");
-    std::vector<std::string> keys = {"START GAME MONEY", "BASE HP", "Chapter 1 coefficient", "Chapter 3 money coefficient",
-                                     "BASE XP", "XP COEFFICIENT", "BASE PRICE", "PRICE COEFFICIENT", "ARMOR1",
-                                     "HPBOOST5", "CHAINLIGHTING COOLDOWN1", "RPG DAMAGE5", "METEOR HITRADIUS1"};
+    std::vector<std::string> keys = {"START GAME MONEY",
+                                     "BASE HP",
+                                     "Chapter 1 coefficient",
+                                     "Chapter 3 money coefficient",
+                                     "BASE XP",
+                                     "XP COEFFICIENT",
+                                     "BASE PRICE",
+                                     "PRICE COEFFICIENT",
+                                     "ARMOR1",
+                                     "HPBOOST5",
+                                     "CHAINLIGHTING COOLDOWN1",
+                                     "RPG DAMAGE5",
+                                     "METEOR HITRADIUS1"};
     for (int l = 1; l <= 10; ++l) {
         for (const char* type : {"Fighter", "Archer"}) {
             keys.push_back(std::string(type) + "LVL" + std::to_string(l) + "Health");

@@ -29,7 +29,8 @@ protected:
             auto* p = s.CreateObject("Pool")->AddComponent<ObjectPooling>();
             ObjectTemplate t{"Unit", [](GameObject& go) { go.AddComponent<Marker>(); }};
             p->_objectToPool.push_back({"FighterLVL1", t, 2, {}});
-            p->_objectToPool.push_back({"FighterLVL1", t, 1, {}});  // a later entry of the same name is never used
+            p->_objectToPool.push_back(
+                {"FighterLVL1", t, 1, {}});  // a later entry of the same name is never used
             panel = s.CreateObject("Panel");
             first = s.CreateObject("First")->AddComponent<Manager>();
             second = s.CreateObject("Second")->AddComponent<Manager>();

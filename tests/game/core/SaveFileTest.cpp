@@ -13,8 +13,9 @@ class SaveFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::SetConsole(false);
-        dir = std::filesystem::temp_directory_path() / ("vantrix-save-" + std::to_string(::getpid()) + "-" +
-                                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = std::filesystem::temp_directory_path() /
+              ("vantrix-save-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         path = dir / "SaveData.dat";
@@ -34,7 +35,9 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
-    void Overwrite(const std::string& bytes) { std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes; }
+    void Overwrite(const std::string& bytes) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    }
 
     std::filesystem::path dir, path;
     SaveData data;
@@ -60,8 +63,12 @@ TEST_F(SaveFileTest, DamagedFilesAreKeptAsideAndTreatedAsMissing) {
     flipped[good.size() - 3] ^= 0x5A;
     std::string badVersion = good;
     badVersion[4] = 9;
-    const std::string cases[] = {good.substr(0, good.size() - 5), good.substr(0, 10), flipped, badVersion,
-                                 "not a save file at all", ""};
+    const std::string cases[] = {good.substr(0, good.size() - 5),
+                                 good.substr(0, 10),
+                                 flipped,
+                                 badVersion,
+                                 "not a save file at all",
+                                 ""};
     for (const std::string& bytes : cases) {
         Overwrite(bytes);
         SaveData back;

@@ -9,13 +9,13 @@
 #include "engine/ui/Label.h"
 #include "fixtures/GameHarness.h"
 #include "fixtures/LoopbackServer.h"
+#include "game/battle/GameController.h"
 #include "game/battle/LoadingScreen.h"
 #include "game/core/BalanceSheet.h"
 #include "game/core/DebugBalance.h"
 #include "game/core/DebugBalanceLoaded.h"
 #include "game/core/SaveFile.h"
 #include "game/progression/PlayerLevelController.h"
-#include "game/battle/GameController.h"
 
 namespace vx {
 namespace {
@@ -47,13 +47,16 @@ TEST(StartupTest, OfflineNewGameStartsWithDefaults) {
     EXPECT_EQ(s["balance"]["keys"], 0);
     auto units = s["saveData"]["allEntity"];
     ASSERT_EQ(units.size(), 2u);
-    EXPECT_EQ(units[0], (nlohmann::json{{"entityType", "Fighter"}, {"entityLevel", 1}, {"indexInMergeGrid", 0}}));
-    EXPECT_EQ(units[1], (nlohmann::json{{"entityType", "Archer"}, {"entityLevel", 1}, {"indexInMergeGrid", 1}}));
+    EXPECT_EQ(units[0],
+              (nlohmann::json{{"entityType", "Fighter"}, {"entityLevel", 1}, {"indexInMergeGrid", 0}}));
+    EXPECT_EQ(units[1],
+              (nlohmann::json{{"entityType", "Archer"}, {"entityLevel", 1}, {"indexInMergeGrid", 1}}));
     EXPECT_EQ(s["saveData"]["currentPlayerLevel"], 1);
     EXPECT_EQ(s["saveData"]["currentPlayerExperience"], 100);
     EXPECT_EQ(PreferenceStore::Instance().GetInt("sound", -1), 1);
     EXPECT_EQ(PreferenceStore::Instance().GetInt("vibration", -1), 1);
-    EXPECT_FALSE(std::filesystem::exists(game.dataDir() / "SaveData.dat")) << "nothing is written before the tutorial";
+    EXPECT_FALSE(std::filesystem::exists(game.dataDir() / "SaveData.dat"))
+        << "nothing is written before the tutorial";
     // The connection indicator turned red.
     GameObject* indicator = game.engine().scenes().Find("ConnectionIndicator");
     ASSERT_NE(indicator, nullptr);
@@ -73,7 +76,8 @@ TEST(StartupTest, DownloadedStartMoneyIsRoundedHalfToEven) {
         // Sheets were fetched one after the other, in order, at the published path form.
         auto targets = server.RequestedTargets();
         ASSERT_EQ(targets.size(), 9u);
-        for (size_t i = 0; i < 9; ++i) EXPECT_EQ(targets[i], "/pub?gid=" + std::to_string(i) + "&single=true&output=csv");
+        for (size_t i = 0; i < 9; ++i)
+            EXPECT_EQ(targets[i], "/pub?gid=" + std::to_string(i) + "&single=true&output=csv");
     }
 }
 
@@ -140,7 +144,8 @@ TEST(StartupTest, LoadingScreenHoldsAtNinetyNineUntilTheTableIsIn) {
 }
 
 TEST(StartupTest, SavedGameIsLoadedAndDamagedSaveStartsANewGame) {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("vantrix-startup-" + std::to_string(::getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vantrix-startup-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     SaveData saved;

@@ -10,8 +10,8 @@
 #include "game/battle/UIController.h"
 #include "game/board/Entity.h"
 #include "game/board/MergeGrid.h"
-#include "game/progression/PlayerLevelController.h"
 #include "game/core/SaveFile.h"
+#include "game/progression/PlayerLevelController.h"
 #include "game/progression/ResultPanel.h"
 
 namespace vx {
@@ -27,7 +27,8 @@ TEST(GameFlowTest, EveryCellCanBeHitFromItsScreenPoint) {
         EXPECT_GT(s.z, 0);
         EXPECT_TRUE(s.x > 0 && s.x < 1080 && s.y > 0 && s.y < 1920) << "cell " << i << " is off screen";
         RaycastHit hit;
-        ASSERT_TRUE(Physics::Raycast(cam->ScreenPointToRay({s.x, s.y}), hit, 1e9f, grid->_mergeSlotLayerMask));
+        ASSERT_TRUE(
+            Physics::Raycast(cam->ScreenPointToRay({s.x, s.y}), hit, 1e9f, grid->_mergeSlotLayerMask));
         EXPECT_EQ(hit.collider->gameObject->name, "Cell" + std::to_string(i));
     }
 }
@@ -86,7 +87,8 @@ TEST(GameFlowTest, FightWaitsUntilADropHasFinished) {
     EXPECT_EQ(game.Command("press FightButton"), "ok");
     EXPECT_EQ(GameController::Instante->gameState, GameState::Fight);
     ASSERT_EQ(GameController::Instante->playerArmy.size(), 2u) << "the merged fighter and the archer";
-    for (Entity* unit : GameController::Instante->playerArmy) EXPECT_TRUE(unit->gameObject->activeInHierarchy());
+    for (Entity* unit : GameController::Instante->playerArmy)
+        EXPECT_TRUE(unit->gameObject->activeInHierarchy());
 }
 
 TEST(GameFlowTest, SameSeedSameFight) {
