@@ -117,6 +117,19 @@ TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
     for (auto& c : Take()) EXPECT_NE(c, "a.FixedUpdate");
 }
 
+TEST_F(LifecycleTest, LongFrameIsCappedAndTimeScaleScalesGameTimeOnly) {
+    Load([](Scene&) {});
+    engine.RunFrame(2.0);  // a hitch of two seconds
+    EXPECT_NEAR(Time::deltaTime, 1.0 / 3.0, 1e-6);
+    EXPECT_NEAR(Time::time, 1.0 / 3.0, 1e-6);
+    EXPECT_NEAR(Time::realtimeSinceStartup, 2.0, 1e-9);
+    Time::timeScale = 0.5f;
+    engine.RunFrame(0.1);
+    EXPECT_NEAR(Time::deltaTime, 0.05, 1e-6);
+    EXPECT_NEAR(Time::unscaledDeltaTime, 0.1, 1e-6);
+    Time::timeScale = 1;
+}
+
 TEST_F(LifecycleTest, DontDestroyOnLoadSurvivesSceneChange) {
     GameObject* keeper = nullptr;
     engine.scenes().Register("First", [&](Scene& s) {
