@@ -28,14 +28,14 @@ void OnSignal(int) {
     g_stop = 1;
 }
 
-int RunCommands(std::istream& in, vx::AutomationSession& session, bool echoErrorsOnly) {
+/// Runs protocol commands until the input ends or one of them quits; 1 if any answered an error.
+int RunCommands(std::istream& in, vx::AutomationSession& session) {
     std::string line;
     while (!session.quitRequested() && !vx::Application::quitRequested() && std::getline(in, line)) {
         auto answer = session.Execute(line);
         if (answer) {
             std::cout << *answer << '\n' << std::flush;
         }
-        (void)echoErrorsOnly;
     }
     return session.errorCount() == 0 ? 0 : 1;
 }
@@ -108,6 +108,8 @@ int main(int argc, char** argv) {
         if (window) {
             dt = window->PaceFrame();
             window->PumpEvents();
+            // Closing the window ends the game in every mode, scripts included.
+            if (window->quitRequested()) vx::Application::Quit();
         }
         engine.RunFrame(dt);
         vx::Input::NewFrame();
@@ -121,9 +123,9 @@ int main(int argc, char** argv) {
             std::cerr << "vantrix: cannot read script " << opt.scriptFile << '\n';
             return 2;
         }
-        code = RunCommands(script, session, false);
+        code = RunCommands(script, session);
     } else if (opt.control) {
-        code = RunCommands(std::cin, session, false);
+        code = RunCommands(std::cin, session);
     } else {
         // Free running: Ctrl-C and SIGTERM end the loop cleanly. Scripts and --control keep the
         // default handling, so a long wait or a blocked read can always be interrupted.
