@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/store/PreferenceStore.h"
 #include "fixtures/GameHarness.h"
 #include "game/battle/GameController.h"
@@ -102,6 +103,18 @@ void BM_FightFrame(benchmark::State& state) {
         frames ? static_cast<double>(quietFrames) / static_cast<double>(frames) : 0;
 }
 BENCHMARK(BM_FightFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
+/// One frame of the lobby drawn by the software renderer at the window's default size.
+void BM_RenderLobby(benchmark::State& state) {
+    auto game = FullBoardGame();
+    auto renderer = SdlRenderer::CreateOffscreen(540, 960);
+    if (!renderer) {
+        state.SkipWithError("no offscreen renderer");
+        return;
+    }
+    for (auto _ : state) renderer->Render();
+}
+BENCHMARK(BM_RenderLobby)->Unit(benchmark::kMillisecond);
 
 void BM_SaveData(benchmark::State& state) {
     auto game = FullBoardGame();
