@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fixtures/LoopbackServer.h"
+#include "fixtures/TestDataDir.h"
 #include "game/core/SaveFile.h"
 
 namespace vx {
@@ -20,10 +21,7 @@ namespace {
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("vantrix-e2e-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
+        dir = MakeTestDataDir("vantrix-e2e");
         std::filesystem::create_directories(dir / "data");
     }
     void TearDown() override { std::filesystem::remove_all(dir); }

@@ -7,16 +7,15 @@
 #include <fstream>
 #include <string>
 
+#include "fixtures/TestDataDir.h"
+
 namespace vx {
 namespace {
 
 /// The window build under a virtual X server: it opens, runs the start-up and draws the lobby.
 TEST(WindowBuildTest, DrawsTheLobbyUnderXvfb) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("vantrix-window-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    std::filesystem::path dir = MakeTestDataDir("vantrix-window");
     std::ofstream(dir / "script.txt")
         << "wait-for scene Game 30\nscreenshot " << (dir / "lobby.png").string() << "\nquit\n";
     // Under the sanitizers, the X and D-Bus client libraries keep a few allocations until exit;

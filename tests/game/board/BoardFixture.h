@@ -25,6 +25,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Image.h"
+#include "fixtures/TestDataDir.h"
 #include "game/battle/GameController.h"
 #include "game/battle/LevelController.h"
 #include "game/battle/UIController.h"
@@ -74,11 +75,7 @@ protected:
         Input::Reset();
         Vibration::ResetCount();
         TestEntity::multipliers.clear();
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("vx_board_" + std::to_string(getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
+        dataDir = MakeTestDataDir("vx-board");
         GameEnvironment::dataDir = dataDir;
     }
     void TearDown() override {

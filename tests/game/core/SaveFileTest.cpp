@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "fixtures/TestDataDir.h"
 #include "game/core/SaveFile.h"
 
 namespace vx {
@@ -13,11 +14,7 @@ class SaveFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::SetConsole(false);
-        dir = std::filesystem::temp_directory_path() /
-              ("vantrix-save-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = MakeTestDataDir("vantrix-save");
         path = dir / "SaveData.dat";
         data.moneyCount = 1234;
         data.currentLevel = 3;

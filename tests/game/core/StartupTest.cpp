@@ -9,6 +9,7 @@
 #include "engine/ui/Label.h"
 #include "fixtures/GameHarness.h"
 #include "fixtures/LoopbackServer.h"
+#include "fixtures/TestDataDir.h"
 #include "game/battle/GameController.h"
 #include "game/battle/LoadingScreen.h"
 #include "game/core/BalanceSheet.h"
@@ -144,10 +145,7 @@ TEST(StartupTest, LoadingScreenHoldsAtNinetyNineUntilTheTableIsIn) {
 }
 
 TEST(StartupTest, SavedGameIsLoadedAndDamagedSaveStartsANewGame) {
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("vantrix-startup-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    std::filesystem::path dir = MakeTestDataDir("vantrix-startup");
     SaveData saved;
     saved.moneyCount = 4321;
     saved.allEntity = {{EntityType::Archer, 3, 4}};

@@ -16,6 +16,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "fixtures/TestDataDir.h"
 #include "game/ads/MediationAds.h"
 #include "game/battle/GameController.h"
 #include "game/battle/LevelController.h"
@@ -37,11 +38,7 @@ protected:
         Log::ClearRecent();
         PreferenceStore::Instance().Open(PreferenceStore::IN_MEMORY);
         Random::InitState(7);
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("vx_hud_" + std::to_string(getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
+        dataDir = MakeTestDataDir("vx-hud");
         GameEnvironment::dataDir = dataDir;
         MediationAds& ads = MediationAds::Instance();
         ads.lastInterstitial.clear();
