@@ -21,6 +21,8 @@ public:
     float fillAmount = 1;  // 0..1; values outside are drawn clamped
     FillMethod fillMethod = FillMethod::None;
     bool preserveAspect = false;  // fit the sprite inside the rectangle without stretching
+    /// Takes clicks: buttons drawn under it cannot be pressed through it (a modal backdrop).
+    bool raycastTarget = false;
 
     /// fillAmount clamped to 0..1, as drawn.
     float DrawnFill() const { return Mathf::Clamp01(fillAmount); }

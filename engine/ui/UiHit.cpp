@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 
 namespace vx {
 namespace {
@@ -28,6 +29,10 @@ void Visit(const GameObject& go, int order, Vector2 p, bool buttonsOnly, Best& b
         order = canvas->sortingOrder;
     }
     if (const auto* rt = dynamic_cast<const RectTransform*>(go.transform); rt && order >= best.order) {
+        // A click-taking image on top hides whatever was found beneath it.
+        if (const Image* img = go.GetComponent<Image>();
+            img && img->raycastTarget && img->enabled() && Contains(*rt, p))
+            best = {nullptr, order};
         for (const auto& c : go.components()) {
             auto* s = dynamic_cast<Selectable*>(c.get());
             if (!s || (buttonsOnly && !dynamic_cast<Button*>(s)) || !s->IsClickable()) continue;

@@ -367,35 +367,37 @@ void BuildGameScene(Scene& scene) {
     resultBg->gameObject->SetActive(false);
 
     // Overlays.
-    Image* settingsBg = kit::Panel(scene, root, "SettingsPanel", {540, 960}, {800, 700}, PANEL_DARK);
+    Image* settingsBg = kit::ModalWindow(scene, root, "SettingsPanel", {540, 960}, {800, 700}, PANEL_DARK);
+    GameObject* settingsOverlay = settingsBg->transform->parent()->gameObject;
     kit::Text(scene, settingsBg->transform, "Title", {540, 1220}, {600, 100}, "SETTINGS", 72);
     kit::MakeButton(scene, settingsBg->transform, "SettingsCloseButton", {540, 720}, {360, 110}, "CLOSE",
                     BUTTON_GREEN, [settingsPanel] { settingsPanel->CloseSettings(); });
-    settingsBg->gameObject->SetActive(false);
+    settingsOverlay->SetActive(false);
 
-    Image* modesBg = kit::Panel(scene, root, "GameModesPanel", {540, 960}, {800, 700}, PANEL_DARK);
+    Image* modesBg = kit::ModalWindow(scene, root, "GameModesPanel", {540, 960}, {800, 700}, PANEL_DARK);
+    GameObject* modesOverlay = modesBg->transform->parent()->gameObject;
     kit::Text(scene, modesBg->transform, "Title", {540, 1220}, {600, 100}, "GAME MODES", 64);
     kit::Text(scene, modesBg->transform, "Soon", {540, 980}, {700, 80}, "More modes are coming", 40);
     kit::MakeButton(scene, modesBg->transform, "GameModesCloseButton", {540, 720}, {360, 110}, "CLOSE",
-                    BUTTON_GREEN, [obj = modesBg->gameObject] { obj->SetActive(false); });
-    modesBg->gameObject->SetActive(false);
-    modes->gameModesPanel = modesBg->gameObject;
+                    BUTTON_GREEN, [modesOverlay] { modesOverlay->SetActive(false); });
+    modesOverlay->SetActive(false);
+    modes->gameModesPanel = modesOverlay;
 
-    Image* cardsBg = kit::Panel(scene, collectionPanelObj->transform, "CollectionPanel", {540, 960},
-                                {900, 1300}, PANEL_DARK);
+    Image* cardsBg = kit::ModalWindow(scene, collectionPanelObj->transform, "CollectionPanel", {540, 960},
+                                      {900, 1300}, PANEL_DARK);
+    GameObject* cardsOverlay = cardsBg->transform->parent()->gameObject;
     kit::Text(scene, cardsBg->transform, "Title", {540, 1520}, {600, 100}, "CARDS", 72);
     kit::MakeButton(scene, cardsBg->transform, "CollectionCloseButton", {540, 420}, {360, 110}, "CLOSE",
-                    BUTTON_GREEN, [obj = cardsBg->gameObject] { obj->SetActive(false); });
-    cardsBg->gameObject->SetActive(false);
-    collection->panel = cardsBg->gameObject;
-    Image* cardInfo = kit::Panel(scene, root, "CardInfo", {540, 960}, {600, 800}, PANEL_DARK);
-    Label* cardTitle =
-        kit::Text(scene, cardInfo->transform, "CardTitle", {540, 1240}, {560, 80}, "NEW CARD", 56, GOLD);
-    (void)cardTitle;
+                    BUTTON_GREEN, [cardsOverlay] { cardsOverlay->SetActive(false); });
+    cardsOverlay->SetActive(false);
+    collection->panel = cardsOverlay;
+    Image* cardInfo = kit::ModalWindow(scene, root, "CardInfo", {540, 960}, {600, 800}, PANEL_DARK);
+    GameObject* cardOverlay = cardInfo->transform->parent()->gameObject;
+    kit::Text(scene, cardInfo->transform, "CardTitle", {540, 1240}, {560, 80}, "NEW CARD", 56, GOLD);
     kit::MakeButton(scene, cardInfo->transform, "CardInfoButton", {540, 640}, {360, 110}, "OK", BUTTON_GREEN,
-                    [obj = cardInfo->gameObject] { obj->SetActive(false); });
-    cardInfo->gameObject->SetActive(false);
-    collection->cardInfo = cardInfo->gameObject;
+                    [cardOverlay] { cardOverlay->SetActive(false); });
+    cardOverlay->SetActive(false);
+    collection->cardInfo = cardOverlay;
 
     GameObject* bonusObj = kit::Group(scene, root, "BonusEntityPanel");
     auto* bonus = bonusObj->AddComponent<BonusEntityPanel>();
@@ -485,12 +487,12 @@ void BuildGameScene(Scene& scene) {
     ui->experienceOrb = static_cast<RectTransform*>(orbIcon->transform);
     ui->noAdInfo = noAd->gameObject;
     ui->noEmptyCellsInfo = noCells->gameObject;
-    ui->gameModesPanel = modesBg->gameObject;
+    ui->gameModesPanel = modesOverlay;
     ui->resultPanel = result;
     ui->collectPanel = collect->transform;
     ui->lobbyPanel = lobby;
     ui->inGamePanel = inGame;
-    ui->settingsPanel = settingsBg->gameObject;
+    ui->settingsPanel = settingsOverlay;
     ui->collectionPanel = collection;
     ui->bonusEntityPanel = bonus;
 

@@ -37,6 +37,15 @@ Image* Panel(Scene& scene, Transform* parent, const std::string& name, Vector2 c
     return img;
 }
 
+Image* ModalWindow(Scene& scene, Transform* parent, const std::string& name, Vector2 center, Vector2 size,
+                   Color color) {
+    Image* backdrop = Panel(scene, parent, name, {540, 960}, {1080, 1920}, {0, 0, 0, 0.45f});
+    backdrop->raycastTarget = true;  // nothing under an open overlay can be pressed
+    Image* window = Panel(scene, backdrop->transform, "Window", center, size, color);
+    window->raycastTarget = true;
+    return window;
+}
+
 GameObject* Group(Scene& scene, Transform* parent, const std::string& name, Vector2 center, Vector2 size) {
     return UiObject(scene, parent, name, center, size);
 }

@@ -176,3 +176,22 @@ TEST_F(UiTest, FindButtonAtPicksTheTopMostClickableButton) {
 
 }  // namespace
 }  // namespace vx
+
+namespace vx {
+namespace {
+
+TEST_F(UiTest, ClickTakingBackdropBlocksButtonsBeneathButNotItsOwn) {
+    Button* beneath = MakeButton("Fight", canvas->transform, {540, 200});
+    RectTransform* backdrop = Rect("Overlay", canvas->transform, {540, 960}, {1080, 1920});
+    Image* dim = backdrop->gameObject->AddComponent<Image>();
+    Button* close = MakeButton("Close", backdrop, {0, -260});  // at (540, 700) on the screen
+    EXPECT_EQ(UiHit::FindButtonAt(*scene, {540, 200}), beneath) << "a plain image lets clicks through";
+    dim->raycastTarget = true;
+    EXPECT_EQ(UiHit::FindButtonAt(*scene, {540, 200}), nullptr);
+    EXPECT_EQ(UiHit::FindButtonAt(*scene, {540, 700}), close);
+    backdrop->gameObject->SetActive(false);
+    EXPECT_EQ(UiHit::FindButtonAt(*scene, {540, 200}), beneath);
+}
+
+}  // namespace
+}  // namespace vx
