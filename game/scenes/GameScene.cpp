@@ -331,6 +331,7 @@ void BuildGameScene(Scene& scene) {
                                             });
     Image* knob = kit::Panel(scene, collectionBtn->transform, "NewCardMarker", {1020, 470}, {36, 36},
                              {1, 0.2f, 0.2f, 1});
+    knob->gameObject->SetActive(false);  // shown by the top panel's refresh when a card is new
 
     // In the fight: the skill bar's place.
     GameObject* inGame = kit::Group(scene, root, "InGamePanel");
