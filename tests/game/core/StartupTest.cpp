@@ -121,24 +121,31 @@ TEST(StartupTest, BalanceReachesManagersBeforeTheSave) {
 }
 
 TEST(StartupTest, LoadingScreenHoldsAtNinetyNineUntilTheTableIsIn) {
-    LoopbackServer server;
-    ServeSheets(server, "600");
-    server.SetDelayMs(400);  // nine sheets: about 3.6 s, longer than the 3 s intro
-    GameHarness game({server.BaseUrl(), 1, {}});
+    GameHarness game;  // no server: the downloads fail within the first frames
     Label* progress = game.engine().scenes().Find("ProgressText")->GetComponent<Label>();
+    ASSERT_TRUE(game.RunUntil(
+        [] { return DebugBalanceLoaded::Instante && DebugBalanceLoaded::Instante->isLoaded; }, 1));
+    // Played as a download that is still running when the intro ends.
+    DebugBalanceLoaded::Instante->isLoaded = false;
     std::vector<std::string> seen;
     ASSERT_TRUE(game.RunUntil(
         [&] {
             if (seen.empty() || seen.back() != progress->text) seen.push_back(progress->text);
-            return game.engine().scenes().activeScene()->name() != "Loading" || progress->text == "100%";
+            return progress->text == "99%";
         },
-        30));
-    ASSERT_GE(seen.size(), 3u);
-    EXPECT_EQ(seen[seen.size() - 2], "99%");
-    EXPECT_EQ(seen.back(), "100%");
-    EXPECT_EQ(DebugBalanceLoaded::Instante->isLoaded, true);
+        10));
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen.front(), "0%");
+    EXPECT_EQ(seen[seen.size() - 2], "90%") << "a held-back load reports 0.9";
+    game.Frames(120);
+    EXPECT_EQ(progress->text, "99%") << "no time limit while the table is not in";
+    EXPECT_EQ(game.engine().scenes().activeScene()->name(), "Loading");
+
+    DebugBalanceLoaded::Instante->isLoaded = true;
+    game.Frames(2);
+    EXPECT_EQ(progress->text, "100%");
     // One second of game time after "100%" the game scene takes over.
-    game.Frames(58);
+    game.Frames(57);
     EXPECT_EQ(game.engine().scenes().activeScene()->name(), "Loading");
     game.Frames(4);
     EXPECT_EQ(game.engine().scenes().activeScene()->name(), "Game");
