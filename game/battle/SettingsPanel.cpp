@@ -26,7 +26,8 @@ void SettingsPanel::OpenSettings() {
     _settingsInGameOpened = ui->inGamePanel && ui->inGamePanel->activeInHierarchy();
     _settingsResultOpened = result && result->activeInHierarchy();
     if (ui->inGamePanel) ui->inGamePanel->SetActive(false);
-    if (result) result->SetActive(false);
+    // The result screen keeps its state under the overlay (its claim, its title, its coins).
+    if (_settingsResultOpened) ui->resultPanel->HideUnderOverlay();
     if (ui->settingsPanel) ui->settingsPanel->SetActive(true);
     // Game time stops: the fight, cooldowns, pickups and every game-time wait stand still.
     Time::timeScale = 0;
@@ -36,7 +37,7 @@ void SettingsPanel::CloseSettings() {
     UIController* ui = UIController::Instante;
     if (ui) {
         if (_settingsInGameOpened && ui->inGamePanel) ui->inGamePanel->SetActive(true);
-        if (_settingsResultOpened && ui->resultPanel) ui->resultPanel->gameObject->SetActive(true);
+        if (_settingsResultOpened && ui->resultPanel) ui->resultPanel->ShowFromOverlay();
         if (ui->settingsPanel) ui->settingsPanel->SetActive(false);
     }
     Time::timeScale = 1;

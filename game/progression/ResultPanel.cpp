@@ -1,33 +1,136 @@
 #include "game/progression/ResultPanel.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <string>
 
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "game/ads/MediationAds.h"
 #include "game/battle/GameController.h"
 #include "game/battle/LevelController.h"
 #include "game/battle/UIController.h"
+#include "game/core/ObjectPooling.h"
+#include "game/core/SaveLoadManager.h"
+#include "game/progression/FlyCoin.h"
 
 namespace vx {
 
 namespace {
+
 void Show(GameObject* go, bool visible) {
     if (go) go->SetActive(visible);
 }
+
+// Whether a rewarded video can be shown now (network up and a video loaded). The game has no
+// ad network yet, so no video is ever ready.
+bool RewardedAdReady() {
+    return false;
+}
+
+// How fast the pointer turns at spinSpeed 1, in degrees per second.
+constexpr float POINTER_DEGREES_PER_SECOND = 900;
+
+void SetText(Label* label, int value) {
+    if (label) label->text = std::to_string(value);
+}
+
 }  // namespace
 
+const std::array<ResultPanel::Sector, 11>& ResultPanel::Sectors() {
+    static const std::array<Sector, 11> sectors{{{0, 10, 3},
+                                                 {10, 46.5f, 2},
+                                                 {46.5f, 82.4f, 5},
+                                                 {82.4f, 118, 2},
+                                                 {118, 154, 3},
+                                                 {154, 190.2f, 2},
+                                                 {190.2f, 225.8f, 2},
+                                                 {225.8f, 262.1f, 3},
+                                                 {262.1f, 297.7f, 2},
+                                                 {297.7f, 334.9f, 3},
+                                                 {334.9f, 360, 3}}};
+    return sectors;
+}
+
+int ResultPanel::MultiplierAtAngle(float angleDeg) {
+    for (const Sector& s : Sectors()) {
+        if (angleDeg > s.from && angleDeg < s.to) return s.multiplier;
+    }
+    return 2;  // exactly on a bound, or outside 0..360
+}
+
+int ResultPanel::GetWheelMultiplier() const {
+    if (!stopper) return 2;
+    return MultiplierAtAngle(stopper->eulerAngles().z);
+}
+
+bool ResultPanel::IsFirstLevel() const {
+    LevelController* level = LevelController::Instante;
+    return level && level->currentChapter == 0 && level->currentLevel == 0;
+}
+
 void ResultPanel::OnEnable() {
+    if (_hiddenByOverlay) {
+        // Back from the settings: everything stays as it was. Only the routines that hiding cut
+        // short start again, so the first level still collects by itself and no coin is lost.
+        _hiddenByOverlay = false;
+        if (_autoCollecting && !isCollected) StartCoroutine(AutoCollectMultiplier(5));
+        if (_coinsPending) StartCoroutine(SpawnRemainingCoins());
+        return;
+    }
     showResultInterstitial = true;
     isCollected = false;
     isCompleted = false;
+    _coinsPending = false;
+    _autoCollecting = false;
+    Show(wheelParticles, false);
     Show(loseTitle, false);
     Show(winTitle, false);
     Show(nextBtn, false);
     Show(replayBtn, false);
     Show(noThanksBtn, true);
-    // The battle's gold was credited while it ran; the panel shows what it came to.
-    if (winMoneyText && GameController::Instante)
-        winMoneyText->text = std::to_string(GameController::Instante->collectMoneyCount);
+    if (claimBtn) Show(claimBtn->gameObject, true);
+    if (GameController::Instante) {
+        const int c = GameController::Instante->collectMoneyCount;
+        SetText(winMoneyText, c * GetWheelMultiplier());
+        SetText(claimBtnText, c * GetWheelMultiplier());
+    }
+    // Without a pointer the wheel can never stop on a sector, so such a panel keeps its buttons.
+    if (IsFirstLevel() && stopper) {
+        _autoCollecting = true;
+        StartCoroutine(AutoCollectMultiplier(5));
+    }
+}
+
+void ResultPanel::HideUnderOverlay() {
+    if (!gameObject->activeSelf()) return;
+    _hiddenByOverlay = true;
+    gameObject->SetActive(false);
+}
+
+void ResultPanel::ShowFromOverlay() {
+    if (!_hiddenByOverlay) return;
+    gameObject->SetActive(true);
+}
+
+void ResultPanel::Update() {
+    const bool adReady = RewardedAdReady();
+    if (claimBtn) claimBtn->sprite = claimButtonSprites[adReady ? 0 : 1];
+    if (claimBtnAnim) claimBtnAnim->SetTrigger(adReady ? "Active" : "Unactive");
+
+    if (isCollected) return;
+    if (stopper) {
+        const float z = stopper->eulerAngles().z;
+        stopper->localRotation =
+            Quaternion::Euler(0, 0, z + (Time::deltaTime * POINTER_DEGREES_PER_SECOND) * spinSpeed);
+    }
+    if (GameController::Instante) {
+        const int shown = GameController::Instante->collectMoneyCount * GetWheelMultiplier();
+        SetText(winMoneyText, shown);
+        SetText(claimBtnText, shown);
+    }
 }
 
 void ResultPanel::Result(ResultGameType type) {
@@ -36,8 +139,105 @@ void ResultPanel::Result(ResultGameType type) {
     Show(loseTitle, type == ResultGameType::Lose);
 }
 
+void ResultPanel::Claim() {
+    UIController* ui = UIController::Instante;
+    if (!RewardedAdReady()) {
+        if (ui) Show(ui->noAdInfo, true);
+        return;
+    }
+    GameController* game = GameController::Instante;
+    LevelController* level = LevelController::Instante;
+    if (!game) return;
+    if (game->FreeWheel || (level && level->currentGlobalLevel == 0)) {
+        Collect();
+        return;
+    }
+    if (!game->canUseRewardAd) return;  // another rewarded video is under way
+    isCollected = true;                 // the pointer stops where it is while the video plays
+    MediationAds::Instance().ShowRewardedAd("wheel_reward", AdRewardType::MoneyWheel);
+}
+
+void ResultPanel::Collect() {
+    Show(noThanksBtn, false);
+    if (claimBtn) Show(claimBtn->gameObject, false);
+    isCollected = true;
+    _autoCollecting = false;
+    Show(wheelParticles, true);
+
+    const int m = GetWheelMultiplier();
+    GameController* game = GameController::Instante;
+    const int c = game ? game->collectMoneyCount : 0;
+    Show(nextBtn, resultType == ResultGameType::Win);
+    Show(replayBtn, resultType == ResultGameType::Lose);
+
+    // Taken in 64 bits and capped, so a huge battle gold cannot wrap into a negative payout.
+    const int64_t product = static_cast<int64_t>(c) * m - c;
+    const int extra = static_cast<int>(std::clamp<int64_t>(product, 0, INT_MAX));
+    if (game) {
+        game->moneyCount =
+            static_cast<int>(std::min<int64_t>(static_cast<int64_t>(game->moneyCount) + extra, INT_MAX));
+        SaveLoadManager::SaveData();
+    }
+    const Vector3 pos = resultCoinsTr ? resultCoinsTr->position() : transform->position();
+    StartCoroutine(SpawnCoins(extra, PAYOUT_COINS, pos));
+}
+
+Routine ResultPanel::SpawnCoins(int money, int coinCount, Vector3 pos) {
+    _coinsPending = true;
+    _coinsDelayDone = false;
+    _coinsMoney = money;
+    _coinsRemaining = money;
+    _coinsShare = coinCount > 0 ? money / coinCount : 0;
+    _coinsIndex = 0;
+    _coinsCount = coinCount;
+    _coinsPos = pos;
+    co_await SpawnRemainingCoins();
+}
+
+Routine ResultPanel::SpawnRemainingCoins() {
+    if (!_coinsDelayDone) {
+        co_await WaitForSeconds{0.5f};
+        _coinsDelayDone = true;
+    }
+    UIController* ui = UIController::Instante;
+    ObjectPooling* pool = ObjectPooling::Instante;
+    while (_coinsIndex < _coinsCount) {
+        SetText(winMoneyText, _coinsRemaining);
+        const bool last = _coinsIndex == _coinsCount - 1;
+        if (GameObject* coin = pool ? pool->GetObject("FlyCoin", true) : nullptr) {
+            if (ui) coin->transform->SetParent(ui->collectPanel);
+            const float r1 = Random::Range(0.9f, 1.1f);
+            const float r2 = Random::Range(0.9f, 1.1f);
+            const float r3 = Random::Range(0.9f, 1.1f);
+            coin->transform->SetPosition({_coinsPos.x * r1, _coinsPos.y * r2, _coinsPos.z * r3});
+            if (FlyCoin* fly = coin->GetComponent<FlyCoin>())
+                fly->moneyCount = last ? _coinsRemaining : _coinsShare;
+        }
+        _coinsRemaining -= _coinsShare;
+        _coinsIndex += 1;
+        co_await WaitForFixedUpdate{};
+    }
+    _coinsPending = false;
+    SetText(winMoneyText, 0);
+}
+
+Routine ResultPanel::AutoCollectMultiplier(int multiplier) {
+    Show(noThanksBtn, false);
+    if (claimBtn) Show(claimBtn->gameObject, false);
+    co_await WaitForSeconds{Random::Range(0.5f, 1.25f)};
+    for (;;) {
+        if (isCollected) co_return;
+        if (GetWheelMultiplier() == multiplier) {
+            Collect();
+            co_return;
+        }
+        co_await WaitForEndOfFrame{};
+    }
+}
+
 void ResultPanel::NoThanks() {
     Show(noThanksBtn, false);
+    if (claimBtn) Show(claimBtn->gameObject, false);
     if (resultType == ResultGameType::Win)
         NextLevel();
     else
@@ -47,6 +247,9 @@ void ResultPanel::NoThanks() {
 void ResultPanel::NextLevel() {
     GameResultInterstitials();
     isCompleted = true;
+    // Leaving stops the coin burst: coins not yet spawned never reach the shown gold.
+    _coinsPending = false;
+    _autoCollecting = false;
     gameObject->SetActive(false);
     if (UIController* ui = UIController::Instante) Show(ui->inGamePanel, false);
 }
@@ -64,6 +267,15 @@ void ResultPanel::GameResultInterstitials() {
         MediationAds::Instance().ShowInterstitial("Win_Level");
     else if (loseTitle && loseTitle->activeInHierarchy())
         MediationAds::Instance().ShowInterstitial("Lose_Level");
+}
+
+void ResultPanel::CompleteAd() {
+    Collect();
+    showResultInterstitial = false;
+}
+
+void ResultPanel::FailAd() {
+    isCollected = false;
 }
 
 }  // namespace vx

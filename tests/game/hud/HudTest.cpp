@@ -230,6 +230,7 @@ TEST_F(HudTest, BonusOfferNeedsAnEmptyCell) {
 
 TEST_F(HudTest, ResultHidesTheSkillBarAndShowsTheOutcome) {
     game->collectMoneyCount = 275;
+    level->currentLevel = 3;  // the first level collects by itself, without buttons
     for (ResultGameType type : {ResultGameType::Win, ResultGameType::Lose}) {
         ui->skillButtons->SetActive(true);
         resultPanel->gameObject->SetActive(false);
@@ -239,7 +240,7 @@ TEST_F(HudTest, ResultHidesTheSkillBarAndShowsTheOutcome) {
         EXPECT_EQ(resultPanel->winTitle->activeSelf(), type == ResultGameType::Win);
         EXPECT_EQ(resultPanel->loseTitle->activeSelf(), type == ResultGameType::Lose);
         EXPECT_TRUE(resultPanel->noThanksBtn->activeSelf());
-        EXPECT_EQ(resultPanel->winMoneyText->text, "275");
+        EXPECT_EQ(resultPanel->winMoneyText->text, "550");  // x2 without a pointer
         EXPECT_FALSE(resultPanel->isCompleted);
     }
 }

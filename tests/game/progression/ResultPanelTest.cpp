@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "game/battle/SettingsPanel.h"
+#include "game/core/ObjectPooling.h"
+#include "game/hud/HudFixture.h"
+#include "game/progression/FlyCoin.h"
+#include "game/progression/ResultPanel.h"
+
+namespace vx::testing {
+namespace {
+
+/// The result panel with its wheel, buttons and coin point, a pool of coins that stay where
+/// they are spawned (no appearing animation starts their flight), and the settings overlay.
+class ResultPanelTest : public HudFixture {
+protected:
+    void SetUp() override {
+        HudFixture::SetUp();
+        Build([&](Scene& s) {
+            GameObject* poolObj = s.CreateObject("ObjectPooling");
+            pool = poolObj->AddComponent<ObjectPooling>();
+            ObjectTemplate coinTemplate;
+            coinTemplate.name = "FlyCoin";
+            coinTemplate.rectTransform = true;
+            coinTemplate.build = [](GameObject& go) { go.AddComponent<FlyCoin>(); };
+            pool->_objectToPool.push_back({"FlyCoin", coinTemplate, 30, {}});
+
+            GameObject* hud = ui->gameObject;
+            GameObject* obj = s.CreateObject("ResultPanel", hud->transform, true);
+            panel = obj->AddComponent<ResultPanel>();
+            auto child = [&](const char* name) { return s.CreateObject(name, obj->transform, true); };
+            panel->winTitle = child("WinTitle");
+            panel->loseTitle = child("LoseTitle");
+            panel->wheelParticles = child("WheelParticles");
+            panel->stopper = static_cast<RectTransform*>(child("Stopper")->transform);
+            panel->winMoneyText = child("WinMoney")->AddComponent<Label>();
+            panel->claimBtnText = child("ClaimText")->AddComponent<Label>();
+            panel->noThanksBtn = child("NoThanksButton");
+            panel->nextBtn = child("NextButton");
+            panel->replayBtn = child("ReplayButton");
+            panel->claimBtn = child("ClaimButton")->AddComponent<Image>();
+            panel->claimButtonSprites = {"claim-on", "claim-off"};
+            panel->resultCoinsTr = child("ResultCoins")->transform;
+            panel->resultCoinsTr->SetPosition({540, 900, 0});
+            obj->SetActive(false);
+            ui->resultPanel = panel;
+            ui->noAdInfo = s.CreateObject("NoAdInfo", hud->transform, true);
+            ui->noAdInfo->SetActive(false);
+            settings = s.CreateObject("Settings", hud->transform, true)->AddComponent<SettingsPanel>();
+        });
+        // Not the first level, unless a test says so: no automatic collect.
+        level->currentChapter = 0;
+        level->currentLevel = 3;
+        level->currentGlobalLevel = 3;
+    }
+
+    void PointAt(float degrees) { panel->stopper->localRotation = Quaternion::Euler(0, 0, degrees); }
+
+    /// The coins handed out so far: the amount each carries, in spawn order.
+    std::vector<int> SpawnedCoins() const {
+        std::vector<int> amounts;
+        for (GameObject* go : pool->Entry("FlyCoin")->allObjects)
+            if (go->activeSelf()) amounts.push_back(go->GetComponent<FlyCoin>()->moneyCount);
+        return amounts;
+    }
+
+    ObjectPooling* pool = nullptr;
+    ResultPanel* panel = nullptr;
+    SettingsPanel* settings = nullptr;
+};
+
+TEST(ResultWheel, SectorBoundsBelongToNeitherSide) {
+    struct Case {
+        float angle;
+        int multiplier;
+    };
+    const Case cases[] = {{0, 2},      {5, 3},     {10, 2},     {10.01f, 2}, {46.5f, 2},  {46.6f, 5},
+                          {82.3f, 5},  {82.4f, 2}, {117.9f, 2}, {118, 2},    {130, 3},    {154, 2},
+                          {190.2f, 2}, {200, 2},   {225.8f, 2}, {240, 3},    {262.1f, 2}, {280, 2},
+                          {297.7f, 2}, {300, 3},   {334.9f, 2}, {340, 3},    {359.9f, 3}, {360, 2}};
+    for (const Case& c : cases) EXPECT_EQ(ResultPanel::MultiplierAtAngle(c.angle), c.multiplier) << c.angle;
+
+    // Ten painted sectors: one x5, four x3, five x2 (the two rows at 0 degrees are one sector).
+    int five = 0, three = 0, two = 0;
+    for (const auto& s : ResultPanel::Sectors()) {
+        if (s.from == 334.9f) continue;
+        (s.multiplier == 5 ? five : s.multiplier == 3 ? three : two) += 1;
+    }
+    EXPECT_EQ(five, 1);
+    EXPECT_EQ(three, 4);
+    EXPECT_EQ(two, 5);
+}
+
+TEST_F(ResultPanelTest, PointerSpinsAndTheAmountsFollowTheSectorUnderIt) {
+    game->collectMoneyCount = 40;
+    panel->spinSpeed = 0;
+    PointAt(60);
+    ui->ResultGame(ResultGameType::Win);
+    EXPECT_EQ(panel->GetWheelMultiplier(), 5);
+    engine.RunFrame(1.0 / 60);
+    EXPECT_EQ(panel->winMoneyText->text, "200");
+    EXPECT_EQ(panel->claimBtnText->text, "200");
+    // No video can be shown on this machine: the claim takes its inactive look every frame.
+    EXPECT_EQ(panel->claimBtn->sprite, "claim-off");
+
+    panel->spinSpeed = 1;  // 900 degrees a second: 15 a frame
+    const float before = panel->stopper->eulerAngles().z;
+    engine.RunFrame(1.0 / 60);
+    EXPECT_NEAR(panel->stopper->eulerAngles().z, before + 15, 0.05);
+    Time::timeScale = 0;  // paused: the pointer stands still
+    engine.RunFrame(1.0 / 60);
+    EXPECT_NEAR(panel->stopper->eulerAngles().z, before + 15, 0.05);
+    Time::timeScale = 1;
+}
+
+TEST_F(ResultPanelTest, PaidVideoCreditsTheExtraGoldOverTwentyFiveCoins) {
+    struct Case {
+        int battleGold;
+        float angle;
+        int extra;
+        std::vector<int> coins;
+    };
+    std::vector<int> of103(24, 4);
+    of103.push_back(7);
+    const Case cases[] = {{103, 20, 103, of103}, {0, 60, 0, std::vector<int>(25, 0)}};
+    for (const Case& c : cases) {
+        game->moneyCount = 1000;
+        game->collectMoneyCount = c.battleGold;
+        panel->spinSpeed = 0;
+        PointAt(c.angle);
+        ui->ResultGame(ResultGameType::Lose);
+        panel->CompleteAd();
+        EXPECT_EQ(game->moneyCount, 1000 + c.extra) << c.battleGold;  // credited at once
+        EXPECT_TRUE(panel->isCollected);
+        EXPECT_TRUE(panel->wheelParticles->activeSelf());
+        EXPECT_FALSE(panel->noThanksBtn->activeSelf());
+        EXPECT_FALSE(panel->claimBtn->gameObject->activeSelf());
+        EXPECT_TRUE(panel->replayBtn->activeSelf());
+        EXPECT_FALSE(panel->nextBtn->activeSelf());
+
+        Run(0.45);
+        EXPECT_TRUE(SpawnedCoins().empty()) << "coins wait half a second";
+        Run(1.0);
+        EXPECT_EQ(SpawnedCoins(), c.coins) << c.battleGold;
+        EXPECT_EQ(panel->winMoneyText->text, "0");
+        for (GameObject* go : pool->Entry("FlyCoin")->allObjects) {
+            if (!go->activeSelf()) continue;
+            EXPECT_EQ(go->transform->parent(), ui->collectPanel);
+            const Vector3 p = go->transform->position();
+            EXPECT_TRUE(p.x >= 540 * 0.9f - 0.01f && p.x <= 540 * 1.1f + 0.01f) << p.x;
+            EXPECT_TRUE(p.y >= 900 * 0.9f - 0.01f && p.y <= 900 * 1.1f + 0.01f) << p.y;
+            go->SetActive(false);  // back to the pool for the next case
+        }
+        panel->ReplayLevel();
+    }
+}
+
+TEST_F(ResultPanelTest, FirstLevelCollectsFiveTimesByItself) {
+    level->currentLevel = 0;
+    level->currentGlobalLevel = 0;
+    game->moneyCount = 500;
+    game->collectMoneyCount = 30;
+    panel->spinSpeed = 0.2f;  // 3 degrees a frame: the x5 sector cannot be jumped over
+    PointAt(100);
+    ui->ResultGame(ResultGameType::Win);
+    EXPECT_FALSE(panel->noThanksBtn->activeSelf());
+    EXPECT_FALSE(panel->claimBtn->gameObject->activeSelf());
+    Run(0.45);
+    EXPECT_FALSE(panel->isCollected) << "waits at least half a second";
+    for (int i = 0; i < 60 * 30 && !panel->isCollected; ++i) engine.RunFrame(1.0 / 60);
+    ASSERT_TRUE(panel->isCollected);
+    EXPECT_EQ(panel->GetWheelMultiplier(), 5);
+    EXPECT_EQ(game->moneyCount, 500 + 4 * 30);  // with the battle's own 30: five times in all
+    EXPECT_TRUE(panel->nextBtn->activeSelf());
+    EXPECT_FALSE(panel->noThanksBtn->activeSelf());
+}
+
+TEST_F(ResultPanelTest, FailedVideoLetsTheWheelSpinAgainAndClaimWithoutVideoShowsTheNotice) {
+    game->collectMoneyCount = 10;
+    ui->ResultGame(ResultGameType::Win);
+    panel->Claim();  // no video can be shown on this machine
+    EXPECT_TRUE(ui->noAdInfo->activeSelf());
+    EXPECT_FALSE(panel->isCollected);
+
+    panel->isCollected = true;  // as while a video plays
+    const float stopped = panel->stopper->eulerAngles().z;
+    Run(0.1);
+    EXPECT_FLOAT_EQ(panel->stopper->eulerAngles().z, stopped);
+    panel->FailAd();
+    EXPECT_FALSE(panel->isCollected);
+    Run(0.1);
+    EXPECT_NE(panel->stopper->eulerAngles().z, stopped);
+    EXPECT_TRUE(panel->noThanksBtn->activeSelf());
+}
+
+TEST_F(ResultPanelTest, LeavingAsksForAnInterstitialUnlessEarlyInTheChapterOrAfterTheWheelVideo) {
+    struct Case {
+        int levelInChapter;
+        bool watchedVideo;
+        ResultGameType type;
+        const char* interstitial;  // null: none asked for
+    };
+    const Case cases[] = {{2, false, ResultGameType::Win, "Win_Level"},
+                          {4, false, ResultGameType::Lose, "Lose_Level"},
+                          {5, true, ResultGameType::Win, nullptr},
+                          {0, false, ResultGameType::Win, nullptr},
+                          {1, false, ResultGameType::Lose, nullptr}};
+    for (const Case& c : cases) {
+        MediationAds::Instance().lastInterstitialTime = -1e9;  // pacing satisfied
+        MediationAds::Instance().lastInterstitial.clear();
+        level->currentChapter = 1;  // never the first level of the game here
+        level->currentLevel = c.levelInChapter;
+        ui->ResultGame(c.type);
+        if (c.watchedVideo) {
+            panel->CompleteAd();
+            panel->NextLevel();
+        } else {
+            panel->NoThanks();
+        }
+        EXPECT_TRUE(panel->isCompleted);
+        EXPECT_FALSE(panel->gameObject->activeSelf());
+        EXPECT_EQ(MediationAds::Instance().lastInterstitial, c.interstitial ? c.interstitial : "")
+            << c.levelInChapter;
+    }
+}
+
+TEST_F(ResultPanelTest, SettingsOverTheResultKeepItAsItWas) {
+    // A claim waiting for its video, a title shown: both survive the overlay.
+    game->collectMoneyCount = 10;
+    ui->ResultGame(ResultGameType::Lose);
+    panel->isCollected = true;
+    panel->showResultInterstitial = false;
+    settings->OpenSettings();
+    EXPECT_FALSE(panel->gameObject->activeSelf());
+    settings->CloseSettings();
+    EXPECT_TRUE(panel->gameObject->activeSelf());
+    EXPECT_TRUE(panel->isCollected);
+    EXPECT_FALSE(panel->showResultInterstitial);
+    EXPECT_TRUE(panel->loseTitle->activeSelf());
+    EXPECT_FALSE(panel->winTitle->activeSelf());
+    panel->ReplayLevel();
+
+    // The first level: the overlay opened before the automatic collect and closed again; the
+    // collect still happens once, with no buttons shown meanwhile.
+    level->currentLevel = 0;
+    level->currentGlobalLevel = 0;
+    game->moneyCount = 0;
+    game->collectMoneyCount = 20;
+    panel->spinSpeed = 0.2f;
+    PointAt(100);
+    ui->ResultGame(ResultGameType::Win);
+    Run(0.2);
+    settings->OpenSettings();
+    Run(2);
+    settings->CloseSettings();
+    EXPECT_TRUE(panel->winTitle->activeSelf());
+    EXPECT_FALSE(panel->noThanksBtn->activeSelf());
+    for (int i = 0; i < 60 * 30 && !panel->isCollected; ++i) engine.RunFrame(1.0 / 60);
+    ASSERT_TRUE(panel->isCollected);
+    EXPECT_EQ(game->moneyCount, 80);
+
+    // Mid-burst: the coins not yet spawned still come after the overlay closes.
+    Run(0.6);
+    const size_t before = SpawnedCoins().size();
+    ASSERT_GT(before, 0u);
+    ASSERT_LT(before, 25u);
+    settings->OpenSettings();
+    settings->CloseSettings();
+    EXPECT_EQ(game->moneyCount, 80);  // not collected twice
+    Run(1);
+    const std::vector<int> coins = SpawnedCoins();
+    EXPECT_EQ(coins.size(), 25u);
+    int sum = 0;
+    for (int v : coins) sum += v;
+    EXPECT_EQ(sum, 80);
+}
+
+}  // namespace
+}  // namespace vx::testing
