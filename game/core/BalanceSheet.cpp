@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -51,6 +52,11 @@ std::vector<std::string_view> Split(std::string_view s, char sep) {
 
 }  // namespace
 
+namespace {
+// Every table value is read as an int somewhere; 2^31 is the first magnitude an int cannot hold.
+constexpr float MAX_SHEET_MAGNITUDE = 2147483648.0f;
+}  // namespace
+
 std::optional<float> ParseSheetNumber(std::string_view cell) {
     cell = Trim(cell);
     if (!cell.empty() && cell.front() == '+') cell.remove_prefix(1);
@@ -58,6 +64,9 @@ std::optional<float> ParseSheetNumber(std::string_view cell) {
     float value = 0;
     auto [end, ec] = std::from_chars(cell.data(), cell.data() + cell.size(), value);
     if (ec != std::errc() || end != cell.data() + cell.size()) return std::nullopt;
+    // "nan", "inf" and numbers no int can hold would reach gameplay as a health of INT_MIN or an
+    // empty army: such a cell is as malformed as one that is not a number at all.
+    if (!std::isfinite(value) || std::fabs(value) >= MAX_SHEET_MAGNITUDE) return std::nullopt;
     return value;
 }
 

@@ -20,7 +20,8 @@ struct SheetInfo {
 extern const std::array<SheetInfo, 9> BALANCE_SHEETS;
 
 /// Parses a sheet number: leading and trailing white space allowed, "." as the decimal point
-/// whatever the machine's number format.
+/// whatever the machine's number format. Not a number: anything else, including "nan", "inf"
+/// and magnitudes of 2^31 or more.
 std::optional<float> ParseSheetNumber(std::string_view cell);
 
 /// Adds every key of one sheet's CSV text to `table`. Rows are split at line feeds, cells at

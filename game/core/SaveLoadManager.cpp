@@ -16,7 +16,8 @@
 namespace vx {
 
 void SaveLoadManager::Start() {
-    _startMoneyCount = 600;
+    // _startMoneyCount holds the built-in value the scene set from the bundled sheets; only a
+    // downloaded value replaces it.
     if (DebugBalanceLoaded* balance = DebugBalanceLoaded::Instante) {
         auto it = balance->data.find("START GAME MONEY");
         if (it != balance->data.end()) _startMoneyCount = RoundToInt(it->second);

@@ -64,6 +64,23 @@ TEST_F(BalanceSheetTest, NumbersIgnoreTheMachineNumberFormat) {
     EXPECT_FLOAT_EQ(*ParseSheetNumber(" 12.5\r"), 12.5f);
 }
 
+TEST_F(BalanceSheetTest, CellsThatAreNotFiniteIntSizedNumbersAreMalformed) {
+    for (const char* cell :
+         {"nan", "NaN", "-nan", "inf", "-inf", "infinity", "1e39", "3e9", "-2147483648", "2147483648"})
+        EXPECT_FALSE(ParseSheetNumber(cell).has_value()) << cell;
+    EXPECT_FLOAT_EQ(*ParseSheetNumber("2147483520"), 2147483520.0f);  // the largest float below 2^31
+    EXPECT_FLOAT_EQ(*ParseSheetNumber("-1e9"), -1e9f);
+    // In a sheet, such a row is skipped with a warning and the key keeps its built-in value.
+    int added = ParseBalanceSheet(
+        "Unit,Health,Damage\nFighterLVL1,nan,10\nFighterLVL2,inf,19\nFighterLVL3,"
+        "5e9,30\nFighterLVL4,400,40\n",
+        SheetKind::Unit, table, "ENTITY_FIGHTER_URL");
+    EXPECT_EQ(added, 2);
+    EXPECT_EQ(table.count("FighterLVL1Health"), 0u);
+    EXPECT_EQ(table.count("FighterLVL3Health"), 0u);
+    EXPECT_EQ(WarningsContaining("ENTITY_FIGHTER_URL"), 3);
+}
+
 TEST_F(BalanceSheetTest, MalformedRowsAndDuplicateKeysAreSkippedWithAWarning) {
     std::string csv =
         "Unit,Health,Damage\nFighterLVL1,100,10\nFighterLVL2,abc,19\nFighterLVL3,300\nFighterLVL1,999,"

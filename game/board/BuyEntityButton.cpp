@@ -1,0 +1,150 @@
+#include "game/board/BuyEntityButton.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "engine/core/Rounding.h"
+#include "engine/scene/GameObject.h"
+#include "engine/store/PreferenceStore.h"
+#include "game/ads/MediationAds.h"
+#include "game/battle/GameController.h"
+#include "game/battle/LevelController.h"
+#include "game/battle/UIController.h"
+#include "game/board/MergeGrid.h"
+#include "game/board/TutorialController.h"
+#include "game/core/BalanceRead.h"
+#include "game/core/DebugBalance.h"
+
+namespace vx {
+
+namespace {
+
+void Show(GameObject* go, bool visible) {
+    if (go) go->SetActive(visible);
+}
+
+// Whether a rewarded video can be shown now (network up and a video loaded). The game has no
+// ad network yet, so no video is ever ready.
+bool RewardedAdReady() {
+    return false;
+}
+
+bool BoardHasEmptyCell() {
+    MergeGrid* grid = MergeGrid::Instante;
+    return grid && grid->HaveEmptySlots();
+}
+
+}  // namespace
+
+const char* BuyEntityButton::ToString(DisplayState state) {
+    switch (state) {
+        case DisplayState::Active:
+            return "active";
+        case DisplayState::Unactive:
+            return "unactive";
+        case DisplayState::AdActive:
+            return "adActive";
+        case DisplayState::AdUnactive:
+            return "adUnactive";
+    }
+    return "active";
+}
+
+std::string BuyEntityButton::BuyCountKey(EntityType type) {
+    return std::string(::vx::ToString(type)) + "BuyCount";
+}
+
+void BuyEntityButton::Awake() {
+    UpdatePrice();
+    DebugBalance::onLoaded.Subscribe(this, [this](const BalanceTable& t) { OnBalanceLoaded(t); });
+}
+
+void BuyEntityButton::OnBalanceLoaded(const BalanceTable& data) {
+    ReadBalanceInt(data, "BASE PRICE", _basePrice);
+    ReadBalance(data, "PRICE COEFFICIENT", _priceCoefficient);
+    UpdatePrice();
+}
+
+void BuyEntityButton::UpdatePrice() {
+    const int n = PreferenceStore::Instance().GetInt(BuyCountKey(_type), 0);
+    // The exponent is n + 1, not n: the first purchase makes the price jump from base x 1 to
+    // base x coefficient squared. Single precision, as the designers' sheet computes it.
+    const float multiplier = n == 0 ? 1.0f : std::pow(_priceCoefficient, static_cast<float>(n + 1));
+    _currentPrice = RoundToInt(static_cast<float>(_basePrice) * multiplier);
+    if (_priceText) _priceText->text = std::to_string(_currentPrice);
+}
+
+void BuyEntityButton::ShowState(DisplayState state) {
+    _state = state;
+    // Only the chosen panel changes to shown, so the others are not re-enabled every frame.
+    Show(_activePanel, state == DisplayState::Active);
+    Show(_unactivePanel, state == DisplayState::Unactive);
+    Show(_adActivePanel, state == DisplayState::AdActive);
+    Show(_adUnactivePanel, state == DisplayState::AdUnactive);
+    const bool priceShown = state == DisplayState::Active || state == DisplayState::Unactive;
+    if (_priceText) {
+        Show(_priceText->gameObject, priceShown);
+        _priceText->color = state == DisplayState::Active ? PRICE_WHITE : PRICE_GREY;
+    }
+    if (_img) {
+        const bool looksActive = state == DisplayState::Active || state == DisplayState::AdActive;
+        const std::string& sprite = looksActive ? _activeSprite : _unactiveSprite;
+        if (_img->sprite != sprite) _img->sprite = sprite;
+    }
+}
+
+void BuyEntityButton::Update() {
+    GameController* game = GameController::Instante;
+    LevelController* level = LevelController::Instante;
+    if (!game) return;
+    const bool affordable = game->moneyCount >= _currentPrice;
+    if (!affordable && level && level->currentGlobalLevel > 0) {
+        ShowState(RewardedAdReady() && BoardHasEmptyCell() ? DisplayState::AdActive
+                                                           : DisplayState::AdUnactive);
+    } else if (!affordable) {
+        ShowState(DisplayState::Unactive);
+    } else {
+        ShowState(DisplayState::Active);
+    }
+}
+
+void BuyEntityButton::OnBuy() {
+    GameController* game = GameController::Instante;
+    MergeGrid* grid = MergeGrid::Instante;
+    UIController* ui = UIController::Instante;
+    if (!game || !grid) return;
+
+    if (_state == DisplayState::AdActive || _state == DisplayState::AdUnactive) {
+        // The offer: two free units for a rewarded video. Nothing is paid or counted here; the
+        // ad controller adds the units when the video pays out.
+        if (!grid->HaveEmptySlots()) {
+            if (ui) Show(ui->noEmptyCellsInfo, true);
+        } else if (!RewardedAdReady()) {
+            if (ui) Show(ui->noAdInfo, true);
+        } else if (game->canUseRewardAd) {
+            std::string placement = "get_";
+            for (const char* c = ::vx::ToString(_type); *c; ++c)
+                placement += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+            placement += "_reward";
+            MediationAds::Instance().ShowRewardedAd(
+                placement, _type == EntityType::Archer ? AdRewardType::BuyArcher : AdRewardType::BuyFighter);
+        }
+        return;
+    }
+
+    // A purchase waits for an idle board: a drop in flight would leave its cell looking free.
+    if (!grid->canMove || grid->isDrag || game->moneyCount < _currentPrice || !grid->HaveEmptySlots()) return;
+    if (TutorialController* tutorial = TutorialController::Instante;
+        tutorial && tutorial->GetCurrentStep() == 0)
+        tutorial->NextStep();
+    game->moneyCount -= _currentPrice;
+    game->moneyCountVisible = game->moneyCount;
+    grid->AddEntity(_type, 1, true, -1, true);
+    if (ui) ui->UpdateTopPanelInfo();
+    PreferenceStore& prefs = PreferenceStore::Instance();
+    const std::string key = BuyCountKey(_type);
+    prefs.SetInt(key, prefs.GetInt(key, 0) + 1);
+    UpdatePrice();
+}
+
+}  // namespace vx

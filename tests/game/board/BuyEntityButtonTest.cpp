@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/board/BoardFixture.h"
+#include "game/board/BuyEntityButton.h"
+#include "game/board/TutorialController.h"
+#include "game/board/TutorialMergeHand.h"
+#include "game/core/DebugBalance.h"
+
+namespace vx::testing {
+namespace {
+
+/// The two buy buttons, each with its four panels, price label and image, on a real board.
+class BuyEntityButtonTest : public BoardFixture {
+protected:
+    void SetUp() override {
+        BoardFixture::SetUp();
+        Build([this](Scene& s) {
+            GameObject* hud = s.CreateObject("HUD", nullptr, true);
+            fighter = MakeButton(s, hud, "BuyFighterButton", EntityType::Fighter);
+            archer = MakeButton(s, hud, "BuyArcherButton", EntityType::Archer);
+            ui->noAdInfo = s.CreateObject("NoAdInfo", hud->transform, true);
+            ui->noAdInfo->SetActive(false);
+            ui->noEmptyCellsInfo = s.CreateObject("NoEmptyCellsInfo", hud->transform, true);
+            ui->noEmptyCellsInfo->SetActive(false);
+            tutorial = s.CreateObject("Tutorial")->AddComponent<TutorialController>();
+            GameObject* handObj = s.CreateObject("MergeHand", hud->transform, true);
+            handObj->SetActive(false);
+            hand = handObj->AddComponent<TutorialMergeHand>();
+            tutorial->mergeHand = hand;
+        });
+        PreferenceStore::Instance().SetInt("first_tutorial", 1);
+        game->moneyCount = game->moneyCountVisible = 600;
+        Put(EntityType::Fighter, 1, 0);
+        Put(EntityType::Archer, 1, 1);
+        Frame();
+    }
+
+    static BuyEntityButton* MakeButton(Scene& s, GameObject* hud, const char* name, EntityType type) {
+        GameObject* go = s.CreateObject(name, hud->transform, true);
+        auto* b = go->AddComponent<BuyEntityButton>();
+        b->_type = type;
+        b->_activeSprite = "buy-on";
+        b->_unactiveSprite = "buy-off";
+        b->_img = go->AddComponent<Image>();
+        b->_priceText = s.CreateObject("Price", go->transform, true)->AddComponent<Label>();
+        b->_activePanel = s.CreateObject("Active", go->transform, true);
+        b->_unactivePanel = s.CreateObject("Unactive", go->transform, true);
+        b->_adActivePanel = s.CreateObject("AdActive", go->transform, true);
+        b->_adUnactivePanel = s.CreateObject("AdUnactive", go->transform, true);
+        return b;
+    }
+
+    void FillBoard() {
+        for (int i = 0; i < 15; ++i)
+            if (!Unit(i)) Put(EntityType::Fighter, 5, i);
+    }
+    static int Count(EntityType type) {
+        return PreferenceStore::Instance().GetInt(BuyEntityButton::BuyCountKey(type), 0);
+    }
+    static GameObject* ShownPanel(const BuyEntityButton* b) {
+        GameObject* shown = nullptr;
+        for (GameObject* p : {b->_activePanel, b->_unactivePanel, b->_adActivePanel, b->_adUnactivePanel}) {
+            if (!p->activeSelf()) continue;
+            EXPECT_EQ(shown, nullptr) << "only one panel at a time";
+            shown = p;
+        }
+        return shown;
+    }
+
+    BuyEntityButton* fighter = nullptr;
+    BuyEntityButton* archer = nullptr;
+    TutorialController* tutorial = nullptr;
+    TutorialMergeHand* hand = nullptr;
+};
+
+TEST_F(BuyEntityButtonTest, PriceRisesWithTheBuyCountFromTheSecondPowerOn) {
+    const int expected[] = {50, 58, 63, 68, 73, 79};
+    for (int n = 0; n < 6; ++n) {
+        PreferenceStore::Instance().SetInt("FighterBuyCount", n);
+        fighter->UpdatePrice();
+        EXPECT_EQ(fighter->_currentPrice, expected[n]) << n;
+        EXPECT_EQ(fighter->_priceText->text, std::to_string(expected[n]));
+    }
+    // The table replaces base and coefficient at once; the base is rounded half to even.
+    PreferenceStore::Instance().SetInt("FighterBuyCount", 0);
+    DebugBalance::onLoaded.Invoke(BalanceTable{{"BASE PRICE", 62.5f}, {"PRICE COEFFICIENT", 1.5f}});
+    EXPECT_EQ(fighter->_basePrice, 62);
+    EXPECT_EQ(fighter->_currentPrice, 62);
+    EXPECT_EQ(archer->_currentPrice, 62);
+    PreferenceStore::Instance().SetInt("ArcherBuyCount", 1);
+    archer->UpdatePrice();
+    EXPECT_EQ(archer->_currentPrice, 140);  // 62 x 1.5^2 = 139.5, half to even
+}
+
+TEST_F(BuyEntityButtonTest, BuyingPaysPlacesCountsAndRaisesOnlyItsOwnPrice) {
+    fighter->OnBuy();
+    EXPECT_EQ(game->moneyCount, 550);
+    EXPECT_EQ(game->moneyCountVisible, 550);
+    ASSERT_NE(Unit(2), nullptr);
+    EXPECT_EQ(Unit(2)->entityType, EntityType::Fighter);
+    EXPECT_EQ(Unit(2)->entityLevel, 1);
+    EXPECT_EQ(ActiveCount("CloudVFX"), 1);
+    EXPECT_EQ(Count(EntityType::Fighter), 1);
+    EXPECT_EQ(fighter->_currentPrice, 58);
+    EXPECT_EQ(archer->_currentPrice, 50);
+
+    fighter->OnBuy();
+    fighter->OnBuy();
+    EXPECT_EQ(game->moneyCount, 550 - 58 - 63);
+    EXPECT_EQ(Count(EntityType::Fighter), 3);
+    EXPECT_EQ(Count(EntityType::Archer), 0);
+    EXPECT_EQ(archer->_currentPrice, 50);
+    archer->OnBuy();
+    EXPECT_EQ(Unit(5)->entityType, EntityType::Archer);
+    EXPECT_EQ(archer->_currentPrice, 58);
+    EXPECT_EQ(fighter->_currentPrice, 68);
+}
+
+TEST_F(BuyEntityButtonTest, NoPurchaseWhileTheBoardIsBusyFullOrTheGoldShort) {
+    struct Case {
+        const char* name;
+        bool canMove, isDrag;
+        int gold;
+        bool full;
+    };
+    const Case cases[] = {{"drop animating", false, false, 600, false},
+                          {"unit held", true, true, 600, false},
+                          {"gold short", true, false, 49, false},
+                          {"board full", true, false, 600, true}};
+    for (const Case& c : cases) {
+        grid->canMove = c.canMove;
+        grid->isDrag = c.isDrag;
+        game->moneyCount = c.gold;
+        if (c.full) FillBoard();
+        const int units = grid->GetEntityCount();
+        fighter->OnBuy();
+        EXPECT_EQ(game->moneyCount, c.gold) << c.name;
+        EXPECT_EQ(grid->GetEntityCount(), units) << c.name;
+        EXPECT_EQ(Count(EntityType::Fighter), 0) << c.name;
+        EXPECT_FALSE(ui->noEmptyCellsInfo->activeSelf()) << c.name;
+    }
+}
+
+TEST_F(BuyEntityButtonTest, FourLooksDecidedEveryFrame) {
+    struct Case {
+        const char* name;
+        int gold, globalLevel;
+        bool full;
+        BuyEntityButton::DisplayState state;
+        const char* sprite;
+        bool priceShown;
+        Color priceColor;
+    };
+    using S = BuyEntityButton::DisplayState;
+    const Case cases[] = {
+        {"affordable", 50, 0, false, S::Active, "buy-on", true, BuyEntityButton::PRICE_WHITE},
+        {"affordable later", 600, 4, true, S::Active, "buy-on", true, BuyEntityButton::PRICE_WHITE},
+        {"short on the first level", 49, 0, false, S::Unactive, "buy-off", true, BuyEntityButton::PRICE_GREY},
+        // No rewarded video can be shown on this machine: the offer stays unavailable.
+        {"short later", 49, 1, false, S::AdUnactive, "buy-off", false, BuyEntityButton::PRICE_GREY},
+        {"short later, board full", 0, 7, true, S::AdUnactive, "buy-off", false, BuyEntityButton::PRICE_GREY},
+    };
+    for (const Case& c : cases) {
+        game->moneyCount = c.gold;
+        level->currentGlobalLevel = c.globalLevel;
+        if (c.full) FillBoard();
+        Frame();
+        EXPECT_EQ(fighter->state(), c.state) << c.name;
+        GameObject* shown = ShownPanel(fighter);
+        EXPECT_EQ(shown, c.state == S::Active     ? fighter->_activePanel
+                         : c.state == S::Unactive ? fighter->_unactivePanel
+                         : c.state == S::AdActive ? fighter->_adActivePanel
+                                                  : fighter->_adUnactivePanel)
+            << c.name;
+        EXPECT_EQ(fighter->_img->sprite, c.sprite) << c.name;
+        EXPECT_EQ(fighter->_priceText->gameObject->activeSelf(), c.priceShown) << c.name;
+        EXPECT_EQ(fighter->_priceText->color, c.priceColor) << c.name;
+    }
+}
+
+TEST_F(BuyEntityButtonTest, PressingTheUnavailableOfferSaysWhy) {
+    game->moneyCount = 10;
+    level->currentGlobalLevel = 3;
+    Frame();
+    archer->OnBuy();  // cells free, but no video
+    EXPECT_TRUE(ui->noAdInfo->activeSelf());
+    EXPECT_FALSE(ui->noEmptyCellsInfo->activeSelf());
+    ui->noAdInfo->SetActive(false);
+
+    FillBoard();
+    Frame();
+    archer->OnBuy();
+    EXPECT_TRUE(ui->noEmptyCellsInfo->activeSelf());
+    EXPECT_FALSE(ui->noAdInfo->activeSelf());
+    EXPECT_EQ(game->moneyCount, 10);
+    EXPECT_EQ(Count(EntityType::Archer), 0);
+}
+
+TEST_F(BuyEntityButtonTest, TheTutorialsPurchaseStepAdvancesBeforeTheUnitLands) {
+    PreferenceStore::Instance().DeleteKey("first_tutorial");
+    tutorial->_currentStep = 0;
+    hand->firstEntity = Unit(0);
+    fighter->OnBuy();
+    EXPECT_EQ(tutorial->GetCurrentStep(), 1);
+    EXPECT_TRUE(hand->gameObject->activeSelf());
+    EXPECT_EQ(hand->secondEntity, Unit(2)) << "the bought unit is the merge hand's target";
+    fighter->OnBuy();
+    EXPECT_EQ(tutorial->GetCurrentStep(), 1) << "only step 0 is advanced by a purchase";
+}
+
+}  // namespace
+}  // namespace vx::testing
