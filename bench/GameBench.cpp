@@ -15,7 +15,7 @@
 #include "game/battle/GameController.h"
 #include "game/battle/LevelController.h"
 #include "game/board/MergeGrid.h"
-#include "game/core/SaveLoadManager.h"
+#include "game/session/SaveLoadManager.h"
 
 // Counts heap allocations, to check that a fight's frames allocate nothing in steady state.
 static std::atomic<long long> g_allocations{0};

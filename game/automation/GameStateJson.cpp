@@ -14,11 +14,11 @@
 #include "game/board/Entity.h"
 #include "game/board/MergeGrid.h"
 #include "game/core/DebugBalanceLoaded.h"
-#include "game/core/SaveLoadManager.h"
 #include "game/progression/BonusEntityPanel.h"
 #include "game/progression/CollectionPanel.h"
 #include "game/progression/PlayerLevelController.h"
 #include "game/progression/ResultPanel.h"
+#include "game/session/SaveLoadManager.h"
 #include "game/skills/SkillsController.h"
 
 namespace vx {

@@ -22,10 +22,10 @@
 #include "game/core/BalanceRead.h"
 #include "game/core/DebugBalance.h"
 #include "game/core/ObjectPooling.h"
-#include "game/core/SaveLoadManager.h"
 #include "game/progression/ExperienceOrb.h"
 #include "game/progression/FlyCoin.h"
 #include "game/progression/PlayerLevelController.h"
+#include "game/session/SaveLoadManager.h"
 #include "game/skills/SkillsController.h"
 
 namespace vx {

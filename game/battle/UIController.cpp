@@ -9,10 +9,10 @@
 #include "game/battle/LevelButtonUnlock.h"
 #include "game/battle/LevelController.h"
 #include "game/board/MergeGrid.h"
-#include "game/core/SaveLoadManager.h"
 #include "game/progression/BonusEntityPanel.h"
 #include "game/progression/CollectionPanel.h"
 #include "game/progression/ResultPanel.h"
+#include "game/session/SaveLoadManager.h"
 
 namespace vx {
 

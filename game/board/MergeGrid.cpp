@@ -21,8 +21,8 @@
 #include "game/board/TutorialController.h"
 #include "game/board/TutorialMergeHand.h"
 #include "game/core/ObjectPooling.h"
-#include "game/core/SaveLoadManager.h"
 #include "game/progression/CollectionPanel.h"
+#include "game/session/SaveLoadManager.h"
 
 namespace vx {
 

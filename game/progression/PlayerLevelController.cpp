@@ -7,7 +7,7 @@
 #include "game/battle/GameController.h"
 #include "game/core/BalanceRead.h"
 #include "game/core/DebugBalance.h"
-#include "game/core/SaveLoadManager.h"
+#include "game/session/SaveLoadManager.h"
 #include "game/skills/SkillsController.h"
 
 namespace vx {

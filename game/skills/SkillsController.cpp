@@ -3,8 +3,8 @@
 #include "engine/core/Log.h"
 #include "game/battle/GameController.h"
 #include "game/core/DebugBalance.h"
-#include "game/core/SaveLoadManager.h"
 #include "game/progression/PlayerLevelController.h"
+#include "game/session/SaveLoadManager.h"
 
 namespace vx {
 

@@ -5,7 +5,7 @@
 
 #include "game/board/BoardFixture.h"
 #include "game/core/SaveFile.h"
-#include "game/core/SaveLoadManager.h"
+#include "game/session/SaveLoadManager.h"
 
 namespace vx::testing {
 namespace {

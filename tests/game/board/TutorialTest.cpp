@@ -6,7 +6,7 @@
 #include "game/board/BoardFixture.h"
 #include "game/board/TutorialController.h"
 #include "game/board/TutorialMergeHand.h"
-#include "game/core/SaveLoadManager.h"
+#include "game/session/SaveLoadManager.h"
 
 namespace vx::testing {
 namespace {

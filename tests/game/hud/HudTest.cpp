@@ -16,11 +16,11 @@
 #include "game/battle/SettingsPanel.h"
 #include "game/board/Entity.h"
 #include "game/board/MergeSlot.h"
-#include "game/core/SaveLoadManager.h"
 #include "game/hud/HudFixture.h"
 #include "game/progression/BonusEntityPanel.h"
 #include "game/progression/CollectionPanel.h"
 #include "game/progression/ResultPanel.h"
+#include "game/session/SaveLoadManager.h"
 
 namespace vx::testing {
 namespace {

@@ -6,8 +6,8 @@
 #include "engine/store/PreferenceStore.h"
 #include "game/core/DebugBalance.h"
 #include "game/core/SaveFile.h"
-#include "game/core/SaveLoadManager.h"
 #include "game/hud/HudFixture.h"
+#include "game/session/SaveLoadManager.h"
 #include "game/skills/Skill.h"
 
 namespace vx::testing {

@@ -1,4 +1,4 @@
-#include "game/core/SaveLoadManager.h"
+#include "game/session/SaveLoadManager.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Rounding.h"

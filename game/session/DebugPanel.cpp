@@ -1,10 +1,10 @@
-#include "game/core/DebugPanel.h"
+#include "game/session/DebugPanel.h"
 
 #include <charconv>
 
 #include "game/battle/GameController.h"
 #include "game/battle/UIController.h"
-#include "game/core/SaveLoadManager.h"
+#include "game/session/SaveLoadManager.h"
 
 namespace vx {
 

@@ -1,0 +1,39 @@
+#pragma once
+#include <vector>
+
+#include "engine/scene/Scene.h"
+#include "game/battle/LevelChapter.h"
+#include "game/core/BalanceSheet.h"
+
+namespace vx {
+
+class Camera;
+class LocationSwitcher;
+class MergeEnemySlot;
+class MergeGrid;
+
+/// The world of the game scene: where the fight happens and what the board is made of.
+struct Room {
+    Camera* camera = nullptr;
+    LocationSwitcher* switcher = nullptr;
+    MergeGrid* grid = nullptr;
+    std::vector<MergeEnemySlot*> enemySlots;
+    Transform* nextRoom = nullptr;  // where the army walks to after a win
+    Transform* prevRoom = nullptr;  // where the next room's enemies come from
+};
+
+/// The main camera over the player's side, looking across the room.
+Camera* BuildMainCamera(Scene& scene);
+/// The thirty rooms under their switcher ("Locations"), in room order, all hidden.
+LocationSwitcher* BuildRooms(Scene& scene);
+/// The merge board: a backing surface and fifteen cells, three rows of five.
+MergeGrid* BuildBoard(Scene& scene);
+/// The fifteen enemy cells ("EnemySlots"): fighters wanted in front, archers behind.
+std::vector<MergeEnemySlot*> BuildEnemySlots(Scene& scene);
+/// Camera, rooms, board, enemy cells and the two room exits, in this order.
+Room BuildRoom(Scene& scene);
+
+/// The three chapters of ten levels each, with their coefficients from `defaults`.
+std::vector<LevelChapter> BuildChapters(const BalanceTable& defaults);
+
+}  // namespace vx
