@@ -13,8 +13,8 @@
 #include "game/battle/LevelController.h"
 #include "game/battle/UIController.h"
 #include "game/core/ObjectPooling.h"
-#include "game/core/SaveLoadManager.h"
 #include "game/progression/FlyCoin.h"
+#include "game/session/SaveLoadManager.h"
 
 namespace vx {
 
