@@ -1,5 +1,6 @@
 #include "app/ProgramOptions.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -29,6 +30,21 @@ bool LoadSettingsFile(const std::string& path, GameSettings& settings, std::stri
     settings.httpConnectTimeoutMs = JsonField(*json, "httpConnectTimeoutMs", settings.httpConnectTimeoutMs);
     settings.httpTotalTimeoutMs = JsonField(*json, "httpTotalTimeoutMs", settings.httpTotalTimeoutMs);
     settings.httpMaxBytes = JsonField(*json, "httpMaxBytes", settings.httpMaxBytes);
+    settings.mediationAppKey = JsonField(*json, "mediationAppKey", settings.mediationAppKey);
+    settings.houseAdsBaseUrl = JsonField(*json, "houseAdsBaseUrl", settings.houseAdsBaseUrl);
+    settings.connectivityProbeUrl = JsonField(*json, "connectivityProbeUrl", settings.connectivityProbeUrl);
+    settings.adLoadDelayMs = std::max(0L, JsonField(*json, "adLoadDelayMs", settings.adLoadDelayMs));
+    settings.adFillRate = std::clamp(JsonField(*json, "adFillRate", settings.adFillRate), 0.0, 1.0);
+    if (auto it = json->find("networkReachable"); it != json->end()) {
+        if (it->is_boolean()) {
+            settings.networkReachable = it->get<bool>();
+        } else if (it->is_string() && it->get<std::string>() == "auto") {
+            settings.networkReachable.reset();
+        } else {
+            error = "settings file " + path + ": networkReachable must be \"auto\", true or false";
+            return false;
+        }
+    }
     settings.debugMode = JsonField(*json, "debugMode", settings.debugMode);
     settings.freeWheel = JsonField(*json, "freeWheel", settings.freeWheel);
     return true;

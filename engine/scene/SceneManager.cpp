@@ -69,6 +69,7 @@ void SceneManager::Activate(std::unique_ptr<Scene> scene) {
     if (active_) active_->Unload();
     active_ = std::move(scene);
     active_->StartRunning();
+    sceneLoaded.Invoke(*active_);
 }
 
 void SceneManager::DontDestroyOnLoad(GameObject* go) {

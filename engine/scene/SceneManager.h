@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/scene/Broadcast.h"
 #include "engine/scene/Scene.h"
 
 namespace vx {
@@ -38,6 +39,10 @@ public:
     void DontDestroyOnLoad(GameObject* go);
     /// Finds an object in the active scene, then among the survivors.
     GameObject* Find(std::string_view nameOrPath) const;
+
+    /// Told after a scene has become the active one and its objects have been created and
+    /// enabled (after LoadScene and after an activated background load).
+    Broadcast<Scene&> sceneLoaded;
 
     /// Drives a pending background load; called by the engine at the start of each frame.
     void ProcessLoads();

@@ -2,34 +2,286 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/MediationSdk.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/store/PreferenceStore.h"
+#include "engine/ui/Label.h"
+#include "game/battle/GameController.h"
+#include "game/battle/LevelController.h"
+#include "game/battle/UIController.h"
+#include "game/board/MergeGrid.h"
+#include "game/progression/BonusEntityPanel.h"
 
 namespace vx {
 
 namespace {
-constexpr double INTERSTITIAL_PACING_SECONDS = 30.0;
+const std::string HOUSE_ADS_KEY = "CustomAdsCheck";
+const std::string HOUSE_ADS_ON = "True";
+
+void SetCanUseRewardAd(bool value) {
+    if (GameController* game = GameController::Instante) game->canUseRewardAd = value;
 }
 
-MediationAds& MediationAds::Instance() {
-    // Survives scene changes: the ad controller is not part of any scene.
-    static MediationAds instance;
-    return instance;
+// The bonus offer panel usually sleeps hidden, so its singleton may not have registered yet;
+// the HUD's reference reaches it all the same.
+BonusEntityPanel* BonusPanel() {
+    if (BonusEntityPanel::Instante) return BonusEntityPanel::Instante;
+    UIController* ui = UIController::Instante;
+    return ui ? ui->bonusEntityPanel : nullptr;
+}
+}  // namespace
+
+MediationAds::MediationAds() {
+    RegisterMethod("UpdatePanel", [this] { UpdatePanel(); });
+}
+
+MediationAds::~MediationAds() {
+    Unsubscribe();
+    if (registered_ && Instance == this) Instance = nullptr;
+}
+
+bool MediationAds::HouseAdsOn() {
+    return PreferenceStore::Instance().GetString(HOUSE_ADS_KEY) == HOUSE_ADS_ON;
+}
+
+void MediationAds::Awake() {
+    if (Instance != nullptr && Instance != this) {
+        // A second controller (a scene that carries one again) stays out of the way.
+        gameObject->SetActive(false);
+        return;
+    }
+    Instance = this;
+    registered_ = true;
+    if (SceneManager* scenes = SceneManager::Current()) scenes->DontDestroyOnLoad(gameObject);
+}
+
+void MediationAds::OnEnable() {
+    if (!registered_) return;
+    Subscribe(MediationSdk::Agent());
+    if (SceneManager* scenes = SceneManager::Current()) {
+        scenes->sceneLoaded.Unsubscribe(this);
+        scenes->sceneLoaded.Subscribe(this, [this](Scene&) { OnSceneLoaded(); });
+    }
+}
+
+void MediationAds::OnDisable() {
+    if (SceneManager* scenes = SceneManager::Current()) scenes->sceneLoaded.Unsubscribe(this);
+}
+
+void MediationAds::Subscribe(MediationSdk& sdk) {
+    // Once per service: enabling the object again must not make every payout arrive twice.
+    Unsubscribe();
+    subscribedTo_ = &sdk;
+    MediationEvents& e = sdk.events;
+    e.initCompleted.Subscribe(this, [this] { OnInitCompleted(); });
+    e.bannerLoaded.Subscribe(this, [] {});
+    e.bannerLoadFailed.Subscribe(this, [](const std::string& error) { Log::Info(error); });
+    e.bannerClicked.Subscribe(this, [] {});
+    e.bannerScreenPresented.Subscribe(this, [] {});
+    e.bannerScreenDismissed.Subscribe(this, [] {});
+    e.bannerLeftApplication.Subscribe(this, [] {});
+    e.interstitialReady.Subscribe(this, [this] { InterstitialAdReadyEvent(); });
+    e.interstitialLoadFailed.Subscribe(this, [](const std::string& error) { Log::Info(error); });
+    e.interstitialOpened.Subscribe(this, [] {});
+    e.interstitialClicked.Subscribe(this, [] {});
+    e.interstitialShowSucceeded.Subscribe(this, [] {});
+    e.interstitialShowFailed.Subscribe(this, [](const std::string&) {});
+    e.interstitialClosed.Subscribe(this, [this] { OnInterstitialClosed(); });
+    e.rewardedOpened.Subscribe(this, [] {});
+    e.rewardedClosed.Subscribe(this, [this] { OnRewardedClosed(); });
+    e.rewardedAvailable.Subscribe(this, [] {});
+    e.rewardedUnavailable.Subscribe(this, [] {});
+    e.rewardedShowFailed.Subscribe(this, [](const std::string&) {});
+    e.rewarded.Subscribe(this, [this] { OnRewarded(); });
+    e.rewardedClicked.Subscribe(this, [] {});
+}
+
+void MediationAds::Unsubscribe() {
+    if (!subscribedTo_) return;
+    // The agent may have been swapped since (tests install a fresh one each time); only the one
+    // we subscribed to is touched, and only while it is still the installed one.
+    if (&MediationSdk::Agent() == subscribedTo_) {
+        MediationEvents& e = subscribedTo_->events;
+        e.initCompleted.Unsubscribe(this);
+        e.bannerLoaded.Unsubscribe(this);
+        e.bannerLoadFailed.Unsubscribe(this);
+        e.bannerClicked.Unsubscribe(this);
+        e.bannerScreenPresented.Unsubscribe(this);
+        e.bannerScreenDismissed.Unsubscribe(this);
+        e.bannerLeftApplication.Unsubscribe(this);
+        e.interstitialReady.Unsubscribe(this);
+        e.interstitialLoadFailed.Unsubscribe(this);
+        e.interstitialOpened.Unsubscribe(this);
+        e.interstitialClicked.Unsubscribe(this);
+        e.interstitialShowSucceeded.Unsubscribe(this);
+        e.interstitialShowFailed.Unsubscribe(this);
+        e.interstitialClosed.Unsubscribe(this);
+        e.rewardedOpened.Unsubscribe(this);
+        e.rewardedClosed.Unsubscribe(this);
+        e.rewardedAvailable.Unsubscribe(this);
+        e.rewardedUnavailable.Unsubscribe(this);
+        e.rewardedShowFailed.Unsubscribe(this);
+        e.rewarded.Unsubscribe(this);
+        e.rewardedClicked.Unsubscribe(this);
+    }
+    subscribedTo_ = nullptr;
+}
+
+void MediationAds::OnSceneLoaded() {
+    MediationSdk& sdk = MediationSdk::Agent();
+    // The service may have been replaced while no scene was loaded.
+    if (&sdk != subscribedTo_) Subscribe(sdk);
+    InitSdk();
+}
+
+void MediationAds::InitSdk() {
+    MediationSdk& sdk = MediationSdk::Agent();
+    sdk.ValidateIntegration();
+    sdk.Init(appId);
+}
+
+void MediationAds::OnInitCompleted() {
+    Log::Info("SDK INIT");
+    LoadInterstitial();
+}
+
+void MediationAds::Update() {
+    time += Time::deltaTime;
+    LevelController* level = LevelController::Instante;
+    if (!level) return;  // the loading scene
+    if (level->currentLevel == 0 || level->currentLevel == 1) {
+        oneTime = true;
+        DestroyBanner();
+        isShowing = false;
+        return;
+    }
+    if (oneTime) {
+        LoadBanner();
+        oneTime = false;
+        isShowing = true;
+    }
+    if (HaveRewardAd()) {
+        noAdTime = 0;
+    } else {
+        noAdTime += Time::deltaTime;
+        if (noAdTime > REWARDED_RELOAD_SECONDS) {
+            noAdTime = 0;
+            LoadRewarded();
+        }
+    }
+}
+
+void MediationAds::LoadBanner() {
+    if (HouseAdsOn()) {
+        DestroyBanner();
+    } else {
+        MediationSdk::Agent().LoadBanner(BannerSize::Standard, BannerPosition::Bottom);
+    }
+}
+
+void MediationAds::DestroyBanner() {
+    if (!HouseAdsOn()) MediationSdk::Agent().DestroyBanner();
+}
+
+void MediationAds::LoadInterstitial() {
+    MediationSdk::Agent().LoadInterstitial();
 }
 
 void MediationAds::ShowInterstitial(const std::string& placement) {
-    const double now = Time::realtimeSinceStartup;
-    if (now - lastInterstitialTime < INTERSTITIAL_PACING_SECONDS) return;
-    lastInterstitialTime = now;
+    ++interstitialRequests;
     lastInterstitial = placement;
-    interstitialRequests += 1;
-    // No ad network on this machine: the request is recorded and logged, nothing is shown.
-    Log::Info("Interstitial: " + placement);
+    if (time < INTERSTITIAL_PACING_SECONDS) return;
+    if (HouseAdsOn()) return;
+    MediationSdk& sdk = MediationSdk::Agent();
+    if (sdk.IsInterstitialReady()) {
+        sdk.ShowInterstitial();
+    } else {
+        LoadInterstitial();
+        Log::Info("AD NOT READY");
+    }
 }
 
-void MediationAds::ShowRewardedAd(const std::string& placement, AdRewardType purpose) {
-    // No ad network yet, so no rewarded video is ever ready and nothing is paid.
-    (void)placement;
-    (void)purpose;
-    Log::Info("AD NOT READY");
+void MediationAds::OnInterstitialClosed() {
+    time = 0;
+    LoadInterstitial();
+}
+
+void MediationAds::LoadRewarded() {
+    MediationSdk::Agent().LoadRewardedVideo();
+}
+
+void MediationAds::ShowRewardedAd(const std::string& placement, AdRewardType type) {
+    SetCanUseRewardAd(false);
+    takeReward = false;
+    rewardType = type;
+    lastRewardedPlacement = placement;
+    MediationSdk& sdk = MediationSdk::Agent();
+    if (sdk.IsRewardedVideoAvailable()) {
+        sdk.ShowRewardedVideo();
+    } else {
+        LoadRewarded();
+        Log::Info("AD NOT AVAILABLE");
+        // No video is under way, so nothing would ever clear the flag again: the shop, the wheel
+        // and the bonus offer would refuse every later video until some other video ended.
+        SetCanUseRewardAd(true);
+    }
+}
+
+bool MediationAds::HaveRewardAd() {
+    return MediationSdk::Agent().IsRewardedVideoAvailable();
+}
+
+void MediationAds::OnRewarded() {
+    SetCanUseRewardAd(true);
+    PayOut(rewardType);
+}
+
+void MediationAds::OnRewardedClosed() {
+    SetCanUseRewardAd(true);
+    if (!takeReward) PayNothing(rewardType);
+}
+
+void MediationAds::PayOut(AdRewardType type) {
+    switch (type) {
+        case AdRewardType::MoneyWheel:
+            takeReward = true;
+            break;
+        case AdRewardType::BuyFighter:
+        case AdRewardType::BuyArcher: {
+            const EntityType unit =
+                type == AdRewardType::BuyFighter ? EntityType::Fighter : EntityType::Archer;
+            if (MergeGrid* grid = MergeGrid::Instante) {
+                grid->AddEntity(unit, 1, true, -1, true);
+                grid->AddEntity(unit, 1, true, -1, true);
+            }
+            break;
+        }
+        case AdRewardType::GetSkill:
+            break;
+        case AdRewardType::BonusEntity:
+            if (BonusEntityPanel* panel = BonusPanel()) panel->OnAdComplete();
+            break;
+        case AdRewardType::AddCoins:
+            if (GameController* game = GameController::Instante) game->CollectMoney(500);
+            Invoke("UpdatePanel", 0.5f);
+            break;
+    }
+}
+
+void MediationAds::PayNothing(AdRewardType type) {
+    // Only the wheel and the bonus offer react to a video that ended without paying; the shop,
+    // the skill picker and the HUD's coin reward simply end.
+    if (type == AdRewardType::BonusEntity) {
+        if (BonusEntityPanel* panel = BonusPanel()) panel->OnAdFail();
+    }
+}
+
+void MediationAds::UpdatePanel() {
+    GameController* game = GameController::Instante;
+    if (!game) return;
+    game->moneyCountVisible = game->moneyCount;
+    UIController* ui = UIController::Instante;
+    if (ui && ui->moneyText) ui->moneyText->text = std::to_string(game->moneyCount);
 }
 
 }  // namespace vx

@@ -249,7 +249,8 @@ void GameController::CollectMoney(int count) {
 void GameController::GameResultInterstitials(ResultGameType type) {
     // The first two levels of a chapter stay free of interstitials.
     if (LevelController::Instante->currentLevel <= 1) return;
-    MediationAds::Instance().ShowInterstitial(type == ResultGameType::Win ? "Win_Level" : "Lose_Level");
+    if (MediationAds* ads = MediationAds::Instance)
+        ads->ShowInterstitial(type == ResultGameType::Win ? "Win_Level" : "Lose_Level");
 }
 
 void GameController::Replay() {

@@ -32,8 +32,10 @@ void UIController::Awake() {
 void UIController::Start() {
     if (rewardBtn) {
         rewardBtn->onClick.RemoveAllListeners();
-        rewardBtn->onClick.AddListener(
-            [] { MediationAds::Instance().ShowRewardedAd("AddCoins", AdRewardType::AddCoins); });
+        rewardBtn->onClick.AddListener([] {
+            if (MediationAds* ads = MediationAds::Instance)
+                ads->ShowRewardedAd("AddCoins", AdRewardType::AddCoins);
+        });
     }
     if (debugPanel) {
         GameController* game = GameController::Instante;

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
 
 namespace vx {
@@ -20,6 +21,17 @@ struct GameSettings {
     std::string bundledDataDir;
     /// The app's version string, shown as "v" + version.
     std::string version;
+    /// The ad service's app key.
+    std::string mediationAppKey;
+    /// Scheme and host of the house-ad server; empty: no server, house ads stay off.
+    std::string houseAdsBaseUrl;
+    /// Address the connectivity probe fetches while the system reports no network; empty: none.
+    std::string connectivityProbeUrl;
+    /// The simulated ad network: how long a load takes, and the share of loads that fill (0..1).
+    long adLoadDelayMs = 1000;
+    double adFillRate = 1.0;
+    /// The network's reachability: nullopt asks the system, true or false fixes the answer.
+    std::optional<bool> networkReachable;
     bool debugMode = false;
     bool freeWheel = false;
 

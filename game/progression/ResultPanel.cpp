@@ -262,11 +262,12 @@ void ResultPanel::ReplayLevel() {
 void ResultPanel::GameResultInterstitials() {
     LevelController* level = LevelController::Instante;
     // The first two levels of a chapter never show one.
-    if (!level || level->currentLevel < 2 || !showResultInterstitial) return;
+    MediationAds* ads = MediationAds::Instance;
+    if (!level || !ads || level->currentLevel < 2 || !showResultInterstitial) return;
     if (winTitle && winTitle->activeInHierarchy())
-        MediationAds::Instance().ShowInterstitial("Win_Level");
+        ads->ShowInterstitial("Win_Level");
     else if (loseTitle && loseTitle->activeInHierarchy())
-        MediationAds::Instance().ShowInterstitial("Lose_Level");
+        ads->ShowInterstitial("Lose_Level");
 }
 
 void ResultPanel::CompleteAd() {

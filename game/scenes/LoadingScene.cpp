@@ -4,6 +4,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/video/VideoPlayer.h"
+#include "game/ads/Advertising.h"
+#include "game/ads/MediationAds.h"
 #include "game/battle/AppQuit.h"
 #include "game/battle/CameraScreenSize.h"
 #include "game/battle/GameVersion.h"
@@ -27,6 +29,11 @@ void BuildLoadingScene(Scene& scene) {
     auto* balance = loader->AddComponent<DebugBalanceLoaded>();
     for (size_t i = 0; i < balance->sheetUrls.size(); ++i)
         balance->sheetUrls[i] = GameEnvironment::settings.SheetUrl(i);
+
+    // The ad controllers live on one object that survives into the game scene.
+    GameObject* ads = scene.CreateObject("Ads");
+    ads->AddComponent<MediationAds>()->appId = GameEnvironment::settings.mediationAppKey;
+    ads->AddComponent<Advertising>();
 
     GameObject* canvas = kit::Canvas(scene, "LoadingCanvas");
     kit::Panel(scene, canvas->transform, "Backdrop", {540, 960}, {1080, 1920}, {0.08f, 0.09f, 0.14f, 1});

@@ -306,8 +306,8 @@ TEST_P(InterstitialTest, OnlyFromTheThirdLevelOfAChapter) {
     BuildEmptyRoom();
     level->currentLevel = c.currentLevel;
     game->GameResultInterstitials(c.type);
-    EXPECT_EQ(MediationAds::Instance().interstitialRequests, *c.expected ? 1 : 0);
-    EXPECT_EQ(MediationAds::Instance().lastInterstitial, c.expected);
+    EXPECT_EQ(MediationAds::Instance->interstitialRequests, *c.expected ? 1 : 0);
+    EXPECT_EQ(MediationAds::Instance->lastInterstitial, c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, InterstitialTest,

@@ -16,6 +16,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "fixtures/FakeMediationSdk.h"
 #include "fixtures/TestDataDir.h"
 #include "game/ads/MediationAds.h"
 #include "game/battle/GameController.h"
@@ -40,10 +41,6 @@ protected:
         Random::InitState(7);
         dataDir = MakeTestDataDir("vx-hud");
         GameEnvironment::dataDir = dataDir;
-        MediationAds& ads = MediationAds::Instance();
-        ads.lastInterstitial.clear();
-        ads.interstitialRequests = 0;
-        ads.lastInterstitialTime = -1e9;
     }
     void TearDown() override {
         // The parked managers never ran their creation step, so their registration is ours to undo.
@@ -91,6 +88,7 @@ protected:
             skills = s.CreateObject("Skills")->AddComponent<SkillsController>();
             game->playerLevelController = playerLevel;
             game->skillsController = skills;
+            ads = s.CreateObject("Ads")->AddComponent<MediationAds>();
             if (extra) extra(s);
         });
         scene = engine.scenes().LoadScene("S");
@@ -108,8 +106,10 @@ protected:
         for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5); i < n; ++i) engine.RunFrame(1.0 / 60);
     }
 
+    FakeMediationSdk sdk;  // outlives the engine, so the ad controller can let go of it
     Engine engine;
     Scene* scene = nullptr;
+    MediationAds* ads = nullptr;
     std::filesystem::path dataDir;
     GameController* game = nullptr;
     LevelController* level = nullptr;

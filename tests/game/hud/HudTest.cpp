@@ -251,10 +251,14 @@ TEST_F(HudTest, StartBindsTheRewardButtonAndShowsDebugOnlyInDebugMode) {
     ui->Start();  // again, now that the button has a stray listener
     EXPECT_FALSE(ui->debugPanel->activeSelf());
     Log::ClearRecent();
+    const int loads = sdk.rewardedLoads;
     EXPECT_TRUE(ui->rewardBtn->Click());
     EXPECT_EQ(oldListener, 0);
+    // No video ready: the button asks for one for the coin reward and says so.
     const auto& msgs = Log::Messages();
-    EXPECT_NE(std::find(msgs.begin(), msgs.end(), "AD NOT READY"), msgs.end());
+    EXPECT_NE(std::find(msgs.begin(), msgs.end(), "AD NOT AVAILABLE"), msgs.end());
+    EXPECT_EQ(sdk.rewardedLoads, loads + 1);
+    EXPECT_EQ(ads->rewardType, AdRewardType::AddCoins);
 
     game->DebugMode = true;
     ui->Start();
@@ -311,9 +315,10 @@ TEST_F(HudTest, LeavingTheResultCompletesItAndAsksForAPacedInterstitial) {
                           {ResultGameType::Lose, 5, "Lose_Level"},
                           {ResultGameType::Win, 1, nullptr},
                           {ResultGameType::Lose, 0, nullptr}};
+    sdk.interstitialReady = true;
     for (const Case& c : cases) {
-        MediationAds::Instance().lastInterstitialTime = -1e9;  // pacing satisfied
-        MediationAds::Instance().lastInterstitial.clear();
+        ads->time = MediationAds::INTERSTITIAL_PACING_SECONDS;  // pacing satisfied
+        const int shown = sdk.interstitialShows;
         level->currentLevel = c.levelInChapter;
         ui->inGamePanel->SetActive(true);
         ui->ResultGame(c.type);
@@ -321,22 +326,24 @@ TEST_F(HudTest, LeavingTheResultCompletesItAndAsksForAPacedInterstitial) {
         EXPECT_TRUE(resultPanel->isCompleted);
         EXPECT_FALSE(resultPanel->gameObject->activeSelf());
         EXPECT_FALSE(ui->inGamePanel->activeSelf());
-        EXPECT_EQ(MediationAds::Instance().lastInterstitial, c.interstitial ? c.interstitial : "");
+        EXPECT_EQ(sdk.interstitialShows, shown + (c.interstitial ? 1 : 0));
+        if (c.interstitial) {
+            EXPECT_EQ(ads->lastInterstitial, c.interstitial);
+        }
+        sdk.events.interstitialClosed.Invoke();
     }
-    // Pacing: a second result within 30 s of real time asks for none.
+    // Pacing: within 30 s of game time after the last interstitial closed none is shown.
     level->currentLevel = 3;
+    const int shown = sdk.interstitialShows;
+    ui->ResultGame(ResultGameType::Lose);
+    resultPanel->ReplayLevel();
+    EXPECT_EQ(sdk.interstitialShows, shown);
+    EXPECT_EQ(ads->lastInterstitial, "Lose_Level");
+    Run(31);
     ui->ResultGame(ResultGameType::Win);
     resultPanel->NextLevel();
-    const int asked = MediationAds::Instance().interstitialRequests;
-    ui->ResultGame(ResultGameType::Lose);
-    resultPanel->ReplayLevel();
-    EXPECT_EQ(MediationAds::Instance().interstitialRequests, asked);
-    EXPECT_EQ(MediationAds::Instance().lastInterstitial, "Win_Level");
-    Run(31);
-    ui->ResultGame(ResultGameType::Lose);
-    resultPanel->ReplayLevel();
-    EXPECT_EQ(MediationAds::Instance().interstitialRequests, asked + 1);
-    EXPECT_EQ(MediationAds::Instance().lastInterstitial, "Lose_Level");
+    EXPECT_EQ(sdk.interstitialShows, shown + 1);
+    EXPECT_EQ(ads->lastInterstitial, "Win_Level");
 }
 
 }  // namespace
