@@ -7,6 +7,7 @@
 #include <random>
 
 #include "app/ProgramOptions.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
@@ -88,6 +89,17 @@ int main(int argc, char** argv) {
             std::cerr << "vantrix: cannot open a window (no display?); run with --headless\n";
             return 2;
         }
+    }
+
+    // Sound is optional: without a device (or headless) the silent backend keeps the game's
+    // timing and says so once in the log. Closed after the engine's sources are gone.
+    struct AudioCloser {
+        ~AudioCloser() { vx::AudioDevice::Close(); }
+    } audioCloser;
+    if (window) {
+        vx::AudioDevice::OpenDevice();
+    } else {
+        vx::AudioDevice::UseSilent("headless run");
     }
 
     vx::Engine engine;

@@ -14,6 +14,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
 #include "game/automation/GameStateJson.h"
 #include "game/board/MergeGrid.h"
 
@@ -208,15 +209,20 @@ std::string AutomationSession::Press(const std::string& name) {
     SceneManager* sm = SceneManager::Current();
     GameObject* target = nullptr;
     Scene* scene = sm ? sm->activeScene() : nullptr;
+    // Buttons and toggles (the settings switches) are pressed alike.
+    auto clickable = [](GameObject* o) -> Selectable* {
+        if (Button* b = o->GetComponent<Button>()) return b;
+        return o->GetComponent<Toggle>();
+    };
     if (scene) {
         // Prefer an active button of that name; several objects may share a name.
         for (auto& o : scene->objects()) {
-            if (o->name != name || !o->GetComponent<Button>()) continue;
+            if (o->name != name || !clickable(o.get())) continue;
             if (!target || (o->activeInHierarchy() && !target->activeInHierarchy())) target = o.get();
         }
     }
     if (!target) return "error: no button named " + name;
-    Button* button = target->GetComponent<Button>();
+    Selectable* button = clickable(target);
     if (!target->activeInHierarchy()) return "error: " + name + " is not active";
     if (!button->interactable) return "error: " + name + " is not interactable";
     button->Click();

@@ -2,6 +2,9 @@
 
 #include <charconv>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavAgent.h"
@@ -18,6 +21,7 @@
 #include "game/progression/CollectionPanel.h"
 #include "game/progression/PlayerLevelController.h"
 #include "game/progression/ResultPanel.h"
+#include "game/scenery/AudioManager.h"
 #include "game/session/SaveLoadManager.h"
 #include "game/skills/SkillsController.h"
 
@@ -25,6 +29,27 @@ namespace vx {
 namespace {
 
 using nlohmann::json;
+
+// What the sound is doing: the device, the music clip, each layer's volume as heard (the
+// source's volume times the master volume) and every clip sounding now.
+json AudioState(const AudioManager& audio) {
+    const float master = AudioDevice::masterVolume();
+    auto volume = [master](const AudioSource* source) { return source ? source->volume() * master : 0.0f; };
+    json playing = json::array();
+    for (const AudioSource* source : {audio._musicSource, audio._ambienceSource, audio._soundSource}) {
+        if (source && source->playingClip()) playing.push_back(source->playingClip()->name());
+    }
+    std::vector<const AudioClip*> oneShots;
+    AudioDevice::PlayingOneShots(oneShots);
+    for (const AudioClip* clip : oneShots) playing.push_back(clip->name());
+    const AudioClip* music = audio._musicSource ? audio._musicSource->clip : nullptr;
+    return {{"device", AudioDevice::BackendName()},
+            {"music", music ? json(music->name()) : json(nullptr)},
+            {"musicVolume", volume(audio._musicSource)},
+            {"sfxVolume", volume(audio._soundSource)},
+            {"ambienceVolume", volume(audio._ambienceSource)},
+            {"playing", playing}};
+}
 
 json Army(const std::vector<Entity*>& army) {
     json out = json::array();
@@ -161,6 +186,7 @@ json BuildGameState() {
     }
     if (SaveLoadManager* save = FindInScene<SaveLoadManager>(scene))
         s["saveData"] = SaveRecord(save->saveData);
+    if (AudioManager* audio = AudioManager::Instante) s["audio"] = AudioState(*audio);
     s["log"] = Log::Recent(20);
     return s;
 }

@@ -10,6 +10,9 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/UnitAnimatorController.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/fx/ParticleSystem.h"
@@ -188,7 +191,17 @@ protected:
             pool->_objectToPool.push_back({"SlashVFX", EffectTemplate("SlashVFX"), 2, {}});
             pool->_objectToPool.push_back({"HealthIndicator", HealthBarTemplate(), 4, {}});
 
-            audio = s.CreateObject("Audio")->AddComponent<AudioManager>();
+            GameObject* audioObj = s.CreateObject("Audio");
+            audio = audioObj->AddComponent<AudioManager>();
+            audio->_musicSource = audioObj->AddComponent<AudioSource>();
+            audio->_ambienceSource = audioObj->AddComponent<AudioSource>();
+            audio->_soundSource = audioObj->AddComponent<AudioSource>();
+            hitClip = Synth(0.1f).ToClip("hit");
+            killClip = Synth(0.3f).ToClip("kill");
+            coinClip = Synth(0.2f).ToClip("coin");
+            audio->_hitSound = hitClip.get();
+            audio->_killSound = killClip.get();
+            audio->_coinSound = coinClip.get();
 
             GameObject* managers = s.CreateObject("Managers");
             managers->SetActive(false);
@@ -261,6 +274,8 @@ protected:
         return false;
     }
 
+    // Clips first: they outlive the scene's sources.
+    std::unique_ptr<AudioClip> hitClip, killClip, coinClip;
     Engine engine;
     Scene* scene = nullptr;
     std::filesystem::path dataDir;

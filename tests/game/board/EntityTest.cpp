@@ -165,7 +165,7 @@ TEST_F(EntityTest, KillsPlayTheSoundButOnlyThePlayersKillsPay) {
     player->Attack();
     EXPECT_TRUE(enemy->isDeath);
     EXPECT_EQ(player->targetEnemy, nullptr);
-    EXPECT_EQ(audio->killSounds, 1);
+    EXPECT_EQ(coinClip->playCount, 1);
     const int paid = game->moneyCount;
     EXPECT_GT(paid, 0) << "the kill was reported to the game controller";
 
@@ -175,7 +175,7 @@ TEST_F(EntityTest, KillsPlayTheSoundButOnlyThePlayersKillsPay) {
     other->targetEnemy = victim;
     other->Attack();
     EXPECT_TRUE(victim->isDeath);
-    EXPECT_EQ(audio->killSounds, 2);
+    EXPECT_EQ(coinClip->playCount, 2);
     EXPECT_EQ(game->moneyCount, paid) << "an enemy's kill pays nothing";
 
     // A target someone else has killed is dropped without a blow or a sound.
@@ -183,7 +183,7 @@ TEST_F(EntityTest, KillsPlayTheSoundButOnlyThePlayersKillsPay) {
     late->targetEnemy = enemy;
     late->Attack();
     EXPECT_EQ(late->targetEnemy, nullptr);
-    EXPECT_EQ(audio->killSounds, 2);
+    EXPECT_EQ(coinClip->playCount, 2);
     EXPECT_EQ(game->moneyCount, paid);
 }
 
@@ -240,7 +240,7 @@ TEST_F(EntityTest, TheAttackAnimationDealsTheBlowsAndShowsTheSlash) {
     a->targetEnemy = b;
     Run(0.4);  // into the attack clip and past its first blow
     EXPECT_EQ(b->currentHealth, 90);
-    EXPECT_EQ(audio->hitSounds, 1);
+    EXPECT_EQ(hitClip->playCount, 1);
     EXPECT_EQ(ActiveCount("SlashVFX"), 1);
     Run(2.0);
     EXPECT_LE(b->currentHealth, 70) << "the clip keeps striking while the target stands in reach";
@@ -251,7 +251,7 @@ TEST_F(EntityTest, TheAttackAnimationDealsTheBlowsAndShowsTheSlash) {
     EXPECT_TRUE(b->isDeath);
     EXPECT_EQ(a->targetEnemy, nullptr);
     EXPECT_FALSE(a->anim->GetBool("Attack"));
-    EXPECT_EQ(audio->killSounds, 1);
+    EXPECT_EQ(coinClip->playCount, 1);
     EXPECT_EQ(Vibration::Count(), 1);
     Run(0.2);
     EXPECT_EQ(b->anim->CurrentStateName(), "Die");
@@ -265,7 +265,7 @@ TEST_F(EntityTest, AttackEffectsAppearAtEachAnchorFromThePool) {
     a->attackVfxAnchor.push_back(second->transform);
 
     a->AttackVFX();
-    EXPECT_EQ(audio->hitSounds, 2);
+    EXPECT_EQ(hitClip->playCount, 1) << "two effects at once sound one hit, never stacked";
     std::vector<GameObject*> shown;
     for (GameObject* go : pool->Entry("SlashVFX")->allObjects) {
         if (go->activeSelf()) shown.push_back(go);
@@ -276,14 +276,15 @@ TEST_F(EntityTest, AttackEffectsAppearAtEachAnchorFromThePool) {
     EXPECT_LT(Quaternion::Angle(shown[1]->transform->rotation(), Quaternion::Euler(0, 45, 0)), 1e-3f);
 
     // Without a pool entry nothing appears and nothing sounds; a built-in effect bypasses the pool.
+    audio->_soundSource->Stop();
     a->attackVfxName = "NoSuchEffect";
     a->AttackVFX();
-    EXPECT_EQ(audio->hitSounds, 2);
+    EXPECT_EQ(hitClip->playCount, 1);
     auto* builtIn = scene->CreateObject("BuiltIn", a->transform)->AddComponent<ParticleSystem>();
     a->attackVFX = builtIn;
     a->AttackVFX();
     EXPECT_TRUE(builtIn->isPlaying());
-    EXPECT_EQ(audio->hitSounds, 2);
+    EXPECT_EQ(hitClip->playCount, 1);
 }
 
 TEST_F(EntityTest, EnteringARoomWaitsForTheWalkThenTurnsHomeAt75DegreesPerSecond) {
