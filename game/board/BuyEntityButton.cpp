@@ -126,8 +126,9 @@ void BuyEntityButton::OnBuy() {
             for (const char* c = ::vx::ToString(_type); *c; ++c)
                 placement += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
             placement += "_reward";
-            MediationAds::Instance().ShowRewardedAd(
-                placement, _type == EntityType::Archer ? AdRewardType::BuyArcher : AdRewardType::BuyFighter);
+            if (MediationAds* ads = MediationAds::Instance)
+                ads->ShowRewardedAd(placement, _type == EntityType::Archer ? AdRewardType::BuyArcher
+                                                                           : AdRewardType::BuyFighter);
         }
         return;
     }

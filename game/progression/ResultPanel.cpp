@@ -154,7 +154,8 @@ void ResultPanel::Claim() {
     }
     if (!game->canUseRewardAd) return;  // another rewarded video is under way
     isCollected = true;                 // the pointer stops where it is while the video plays
-    MediationAds::Instance().ShowRewardedAd("wheel_reward", AdRewardType::MoneyWheel);
+    if (MediationAds* ads = MediationAds::Instance)
+        ads->ShowRewardedAd("wheel_reward", AdRewardType::MoneyWheel);
 }
 
 void ResultPanel::Collect() {

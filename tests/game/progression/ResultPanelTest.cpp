@@ -209,8 +209,8 @@ TEST_F(ResultPanelTest, LeavingAsksForAnInterstitialUnlessEarlyInTheChapterOrAft
                           {0, false, ResultGameType::Win, nullptr},
                           {1, false, ResultGameType::Lose, nullptr}};
     for (const Case& c : cases) {
-        MediationAds::Instance().lastInterstitialTime = -1e9;  // pacing satisfied
-        MediationAds::Instance().lastInterstitial.clear();
+        ads->time = MediationAds::INTERSTITIAL_PACING_SECONDS;  // pacing satisfied
+        ads->lastInterstitial.clear();
         level->currentChapter = 1;  // never the first level of the game here
         level->currentLevel = c.levelInChapter;
         ui->ResultGame(c.type);
@@ -222,8 +222,7 @@ TEST_F(ResultPanelTest, LeavingAsksForAnInterstitialUnlessEarlyInTheChapterOrAft
         }
         EXPECT_TRUE(panel->isCompleted);
         EXPECT_FALSE(panel->gameObject->activeSelf());
-        EXPECT_EQ(MediationAds::Instance().lastInterstitial, c.interstitial ? c.interstitial : "")
-            << c.levelInChapter;
+        EXPECT_EQ(ads->lastInterstitial, c.interstitial ? c.interstitial : "") << c.levelInChapter;
     }
 }
 
