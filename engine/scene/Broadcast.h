@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -10,42 +11,83 @@ namespace vx {
 /// A list of subscribers called in subscription order. Each subscription belongs to a
 /// component; subscriptions of destroyed components are skipped and dropped, so a static
 /// broadcast never calls into a scene that is gone.
+///
+/// A round reaches every subscriber that was subscribed when it began, in subscription order,
+/// even when a handler subscribes or unsubscribes meanwhile (or starts a nested round): those
+/// changes count from the next round on. Only a subscriber whose owner was destroyed is skipped.
 template <class... Args>
 class Broadcast {
 public:
     using Handler = std::function<void(Args...)>;
 
     void Subscribe(const Component* owner, Handler handler) {
-        subscribers_.push_back(
-            {owner, owner ? owner->LifeToken() : std::weak_ptr<void>{}, std::move(handler)});
+        auto e = std::make_unique<Entry>();
+        e->owner = owner;
+        if (owner) e->alive = owner->LifeToken();
+        e->handler = std::move(handler);
+        e->addedAt = rounds_;
+        subscribers_.push_back(std::move(e));
     }
     void Unsubscribe(const Component* owner) {
-        std::erase_if(subscribers_, [owner](const Entry& e) { return e.owner == owner; });
+        for (auto& e : subscribers_) {
+            if (e->owner == owner && e->removedAt == LIVE) e->removedAt = rounds_;
+        }
+        Prune();
     }
     void Invoke(Args... args) {
-        std::erase_if(subscribers_, [](const Entry& e) { return e.owner && e.alive.expired(); });
-        // A handler may subscribe others; they are not called in this round.
+        Prune();
+        const uint64_t round = ++rounds_;
+        // Entries are not erased while a round runs (Prune waits), so indices below `count`
+        // stay the same entries; new ones are appended behind it.
         const size_t count = subscribers_.size();
-        for (size_t i = 0; i < count && i < subscribers_.size(); ++i) {
-            if (subscribers_[i].owner && subscribers_[i].alive.expired()) continue;
-            Handler h = subscribers_[i].handler;
-            h(args...);
+        ++depth_;
+        for (size_t i = 0; i < count; ++i) {
+            Entry* e = subscribers_[i].get();
+            if (e->addedAt >= round || e->removedAt < round) continue;
+            if (e->owner && e->alive.expired()) continue;
+            e->handler(args...);
         }
+        --depth_;
+        Prune();
     }
     size_t Count() const {
         size_t n = 0;
-        for (auto& e : subscribers_) n += (!e.owner || !e.alive.expired()) ? 1 : 0;
+        for (auto& e : subscribers_)
+            n += (e->removedAt == LIVE && (!e->owner || !e->alive.expired())) ? 1 : 0;
         return n;
     }
-    void Clear() { subscribers_.clear(); }
+    void Clear() {
+        for (auto& e : subscribers_) {
+            if (e->removedAt == LIVE) e->removedAt = rounds_;
+        }
+        Prune();
+    }
 
 private:
+    static constexpr uint64_t LIVE = UINT64_MAX;
+
     struct Entry {
-        const Component* owner;
+        const Component* owner = nullptr;
         std::weak_ptr<void> alive;
         Handler handler;
+        uint64_t addedAt = 0;       // rounds begun before it was subscribed
+        uint64_t removedAt = LIVE;  // rounds begun before it was unsubscribed
     };
-    std::vector<Entry> subscribers_;
+
+    /// Drops unsubscribed and dead entries, only while no round runs: a running round holds
+    /// indices into the list and may still owe an unsubscribed entry its call.
+    void Prune() {
+        if (depth_ > 0) return;
+        std::erase_if(subscribers_, [](const std::unique_ptr<Entry>& e) {
+            return e->removedAt != LIVE || (e->owner && e->alive.expired());
+        });
+    }
+
+    // Entries live on the heap so that a handler running from one stays put while other
+    // handlers subscribe and the list grows.
+    std::vector<std::unique_ptr<Entry>> subscribers_;
+    uint64_t rounds_ = 0;
+    int depth_ = 0;
 };
 
 }  // namespace vx

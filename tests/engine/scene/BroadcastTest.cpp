@@ -37,5 +37,54 @@ TEST(BroadcastTest, SubscriberAddedDuringABroadcastIsNotCalledInThatRound) {
     EXPECT_EQ(late, 1);
 }
 
+TEST(BroadcastTest, EverySubscriberOfTheRoundIsCalledWhateverHandlersUnsubscribe) {
+    // Each case: which subscriber's handler unsubscribes whom during the first round.
+    struct Case {
+        const char* what;
+        int handler;  // 0..2
+        int target;   // 0..2
+    };
+    for (Case c : {Case{"itself", 0, 0}, Case{"a later one", 0, 1}, Case{"an earlier one", 1, 0},
+                   Case{"the last one", 1, 2}}) {
+        Broadcast<> onLoaded;
+        Listener owners[3];
+        std::vector<int> calls;
+        for (int i = 0; i < 3; ++i) {
+            onLoaded.Subscribe(&owners[i], [&, i] {
+                calls.push_back(i);
+                if (i == c.handler) onLoaded.Unsubscribe(&owners[c.target]);
+            });
+        }
+        onLoaded.Invoke();
+        EXPECT_EQ(calls, (std::vector<int>{0, 1, 2})) << c.what;
+        calls.clear();
+        onLoaded.Invoke();
+        std::vector<int> rest{0, 1, 2};
+        std::erase(rest, c.target);
+        EXPECT_EQ(calls, rest) << c.what;
+        EXPECT_EQ(onLoaded.Count(), 2u) << c.what;
+    }
+}
+
+TEST(BroadcastTest, ReentrantInvokeThatDropsTheDeadSkipsNoLiveSubscriber) {
+    Broadcast<int> onChanged;
+    auto dying = std::make_unique<Listener>();
+    Listener a, b, c;
+    std::vector<std::string> calls;
+    onChanged.Subscribe(dying.get(), [&](int) { calls.push_back("dying"); });
+    onChanged.Subscribe(&a, [&](int depth) {
+        calls.push_back("a" + std::to_string(depth));
+        if (depth == 0) {
+            dying.reset();        // an object of this round goes away ...
+            onChanged.Invoke(1);  // ... and a nested round drops it from the list
+        }
+    });
+    onChanged.Subscribe(&b, [&](int depth) { calls.push_back("b" + std::to_string(depth)); });
+    onChanged.Subscribe(&c, [&](int depth) { calls.push_back("c" + std::to_string(depth)); });
+    onChanged.Invoke(0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"dying", "a0", "a1", "b1", "c1", "b0", "c0"}));
+    EXPECT_EQ(onChanged.Count(), 3u);
+}
+
 }  // namespace
 }  // namespace vx
