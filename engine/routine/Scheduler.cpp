@@ -83,7 +83,10 @@ Coroutine Scheduler::Start(Behaviour* owner, Routine routine) {
 }
 
 uint64_t Scheduler::StartChild(RoutineState* parent, Routine child) {
-    return Start(parent ? parent->owner : nullptr, std::move(child)).id;
+    uint64_t id = Start(parent ? parent->owner : nullptr, std::move(child)).id;
+    // The child is part of its parent: stopping the parent stops it too.
+    if (parent) parent->child = id;
+    return id;
 }
 
 void Scheduler::Suspend(RoutineState* s, WaitKind kind, double amount) {
@@ -145,20 +148,27 @@ void Scheduler::Destroy(RoutineState* s) {
     s->predicate = nullptr;
 }
 
+void Scheduler::Kill(RoutineState* r) {
+    // Walks down the chain of nested routines each one awaits; a routine started elsewhere and
+    // merely awaited (WaitForRoutine) is not part of the chain and goes on.
+    while (r && !r->done && !r->killed) {
+        r->killed = true;
+        uint64_t child = r->wait == WaitKind::Routine && r->waitingFor == r->child ? r->child : 0;
+        if (!r->running) Destroy(r);
+        r = child ? Find(child) : nullptr;
+    }
+}
+
 void Scheduler::StopAll(Behaviour* owner) {
     for (size_t i = 0; i < routines_.size(); ++i) {
         RoutineState* r = routines_[i].get();
         if (r->owner != owner || r->done) continue;
-        r->killed = true;
-        if (!r->running) Destroy(r);
+        Kill(r);
     }
 }
 
 void Scheduler::Stop(Coroutine routine) {
-    RoutineState* r = Find(routine.id);
-    if (!r || r->done) return;
-    r->killed = true;
-    if (!r->running) Destroy(r);
+    Kill(Find(routine.id));
 }
 
 bool Scheduler::IsRunning(Coroutine routine) const {

@@ -21,6 +21,7 @@ struct RoutineState {
     long long fixedStep = 0;  // fixed step count when the wait began
     bool inEndOfFramePhase = false;
     uint64_t waitingFor = 0;  // routine id for WaitKind::Routine
+    uint64_t child = 0;       // the nested routine this one started with `co_await` and awaits
     std::function<bool()> predicate;
     bool running = false;
     bool killed = false;
@@ -62,6 +63,7 @@ private:
     void Step(RoutineState* state);
     void Finish(RoutineState* state);
     void Destroy(RoutineState* state);
+    void Kill(RoutineState* state);
     void Compact();
     RoutineState* Find(uint64_t id) const;
 

@@ -90,6 +90,19 @@ TEST_F(RoutineTest, StopAllCoroutinesEndsEveryRoutineOfThatBehaviour) {
     EXPECT_EQ(a + b, 2);
 }
 
+TEST_F(RoutineTest, DisabledBehaviourLosesItsRoutinesWhenItsObjectGoesInactive) {
+    int ticks = 0;
+    host->StartCoroutine(Counter(ticks));
+    host->SetEnabled(false);  // routines go on while only the behaviour is off
+    Frames(2);
+    EXPECT_EQ(ticks, 3);
+    obj->SetActive(false);
+    obj->SetActive(true);
+    Frames(3);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(engine.scheduler().Count(), 0u);
+}
+
 Routine Phases(std::vector<std::string>& log) {
     log.push_back("start");
     co_await WaitForEndOfFrame{};
@@ -130,6 +143,46 @@ TEST_F(RoutineTest, AwaitingAnotherRoutineResumesWhenItEnds) {
     Frames(8);
     EXPECT_EQ(steps, 2);
     EXPECT_TRUE(after);
+}
+
+Routine AwaitCounter(int& ticks) {
+    co_await Counter(ticks);
+}
+
+TEST_F(RoutineTest, StoppingARoutineStopsTheChildItAwaits) {
+    int ticks = 0;
+    Coroutine parent = host->StartCoroutine(AwaitCounter(ticks));
+    Frames(2);
+    EXPECT_EQ(ticks, 3);
+    host->StopCoroutine(parent);
+    Frames(3);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(engine.scheduler().Count(), 0u);
+}
+
+Routine AwaitGrandchild(int& ticks) {
+    co_await AwaitCounter(ticks);
+}
+
+TEST_F(RoutineTest, StoppingARoutineStopsTheWholeChainOfAwaitedChildren) {
+    int ticks = 0;
+    Coroutine top = host->StartCoroutine(AwaitGrandchild(ticks));
+    Frames(1);
+    host->StopCoroutine(top);
+    Frames(3);
+    EXPECT_EQ(ticks, 2);
+    EXPECT_EQ(engine.scheduler().Count(), 0u);
+}
+
+TEST_F(RoutineTest, StoppingAWaiterLeavesARoutineStartedElsewhereRunning) {
+    int ticks = 0;
+    Coroutine counter = host->StartCoroutine(Counter(ticks));
+    auto waiter = [](Coroutine c) -> Routine { co_await WaitForRoutine{c}; };
+    Coroutine w = host->StartCoroutine(waiter(counter));
+    host->StopCoroutine(w);
+    Frames(2);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_TRUE(engine.scheduler().IsRunning(counter));
 }
 
 Routine SelfDeactivating(GameObject* obj, bool& after) {
