@@ -82,11 +82,6 @@ protected:
         GameEnvironment::dataDir = dataDir;
     }
     void TearDown() override {
-        // The parked managers were registered by hand, not by their Awake, so they do not
-        // unregister themselves when the scene goes.
-        if (GameController::Instante == game) GameController::Instante = nullptr;
-        if (LevelController::Instante == level) LevelController::Instante = nullptr;
-        if (UIController::Instante == ui) UIController::Instante = nullptr;
         Input::Reset();
         std::filesystem::remove_all(dataDir);
     }
@@ -219,9 +214,10 @@ protected:
             settingsPanel = s.CreateObject("SettingsPanel");
             settingsPanel->SetActive(false);
             ui->settingsPanel = settingsPanel;
-            GameController::Instante = game;
-            LevelController::Instante = level;
-            UIController::Instante = ui;
+            // Parked managers never run their Awake: they are registered for the test's length.
+            singletons.Register(game);
+            singletons.Register(level);
+            singletons.Register(ui);
 
             if (extra) extra(s);
         });
@@ -277,6 +273,7 @@ protected:
     // Clips first: they outlive the scene's sources.
     std::unique_ptr<AudioClip> hitClip, killClip, coinClip;
     Engine engine;
+    SingletonScope singletons;
     Scene* scene = nullptr;
     std::filesystem::path dataDir;
     Camera* cam = nullptr;

@@ -60,12 +60,12 @@ TEST_F(EntityTest, ABodyMadeAfterTheBroadcastReadsTheLoadedTable) {
     auto* loaded = holder->AddComponent<DebugBalanceLoaded>();
     loaded->data = {{"ArcherLVL2Health", 250.5f}, {"ArcherLVL2Damage", 31}};
     loaded->isLoaded = true;
-    DebugBalanceLoaded::Instante = loaded;
+    SingletonScope singletons;
+    singletons.Register(loaded);
     DebugBalance::onLoaded.Invoke(loaded->data);
     std::vector<Entity*> bodies;
     for (int i = 0; i < 4; ++i)  // one more than the pool made at start
         bodies.push_back(pool->GetObject("ArcherLVL2", true)->GetComponent<Entity>());
-    DebugBalanceLoaded::Instante = nullptr;
     ASSERT_EQ(pool->Entry("ArcherLVL2")->allObjects.size(), 4u);
     for (const Entity* e : bodies) {
         EXPECT_EQ(e->health, 250);

@@ -42,13 +42,7 @@ protected:
         dataDir = MakeTestDataDir("vx-hud");
         GameEnvironment::dataDir = dataDir;
     }
-    void TearDown() override {
-        // The parked managers never ran their creation step, so their registration is ours to undo.
-        GameController::Instante = nullptr;
-        LevelController::Instante = nullptr;
-        MergeGrid::Instante = nullptr;
-        std::filesystem::remove_all(dataDir);
-    }
+    void TearDown() override { std::filesystem::remove_all(dataDir); }
 
     /// Builds and starts the scene; `extra` adds test-specific objects after the common ones.
     void Build(const std::function<void(Scene&)>& extra = {}) {
@@ -58,9 +52,10 @@ protected:
             game = managers->AddComponent<GameController>();
             level = managers->AddComponent<LevelController>();
             grid = managers->AddComponent<MergeGrid>();
-            GameController::Instante = game;
-            LevelController::Instante = level;
-            MergeGrid::Instante = grid;
+            // Parked managers never run their Awake: they are registered for the test's length.
+            singletons.Register(game);
+            singletons.Register(level);
+            singletons.Register(grid);
 
             GameObject* canvas = s.CreateObject("Canvas", nullptr, true);
             GameObject* hud = s.CreateObject("HUD", canvas->transform, true);
@@ -108,6 +103,7 @@ protected:
 
     FakeMediationSdk sdk;  // outlives the engine, so the ad controller can let go of it
     Engine engine;
+    SingletonScope singletons;
     Scene* scene = nullptr;
     MediationAds* ads = nullptr;
     std::filesystem::path dataDir;

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <type_traits>
+
+#include "engine/scene/Engine.h"
+#include "engine/scene/SceneManager.h"
+#include "game/core/Singleton.h"
+
+namespace vx {
+namespace {
+
+struct Keeper : Singleton<Keeper> {};
+
+// Only a manager's own Awake, or a test's SingletonScope, registers it.
+static_assert(!std::is_assignable_v<decltype((Keeper::Instante)), Keeper*>);
+static_assert(std::is_same_v<std::remove_cvref_t<decltype(Keeper::Instante)>, Keeper*>);
+
+TEST(SingletonTest, ScopeRegistersParkedManagersAndRestoresTheEarlierOneInReverse) {
+    Engine engine;
+    Keeper *awake = nullptr, *parkedA = nullptr, *parkedB = nullptr;
+    engine.scenes().Register("S", [&](Scene& s) {
+        awake = s.CreateObject("Awake")->AddComponent<Keeper>();
+        GameObject* parked = s.CreateObject("Parked");
+        parked->SetActive(false);
+        parkedA = parked->AddComponent<Keeper>();
+        parkedB = parked->AddComponent<Keeper>();
+    });
+    engine.scenes().LoadScene("S");
+    ASSERT_EQ(Keeper::Instante, awake);
+    {
+        SingletonScope outer;
+        outer.Register(parkedA);
+        EXPECT_EQ(Keeper::Instante, parkedA);
+        {
+            SingletonScope inner;
+            inner.Register(parkedB);
+            EXPECT_EQ(Keeper::Instante, parkedB);
+        }
+        EXPECT_EQ(Keeper::Instante, parkedA);
+    }
+    EXPECT_EQ(Keeper::Instante, awake);
+}
+
+TEST(SingletonTest, ManagerRegisteredByAScopeUnregistersWhenDestroyed) {
+    SingletonScope scope;
+    {
+        Engine engine;
+        engine.scenes().Register("S", [&](Scene& s) {
+            GameObject* parked = s.CreateObject("Parked");
+            parked->SetActive(false);
+            scope.Register(parked->AddComponent<Keeper>());
+        });
+        engine.scenes().LoadScene("S");
+        EXPECT_NE(Keeper::Instante, nullptr);
+    }
+    EXPECT_EQ(Keeper::Instante, nullptr) << "no pointer to a manager that is gone";
+}
+
+}  // namespace
+}  // namespace vx
