@@ -7,7 +7,15 @@
 
 namespace vx {
 
-Transform::~Transform() = default;
+Transform::~Transform() {
+    // Objects are freed one by one (a scene's list in any order, or one taken out of it), so
+    // whichever goes first leaves no pointer to itself behind: children become roots.
+    if (parent_) {
+        auto& sib = parent_->children_;
+        sib.erase(std::find(sib.begin(), sib.end(), this));
+    }
+    for (Transform* c : children_) c->parent_ = nullptr;
+}
 
 Transform* Transform::Find(std::string_view name) const {
     for (Transform* c : children_) {
