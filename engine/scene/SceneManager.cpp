@@ -1,7 +1,10 @@
 #include "engine/scene/SceneManager.h"
 
+#include <utility>
+
 #include "engine/core/Log.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Engine.h"
 
 namespace vx {
 namespace {
@@ -27,13 +30,22 @@ void SceneManager::Register(const std::string& name, Builder builder) {
 }
 
 Scene* SceneManager::LoadScene(const std::string& name) {
-    auto it = builders_.find(name);
-    if (it == builders_.end()) {
+    if (!builders_.count(name)) {
         Log::Error("No scene named " + name);
         return nullptr;
     }
+    Engine* engine = Engine::Current();
+    if (activating_ || (engine && engine->inFrame())) {
+        // Unloading now would free the behaviour (or the scene start-up) that is calling us.
+        deferredLoad_ = name;
+        return nullptr;
+    }
+    return LoadNow(name);
+}
+
+Scene* SceneManager::LoadNow(const std::string& name) {
     auto scene = std::make_unique<Scene>(name);
-    it->second(*scene);
+    builders_[name](*scene);
     Activate(std::move(scene));
     return active_.get();
 }
@@ -51,6 +63,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
 }
 
 void SceneManager::ProcessLoads() {
+    if (!deferredLoad_.empty()) LoadNow(std::exchange(deferredLoad_, {}));
     if (!loadOp_) return;
     if (!loading_) {
         loading_ = std::make_unique<Scene>(loadingName_);
@@ -66,10 +79,12 @@ void SceneManager::ProcessLoads() {
 }
 
 void SceneManager::Activate(std::unique_ptr<Scene> scene) {
+    activating_ = true;
     if (active_) active_->Unload();
     active_ = std::move(scene);
     active_->StartRunning();
     sceneLoaded.Invoke(*active_);
+    activating_ = false;
 }
 
 void SceneManager::DontDestroyOnLoad(GameObject* go) {
@@ -96,6 +111,7 @@ GameObject* SceneManager::Find(std::string_view nameOrPath) const {
 void SceneManager::UnloadAll() {
     loadOp_.reset();
     loading_.reset();
+    deferredLoad_.clear();
     if (active_) active_->Unload();
     active_.reset();
     if (persistent_) persistent_->Unload();

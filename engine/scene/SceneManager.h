@@ -28,7 +28,9 @@ public:
     void Register(const std::string& name, Builder builder);
     bool Has(const std::string& name) const { return builders_.count(name) != 0; }
 
-    /// Replaces the active scene at once.
+    /// Replaces the active scene at once and returns it. Called while a frame runs (from a
+    /// behaviour, a routine or a scene's start-up), the switch waits for the start of the next
+    /// frame instead, so the caller's scene is not freed under it, and null is returned.
     Scene* LoadScene(const std::string& name);
     /// Builds the scene over the next frame; it replaces the active one once allowed.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
@@ -51,6 +53,7 @@ public:
     static SceneManager* Current();
 
 private:
+    Scene* LoadNow(const std::string& name);
     void Activate(std::unique_ptr<Scene> scene);
 
     std::map<std::string, Builder> builders_;
@@ -59,6 +62,8 @@ private:
     std::unique_ptr<Scene> loading_;
     std::string loadingName_;
     std::shared_ptr<AsyncOperation> loadOp_;
+    std::string deferredLoad_;  // a LoadScene asked for while a frame or a switch ran
+    bool activating_ = false;
 };
 
 }  // namespace vx
