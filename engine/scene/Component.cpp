@@ -81,7 +81,7 @@ bool Behaviour::CallMethod(std::string_view name) {
 void Behaviour::RunAwake() {
     if (awoken_) return;
     awoken_ = true;
-    sequence = Engine::Current()->NextSequence();
+    sequence_ = Engine::Current()->NextSequence();
     Engine::Current()->Register(this);
     Awake();
 }
@@ -94,10 +94,34 @@ void Behaviour::RunEnable() {
 }
 
 void Behaviour::RunDisable() {
-    if (!enableCalled_) return;
-    enableCalled_ = false;
-    OnDisable();
+    // The object goes inactive (or the behaviour is destroyed): its routines end even when the
+    // behaviour was already disabled on its own and so gets no second OnDisable.
+    if (enableCalled_) {
+        enableCalled_ = false;
+        OnDisable();
+    }
     StopAllCoroutines();
+}
+
+void Behaviour::RunActivation(std::vector<Behaviour*>& list) {
+    // Insertion sort: stable and allocation-free, and a single pass when every behaviour has the
+    // same order, which is nearly always the case.
+    for (size_t i = 1; i < list.size(); ++i) {
+        Behaviour* b = list[i];
+        const int order = b->ExecutionOrder();
+        size_t j = i;
+        while (j > 0 && list[j - 1]->ExecutionOrder() > order) {
+            list[j] = list[j - 1];
+            --j;
+        }
+        list[j] = b;
+    }
+    for (Behaviour* b : list) {
+        // An earlier OnEnable may have deactivated this one's object again.
+        if (!b->gameObject->activeInHierarchy()) continue;
+        if (!b->awoken_) b->RunAwake();
+        if (b->enabled_ && b->gameObject->activeInHierarchy()) b->RunEnable();
+    }
 }
 
 void Behaviour::RunStart() {

@@ -73,18 +73,29 @@ public:
     /// Calls a registered method; false when there is none of that name.
     bool CallMethod(std::string_view name);
 
-    // Lifecycle bookkeeping, driven by GameObject and the engine.
+    /// Awake has run.
     bool awoken() const { return awoken_; }
+    /// Start has run.
     bool started() const { return started_; }
+    /// OnEnable has run and no OnDisable since.
     bool enableCalled() const { return enableCalled_; }
+
+private:
+    // The lifecycle is driven by the engine alone: game code never calls these.
+    friend class GameObject;
+    friend class Scene;
+    friend class Engine;
+
     void RunAwake();
     void RunEnable();
     void RunDisable();
     void RunStart();
     void RunDestroy();
-    uint64_t sequence = 0;  // creation order, for stable sorting
+    /// Awake (first time) and OnEnable for each behaviour of `list` still active in the scene,
+    /// in execution order (stable, so equal orders keep the list's hierarchy order).
+    static void RunActivation(std::vector<Behaviour*>& list);
 
-private:
+    uint64_t sequence_ = 0;  // order of Awake, for stable sorting within an execution order
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

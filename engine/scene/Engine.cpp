@@ -9,12 +9,12 @@
 namespace vx {
 namespace {
 Engine* g_engine = nullptr;
-
-bool Before(const Behaviour* a, const Behaviour* b) {
-    int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
-    return oa != ob ? oa < ob : a->sequence < b->sequence;
-}
 }  // namespace
+
+bool Engine::Before(const Behaviour* a, const Behaviour* b) {
+    int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
+    return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
+}
 
 Engine::Engine() {
     g_engine = this;
@@ -34,6 +34,25 @@ Engine::~Engine() {
 
 Engine* Engine::Current() {
     return g_engine;
+}
+
+BehaviourScratch::BehaviourScratch() : engine_(Engine::Current()) {
+    if (!engine_) {
+        own_ = std::make_unique<std::vector<Behaviour*>>();
+        list_ = own_.get();
+        return;
+    }
+    if (engine_->scratchInUse_ == engine_->scratch_.size()) {
+        engine_->scratch_.push_back(std::make_unique<std::vector<Behaviour*>>());
+        engine_->scratch_.back()->reserve(64);
+    }
+    list_ = engine_->scratch_[engine_->scratchInUse_++].get();
+    list_->clear();
+}
+
+BehaviourScratch::~BehaviourScratch() {
+    list_->clear();
+    if (!own_ && Engine::Current() == engine_) --engine_->scratchInUse_;
 }
 
 void Engine::Register(Behaviour* b) {
@@ -73,7 +92,8 @@ void Engine::MergePending() {
 void Engine::RunStarts() {
     if (pendingStart_.empty()) return;
     startBatch_.swap(pendingStart_);
-    std::stable_sort(startBatch_.begin(), startBatch_.end(), Before);
+    // Awake order makes the key unique, so a plain sort (which needs no buffer) is stable enough.
+    std::sort(startBatch_.begin(), startBatch_.end(), Before);
     for (size_t i = 0; i < startBatch_.size(); ++i) {
         Behaviour* b = startBatch_[i];
         if (b && !b->started() && b->isActiveAndEnabled()) b->RunStart();
@@ -94,6 +114,11 @@ void Engine::ForEachRunning(F&& hook) {
 }
 
 void Engine::RunFrame(double realSeconds) {
+    struct InFrame {
+        bool& flag;
+        explicit InFrame(bool& f) : flag(f) { flag = true; }
+        ~InFrame() { flag = false; }
+    } inFrame{inFrame_};
     for (auto& hook : platformHooks) hook();
     // A background load that is ready and allowed replaces the scene before anything else of
     // this frame runs, so the new scene's Start and first Update happen in this frame.

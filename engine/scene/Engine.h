@@ -32,19 +32,26 @@ public:
 
     /// Runs one frame that took `realSeconds` of real time.
     void RunFrame(double realSeconds);
+    /// True while RunFrame runs (a scene switch asked for then waits for the next frame).
+    bool inFrame() const { return inFrame_; }
 
     /// Called at the start of every frame (network polling and other platform work).
     std::vector<std::function<void()>> platformHooks;
     /// Called between LateUpdate and the end of the frame.
     std::function<void()> render;
 
+private:
+    friend class Behaviour;
+    friend class BehaviourScratch;
+
     // Behaviour bookkeeping.
     void Register(Behaviour* b);
     void Unregister(Behaviour* b);
     void QueueStart(Behaviour* b);
     uint64_t NextSequence() { return ++sequence_; }
+    /// Execution order, then order of Awake.
+    static bool Before(const Behaviour* a, const Behaviour* b);
 
-private:
     void MergePending();
     void RunStarts();
     template <class F>
@@ -57,8 +64,30 @@ private:
     std::vector<Behaviour*> pendingStart_;
     std::vector<Behaviour*> startBatch_;
     bool iterating_ = false;
+    bool inFrame_ = false;
     bool needsCompact_ = false;
     uint64_t sequence_ = 0;
+    // Lists lent out by BehaviourScratch, one per nesting level, kept for reuse.
+    std::vector<std::unique_ptr<std::vector<Behaviour*>>> scratch_;
+    size_t scratchInUse_ = 0;
+};
+
+/// A list of behaviours borrowed from the current engine for the length of a scope, so that
+/// activating objects during play allocates nothing once the lists have grown. A nested scope
+/// (an OnEnable that activates another object) borrows the next list.
+class BehaviourScratch {
+public:
+    BehaviourScratch();
+    ~BehaviourScratch();
+    BehaviourScratch(const BehaviourScratch&) = delete;
+    BehaviourScratch& operator=(const BehaviourScratch&) = delete;
+
+    std::vector<Behaviour*>& list() { return *list_; }
+
+private:
+    Engine* engine_;
+    std::vector<Behaviour*>* list_;
+    std::unique_ptr<std::vector<Behaviour*>> own_;  // only when no engine is current
 };
 
 }  // namespace vx

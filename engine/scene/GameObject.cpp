@@ -1,6 +1,7 @@
 #include "engine/scene/GameObject.h"
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
 
@@ -51,17 +52,14 @@ void GameObject::OnHierarchyChanged(bool wasActive) {
     if (!scene_ || scene_->building()) return;
     bool now = activeInHierarchy();
     if (wasActive == now) return;
-    std::vector<Behaviour*> list;
+    BehaviourScratch scratch;
+    std::vector<Behaviour*>& list = scratch.list();
     CollectBehaviours(list, false);
     if (!now) {
         for (Behaviour* b : list) b->RunDisable();
         return;
     }
-    for (Behaviour* b : list) {
-        if (!b->gameObject->activeInHierarchy()) continue;
-        if (!b->awoken()) b->RunAwake();
-        if (b->enabled() && b->gameObject->activeInHierarchy()) b->RunEnable();
-    }
+    Behaviour::RunActivation(list);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Engine.h"
 
 namespace vx {
 
@@ -32,13 +33,9 @@ GameObject* Scene::Instantiate(const ObjectTemplate& tmpl, Transform* parent) {
 
 void Scene::EndBuild(GameObject* root) {
     if (--building_ > 0 || !running_ || !root || !root->activeInHierarchy()) return;
-    std::vector<Behaviour*> list;
-    root->CollectBehaviours(list, true);
-    for (Behaviour* b : list) {
-        if (!b->gameObject->activeInHierarchy()) continue;
-        b->RunAwake();
-        if (b->enabled() && b->gameObject->activeInHierarchy()) b->RunEnable();
-    }
+    BehaviourScratch scratch;
+    root->CollectBehaviours(scratch.list(), true);
+    Behaviour::RunActivation(scratch.list());
 }
 
 GameObject* Scene::Find(std::string_view path) const {
@@ -76,6 +73,8 @@ void Scene::StartRunning() {
     running_ = true;
     std::vector<Behaviour*> list;
     for (GameObject* root : RootObjects()) root->CollectBehaviours(list, true);
+    // Once per scene, over every behaviour: a stable sort keeps the hierarchy order in each
+    // execution order without the insertion sort's worst case.
     std::stable_sort(list.begin(), list.end(),
                      [](Behaviour* a, Behaviour* b) { return a->ExecutionOrder() < b->ExecutionOrder(); });
     for (Behaviour* b : list) {

@@ -14,6 +14,25 @@ namespace {
 
 std::vector<std::string> g_calls;
 
+// The lifecycle is the engine's to drive: game code cannot call a hook's bookkeeping itself.
+template <class B>
+concept DrivesItsOwnLifecycle = requires(B& b) {
+    b.RunAwake();
+}
+|| requires(B& b) {
+    b.RunEnable();
+}
+|| requires(B& b) {
+    b.RunDisable();
+}
+|| requires(B& b) {
+    b.RunStart();
+}
+|| requires(B& b) {
+    b.RunDestroy();
+};
+static_assert(!DrivesItsOwnLifecycle<Behaviour>);
+
 class Probe : public Behaviour {
 public:
     explicit Probe(std::string tag, int order = 0) : tag_(std::move(tag)), order_(order) {}
@@ -100,6 +119,71 @@ TEST_F(LifecycleTest, InstantiatingActiveTemplateRunsAwakeAndEnableAtOnce) {
     EXPECT_EQ(Take(), (std::vector<std::string>{"t.OnDisable"}));
     engine.RunFrame(1.0 / 60);
     EXPECT_TRUE(Take().empty()) << "a dormant copy never starts";
+}
+
+TEST_F(LifecycleTest, RunTimeActivationAndInstantiationRunAwakeAndEnableInExecutionOrder) {
+    GameObject* off = nullptr;
+    Scene* s = Load([&](Scene& sc) {
+        off = sc.CreateObject("Off");
+        off->AddComponent<Probe>("late", 10);
+        sc.CreateObject("Child", off->transform)->AddComponent<Probe>("early", -10);
+        off->AddComponent<Probe>("mid");
+        off->SetActive(false);
+    });
+    Take();
+    const std::vector<std::string> expected{"early.Awake",  "early.OnEnable", "mid.Awake",
+                                            "mid.OnEnable", "late.Awake",     "late.OnEnable"};
+    off->SetActive(true);
+    EXPECT_EQ(Take(), expected) << "activated at run time";
+
+    ObjectTemplate t;
+    t.name = "T";
+    t.build = [s](GameObject& go) {
+        go.AddComponent<Probe>("late", 10);
+        s->CreateObject("Child", go.transform)->AddComponent<Probe>("early", -10);
+        go.AddComponent<Probe>("mid");
+    };
+    s->Instantiate(t);
+    EXPECT_EQ(Take(), expected) << "instantiated at run time";
+}
+
+TEST_F(LifecycleTest, LoadSceneInsideAFrameSwitchesAtTheStartOfTheNextFrame) {
+    struct Switcher : Behaviour {
+        std::string seenAfterCall;
+        void Update() override {
+            if (!seenAfterCall.empty()) return;
+            SceneManager::Current()->LoadScene("Second");
+            // Still alive here: the running scene is not freed under its own behaviour.
+            seenAfterCall = SceneManager::Current()->activeScene()->name();
+            g_calls.push_back("switcher saw " + seenAfterCall);
+        }
+    };
+    engine.scenes().Register("First", [](Scene& s) { s.CreateObject("S")->AddComponent<Switcher>(); });
+    engine.scenes().Register("Second", [](Scene& s) { s.CreateObject("N")->AddComponent<Probe>("new"); });
+    engine.scenes().LoadScene("First");
+    engine.RunFrame(1.0 / 60);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"switcher saw First"}));
+    EXPECT_EQ(engine.scenes().activeScene()->name(), "First");
+    engine.RunFrame(1.0 / 60);
+    EXPECT_EQ(engine.scenes().activeScene()->name(), "Second");
+    auto calls = Take();
+    std::erase(calls, "new.FixedUpdate");
+    EXPECT_EQ(calls, (std::vector<std::string>{"new.Awake", "new.OnEnable", "new.Start", "new.Update",
+                                               "new.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DestroyedTransformLeavesItsParentAndChildren) {
+    GameObject *parent = nullptr, *middle = nullptr, *leaf = nullptr;
+    Scene* s = Load([&](Scene& sc) {
+        parent = sc.CreateObject("P");
+        middle = sc.CreateObject("M", parent->transform);
+        leaf = sc.CreateObject("L", middle->transform);
+    });
+    s->Take(middle).reset();
+    EXPECT_EQ(parent->transform->childCount(), 0u);
+    EXPECT_EQ(leaf->transform->parent(), nullptr);
+    EXPECT_TRUE(leaf->activeInHierarchy());
+    EXPECT_EQ(leaf->transform->position(), Vector3{}) << "no walk through a freed parent";
 }
 
 TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
