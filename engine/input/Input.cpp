@@ -22,6 +22,8 @@ struct State {
     std::array<bool, KEY_COUNT> held{};
     std::array<bool, KEY_COUNT> down{};
     std::array<bool, KEY_COUNT> up{};
+    std::array<char, Input::MAX_TYPED_BYTES + 1> typed{};
+    int typedLength = 0;
 };
 
 State g_input;
@@ -82,6 +84,7 @@ bool Input::GetKeyUp(Key key) {
 }
 
 void Input::NewFrame() {
+    g_input.typedLength = 0;
     int kept = 0;
     for (int i = 0; i < g_input.count; ++i) {
         Slot s = g_input.slots[i];
@@ -152,6 +155,17 @@ void Input::ReleaseKey(Key key) {
     if (!g_input.held[k]) return;
     g_input.held[k] = false;
     g_input.up[k] = true;
+}
+
+std::string_view Input::TypedText() {
+    return {g_input.typed.data(), static_cast<size_t>(g_input.typedLength)};
+}
+
+void Input::TypeText(std::string_view utf8) {
+    for (char c : utf8) {
+        if (g_input.typedLength >= MAX_TYPED_BYTES) return;
+        g_input.typed[static_cast<size_t>(g_input.typedLength++)] = c;
+    }
 }
 
 void Input::Reset() {

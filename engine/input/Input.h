@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "engine/core/Math.h"
 #include "engine/input/Touch.h"
 
@@ -41,6 +43,12 @@ public:
     /// Key repeats (a press while held) are ignored.
     static void PressKey(Key key);
     static void ReleaseKey(Key key);
+    /// Text typed in this frame (UTF-8), as the keyboard's layout produced it; at most
+    /// MAX_TYPED_BYTES a frame, the rest is dropped. Valid until the next NewFrame.
+    static std::string_view TypedText();
+    static constexpr int MAX_TYPED_BYTES = 63;
+    /// Text the keyboard produced (the window's text input, the automation protocol, tests).
+    static void TypeText(std::string_view utf8);
     /// Forgets every touch and key, as at start-up.
     static void Reset();
 };

@@ -82,6 +82,8 @@ bool GameWindow::Open(int width, int height, const std::string& title) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 90, 160);
+    // Typed text reaches the game's input fields (the debug panel's money field).
+    SDL_StartTextInput();
     renderer_ = SdlRenderer::CreateForWindow(window_);
     if (!renderer_) {
         Close();
@@ -216,6 +218,9 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
             }
             break;
         }
+        case SDL_TEXTINPUT:
+            Input::TypeText(e.text.text);
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             Key key;
