@@ -6,6 +6,7 @@
 #include "engine/core/Rounding.h"
 #include "engine/scene/GameObject.h"
 #include "engine/store/PreferenceStore.h"
+#include "game/ads/Advertising.h"
 #include "game/ads/MediationAds.h"
 #include "game/battle/GameController.h"
 #include "game/battle/LevelController.h"
@@ -23,10 +24,10 @@ void Show(GameObject* go, bool visible) {
     if (go) go->SetActive(visible);
 }
 
-// Whether a rewarded video can be shown now (network up and a video loaded). The game has no
-// ad network yet, so no video is ever ready.
+// Whether a rewarded video can be offered now (network up and a video loaded).
 bool RewardedAdReady() {
-    return false;
+    Advertising* ads = Advertising::Instante;
+    return ads && ads->CheckAd();
 }
 
 bool BoardHasEmptyCell() {

@@ -208,9 +208,11 @@ TEST_F(ResultPanelTest, LeavingAsksForAnInterstitialUnlessEarlyInTheChapterOrAft
                           {5, true, ResultGameType::Win, nullptr},
                           {0, false, ResultGameType::Win, nullptr},
                           {1, false, ResultGameType::Lose, nullptr}};
+    sdk.interstitialReady = true;
     for (const Case& c : cases) {
         ads->time = MediationAds::INTERSTITIAL_PACING_SECONDS;  // pacing satisfied
         ads->lastInterstitial.clear();
+        const int shown = sdk.interstitialShows;
         level->currentChapter = 1;  // never the first level of the game here
         level->currentLevel = c.levelInChapter;
         ui->ResultGame(c.type);
@@ -223,6 +225,8 @@ TEST_F(ResultPanelTest, LeavingAsksForAnInterstitialUnlessEarlyInTheChapterOrAft
         EXPECT_TRUE(panel->isCompleted);
         EXPECT_FALSE(panel->gameObject->activeSelf());
         EXPECT_EQ(ads->lastInterstitial, c.interstitial ? c.interstitial : "") << c.levelInChapter;
+        EXPECT_EQ(sdk.interstitialShows, shown + (c.interstitial ? 1 : 0)) << c.levelInChapter;
+        sdk.events.interstitialClosed.Invoke();
     }
 }
 
