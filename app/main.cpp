@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
 
     const std::filesystem::path dataDir = vx::DataFolder::Resolve(opt.dataDir);
     vx::Log::OpenFile(dataDir / "vantrix.log");
-    vx::PreferenceStore::Instance().Open(dataDir / vx::PreferenceStore::FILE_NAME);
+    vx::PreferenceStore::Instance().OpenOrRecover(dataDir / vx::PreferenceStore::FILE_NAME);
     vx::HttpClient::Instance().SetSettings({settings.httpConnectTimeoutMs, settings.httpTotalTimeoutMs,
                                             static_cast<size_t>(settings.httpMaxBytes)});
     vx::Random::InitState(opt.seed ? *opt.seed : std::random_device{}());

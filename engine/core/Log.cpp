@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 
+#include <fmt/format.h>
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
@@ -42,7 +43,54 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
     return spdlog::level::info;
 }
 
+// Length of the valid UTF-8 sequence starting at text[i], or 0 when the bytes there are not
+// one (stray continuation byte, overlong form, surrogate, beyond U+10FFFF, cut short).
+size_t Utf8SequenceLength(std::string_view text, size_t i) {
+    auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (i + length > text.size()) return 0;
+    if (byte(i + 1) < low || byte(i + 1) > high) return 0;
+    for (size_t k = 2; k < length; ++k) {
+        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
+    }
+    return length;
+}
+
 }  // namespace
+
+std::string Log::Escape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7F) {
+            out.push_back(static_cast<char>(c));
+            ++i;
+        } else if (size_t length = c >= 0x80 ? Utf8SequenceLength(text, i) : 0; length > 0) {
+            out.append(text.substr(i, length));
+            i += length;
+        } else {
+            out += fmt::format("\\x{:02X}", c);
+            ++i;
+        }
+    }
+    return out;
+}
 
 const char* Log::LevelName(LogLevel level) {
     switch (level) {
@@ -56,15 +104,16 @@ const char* Log::LevelName(LogLevel level) {
     return "info";
 }
 
-void Log::Write(LogLevel level, std::string_view message) {
+void Log::Write(LogLevel level, std::string_view rawMessage) {
     LogState& s = State();
+    const std::string message = Escape(rawMessage);
     if (s.consoleEnabled) s.console->log(ToSpd(level), "{}", message);
     if (s.file) {
         s.file->log(ToSpd(level), "{}", message);
         s.file->flush();
     }
     s.recent.push_back(std::string("[") + LevelName(level) + "] " + std::string(message));
-    s.messages.emplace_back(message);
+    s.messages.push_back(message);
     while (s.recent.size() > kKeptLines) s.recent.pop_front();
     while (s.messages.size() > kKeptLines) s.messages.pop_front();
 }

@@ -29,6 +29,10 @@ public:
     static const std::deque<std::string>& Messages();
     static void ClearRecent();
     static const char* LevelName(LogLevel level);
+    /// `text` made safe for one log line: control characters (line breaks included) and bytes
+    /// that are not valid UTF-8 become "\xNN", so text from the network or from files can neither
+    /// forge lines nor break a reader that expects UTF-8. Every message is written escaped.
+    static std::string Escape(std::string_view text);
 };
 
 }  // namespace vx

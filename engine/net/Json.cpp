@@ -14,4 +14,8 @@ std::optional<nlohmann::json> ParseJson(std::string_view text) {
     }
 }
 
+std::string DumpJson(const nlohmann::json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 }  // namespace vx

@@ -13,6 +13,10 @@ namespace vx {
 /// Parses a JSON document. Malformed input is logged as a warning and gives nullopt; never throws.
 std::optional<nlohmann::json> ParseJson(std::string_view text);
 
+/// `value` as compact JSON text. Strings that are not valid UTF-8 (texts from servers, files or
+/// preferences) get U+FFFD in place of each bad byte instead of an exception. Never throws.
+std::string DumpJson(const nlohmann::json& value);
+
 namespace detail {
 
 // Integers are taken from JSON integers in range, and from floats with no fraction ("3.0");

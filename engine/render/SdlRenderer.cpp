@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string_view>
 
 #include "engine/core/Log.h"
@@ -392,8 +393,20 @@ bool SdlRenderer::SaveScreenshot(const std::string& pngPath) {
         return false;
     }
     bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0;
-    if (ok) ok = IMG_SavePNG(shot, pngPath.c_str()) == 0;
-    if (!ok) Log::Error("Cannot write the screenshot " + pngPath + ": " + IMG_GetError());
+    if (ok) {
+        // The encoder does not look at write errors, and the last buffered bytes only reach the
+        // disk at close: a full disk shows up there, so the close decides.
+        SDL_RWops* out = SDL_RWFromFile(pngPath.c_str(), "wb");
+        ok = out != nullptr;
+        if (ok) {
+            ok = IMG_SavePNG_RW(shot, out, 0) == 0;
+            ok = SDL_RWclose(out) == 0 && ok;
+            // A half-written picture is no screenshot; never remove anything but a plain file.
+            std::error_code ec;
+            if (!ok && std::filesystem::is_regular_file(pngPath, ec)) std::filesystem::remove(pngPath, ec);
+        }
+    }
+    if (!ok) Log::Error("Cannot write the screenshot " + pngPath + ": " + SDL_GetError());
     SDL_FreeSurface(shot);
     return ok;
 }

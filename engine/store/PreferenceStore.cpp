@@ -4,8 +4,10 @@
 
 #include <iterator>
 #include <limits>
+#include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/store/FileAside.h"
 
 namespace vx {
 namespace {
@@ -69,7 +71,7 @@ bool Exec(sqlite3* db, const char* sql) {
 }  // namespace
 
 PreferenceStore::PreferenceStore() {
-    if (Connect(IN_MEMORY, db, statements)) file = IN_MEMORY;
+    if (Connect(IN_MEMORY, db, statements) == SQLITE_OK) file = IN_MEMORY;
 }
 
 PreferenceStore::~PreferenceStore() {
@@ -85,29 +87,66 @@ bool PreferenceStore::Open(const std::filesystem::path& newFile) {
     // Connect to the new file first so a failure leaves the current store untouched.
     sqlite3* newDb = nullptr;
     Statements newStatements{};
-    if (!Connect(newFile, newDb, newStatements)) return false;
+    if (Connect(newFile, newDb, newStatements) != SQLITE_OK) return false;
     Disconnect(db, statements);
     db = newDb;
     statements = newStatements;
     file = newFile;
+    failureReported = false;
+    return true;
+}
+
+bool PreferenceStore::OpenOrRecover(const std::filesystem::path& newFile) {
+    sqlite3* newDb = nullptr;
+    Statements newStatements{};
+    int code = Connect(newFile, newDb, newStatements);
+    if (code != SQLITE_OK && (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)) {
+        // A damaged store would otherwise leave settings in memory for every run to come. Keep
+        // the file (someone may want to look at it) and start afresh.
+        const std::string name = newFile.string();
+        std::optional<std::filesystem::path> aside = SetFileAside(newFile, ".corrupt");
+        if (aside) {
+            // Its journal files belong to the damaged store, not to the new one.
+            std::error_code ec;
+            for (const char* extra : {"-wal", "-shm"}) {
+                std::filesystem::path journal = name + extra;
+                if (std::filesystem::exists(journal, ec))
+                    std::filesystem::rename(journal, aside->string() + extra, ec);
+            }
+            Log::Warning("Preference store " + name + " is damaged; kept as " + aside->string() +
+                         " and a new store is started");
+            code = Connect(newFile, newDb, newStatements);
+        } else {
+            Log::Error("Preference store " + name + " is damaged and cannot be moved aside");
+        }
+    }
+    if (code != SQLITE_OK) {
+        Log::Error("Preference store " + newFile.string() + " unavailable: settings are not kept this run");
+        return false;
+    }
+    Disconnect(db, statements);
+    db = newDb;
+    statements = newStatements;
+    file = newFile;
+    failureReported = false;
     return true;
 }
 
 void PreferenceStore::Close() {
     Disconnect(db, statements);
     file.clear();
-    if (Connect(IN_MEMORY, db, statements)) file = IN_MEMORY;
+    if (Connect(IN_MEMORY, db, statements) == SQLITE_OK) file = IN_MEMORY;
 }
 
-bool PreferenceStore::Connect(const std::filesystem::path& file, sqlite3*& db, Statements& statements) {
+int PreferenceStore::Connect(const std::filesystem::path& file, sqlite3*& db, Statements& statements) {
     static_assert(std::size(STATEMENT_SQL) == COUNT);
     const std::string name = file.string();
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    if (sqlite3_open_v2(name.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    if (int code = sqlite3_open_v2(name.c_str(), &db, flags, nullptr); code != SQLITE_OK) {
         Log::Error("Preference store " + name +
                    " cannot be opened: " + (db ? sqlite3_errmsg(db) : "out of memory"));
         Disconnect(db, statements);
-        return false;
+        return code;
     }
     sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
 
@@ -120,11 +159,12 @@ bool PreferenceStore::Connect(const std::filesystem::path& file, sqlite3*& db, S
                                 nullptr) == SQLITE_OK;
     }
     if (!ok) {
+        const int code = sqlite3_errcode(db) & 0xFF;
         Log::Error("Preference store " + name + " is unusable: " + sqlite3_errmsg(db));
         Disconnect(db, statements);
-        return false;
+        return code == SQLITE_OK ? SQLITE_ERROR : code;
     }
-    return true;
+    return SQLITE_OK;
 }
 
 void PreferenceStore::Disconnect(sqlite3*& db, Statements& statements) {
@@ -145,12 +185,27 @@ sqlite3_stmt* PreferenceStore::Bind(Statement which, const std::string* key) con
     return statement;
 }
 
-void PreferenceStore::RunWrite(sqlite3_stmt* statement, const char* what) {
-    if (!statement) return;
+bool PreferenceStore::RunWrite(sqlite3_stmt* statement, const char* what) {
+    if (!statement) return false;
     ResetOnExit reset(statement);
-    if (sqlite3_step(statement) != SQLITE_DONE) {
-        Log::Error(std::string("Preference store: ") + what + " failed: " + sqlite3_errmsg(db));
+    const int code = sqlite3_step(statement);
+    if (code == SQLITE_DONE) {
+        failureReported = false;
+        return true;
     }
+    // A full disk (or a file size limit) fails every write until it is resolved, and the game
+    // writes on every kill: say so once, plainly, until a write gets through again.
+    if (!failureReported) {
+        if ((code & 0xFF) == SQLITE_FULL) {
+            Log::Error("Preference store " + file.string() +
+                       ": the disk is full; settings are not kept until space is freed");
+        } else {
+            Log::Error(std::string("Preference store: ") + what + " failed: " + sqlite3_errmsg(db) +
+                       " (further failures are not logged until a write succeeds)");
+        }
+        failureReported = true;
+    }
+    return false;
 }
 
 bool PreferenceStore::HasKey(const std::string& key) const {
@@ -185,28 +240,28 @@ std::string PreferenceStore::GetString(const std::string& key, const std::string
     return ColumnText(statement, 1);
 }
 
-void PreferenceStore::SetInt(const std::string& key, int value) {
+bool PreferenceStore::SetInt(const std::string& key, int value) {
     sqlite3_stmt* statement = Bind(UPSERT, &key);
-    if (!statement) return;
+    if (!statement) return false;
     sqlite3_bind_int(statement, 2, KIND_INT);
     sqlite3_bind_int(statement, 3, value);
-    RunWrite(statement, "writing an int");
+    return RunWrite(statement, "writing an int");
 }
 
-void PreferenceStore::SetString(const std::string& key, const std::string& value) {
+bool PreferenceStore::SetString(const std::string& key, const std::string& value) {
     sqlite3_stmt* statement = Bind(UPSERT, &key);
-    if (!statement) return;
+    if (!statement) return false;
     sqlite3_bind_int(statement, 2, KIND_TEXT);
     sqlite3_bind_text(statement, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-    RunWrite(statement, "writing a text");
+    return RunWrite(statement, "writing a text");
 }
 
-void PreferenceStore::DeleteKey(const std::string& key) {
-    RunWrite(Bind(DELETE_KEY, &key), "deleting a key");
+bool PreferenceStore::DeleteKey(const std::string& key) {
+    return RunWrite(Bind(DELETE_KEY, &key), "deleting a key");
 }
 
-void PreferenceStore::DeleteAll() {
-    RunWrite(Bind(DELETE_ALL, nullptr), "deleting all keys");
+bool PreferenceStore::DeleteAll() {
+    return RunWrite(Bind(DELETE_ALL, nullptr), "deleting all keys");
 }
 
 std::vector<std::string> PreferenceStore::Keys() const {

@@ -28,6 +28,11 @@ public:
     /// Switches to `file` (created if missing; IN_MEMORY for a fresh in-memory store), closing the
     /// previous one. On failure logs an error, returns false and keeps the previous store open.
     bool Open(const std::filesystem::path& file);
+    /// Opens the game's store at `file` as Open does, but a file that is damaged (not a database,
+    /// corrupt) is set aside as `file` + ".corrupt" (numbered when taken), logged, and a new
+    /// store is started in its place. Any other failure (no access, locked) keeps the previous
+    /// store and logs that settings will not be kept this run. True when `file` is in use.
+    bool OpenOrRecover(const std::filesystem::path& file);
     /// Closes the file; the store carries on empty, in memory.
     void Close();
     /// The file in use, or IN_MEMORY.
@@ -38,12 +43,15 @@ public:
     int GetInt(const std::string& key, int defaultValue = 0) const;
     /// The key's text; `defaultValue` when the key is missing or holds an int.
     std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
-    /// Writes the key as an int, replacing whatever it held.
-    void SetInt(const std::string& key, int value);
-    /// Writes the key as text, replacing whatever it held. Any bytes are kept verbatim.
-    void SetString(const std::string& key, const std::string& value);
-    void DeleteKey(const std::string& key);
-    void DeleteAll();
+    /// Writes the key as an int, replacing whatever it held. False when the store refused the
+    /// write (logged): a full disk, a read-only file.
+    bool SetInt(const std::string& key, int value);
+    /// Writes the key as text, replacing whatever it held. Any bytes are kept verbatim. False when
+    /// the store refused the write (logged).
+    bool SetString(const std::string& key, const std::string& value);
+    /// False when the store refused the delete (logged).
+    bool DeleteKey(const std::string& key);
+    bool DeleteAll();
     /// All keys, in byte order.
     std::vector<std::string> Keys() const;
 
@@ -51,16 +59,18 @@ private:
     enum Statement { SELECT_VALUE, SELECT_EXISTS, UPSERT, DELETE_KEY, DELETE_ALL, SELECT_KEYS, COUNT };
     using Statements = std::array<sqlite3_stmt*, COUNT>;
 
-    static bool Connect(const std::filesystem::path& file, sqlite3*& db, Statements& statements);
+    /// Opens and prepares `file`; the SQLite result code (SQLITE_OK on success, logged otherwise).
+    static int Connect(const std::filesystem::path& file, sqlite3*& db, Statements& statements);
     static void Disconnect(sqlite3*& db, Statements& statements);
     /// The cached statement, reset, with `key` (when given) bound to ?1; null without a database.
     sqlite3_stmt* Bind(Statement which, const std::string* key) const;
-    /// Steps a bound write to completion and resets it; logs `what` on failure.
-    void RunWrite(sqlite3_stmt* statement, const char* what);
+    /// Steps a bound write to completion and resets it; logs `what` on failure. False on failure.
+    bool RunWrite(sqlite3_stmt* statement, const char* what);
 
     sqlite3* db = nullptr;
     Statements statements{};
     std::filesystem::path file;
+    bool failureReported = false;  // a failing write is logged once until a write succeeds again
 };
 
 }  // namespace vx

@@ -9,6 +9,7 @@
 
 #include "engine/input/Camera.h"
 #include "engine/input/Input.h"
+#include "engine/net/Json.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
@@ -64,7 +65,14 @@ bool Matches(const nlohmann::json& value, const std::string& expected) {
 
 constexpr int FINGER = 0;
 constexpr int MAX_WAIT_SECONDS = 24 * 3600;  // a day of game time is plenty for any script
+constexpr int MAX_FRAMES = MAX_WAIT_SECONDS * AutomationSession::FRAMES_PER_SECOND;
 constexpr int DRAG_STEPS = 12;
+
+/// A wait in seconds: a finite number from 0 to a day ("nan" and "inf" parse as doubles but
+/// are no length of time).
+bool ParseSeconds(const std::string& text, double& out) {
+    return ParseNumber(text, out) && std::isfinite(out) && out >= 0 && out <= MAX_WAIT_SECONDS;
+}
 
 }  // namespace
 
@@ -92,20 +100,21 @@ std::string AutomationSession::Run(const std::string& line) {
     auto argc = w.size() - 1;
     if (cmd == "wait" && argc == 1) {
         double seconds = 0;
-        if (!ParseNumber(w[1], seconds) || seconds < 0 || seconds > MAX_WAIT_SECONDS)
+        if (!ParseSeconds(w[1], seconds))
             return "error: wait needs seconds (0 to " + std::to_string(MAX_WAIT_SECONDS) + ")";
         Frames(static_cast<int>(std::lround(seconds * FRAMES_PER_SECOND)));
         return "ok";
     }
     if (cmd == "frames" && argc == 1) {
         int n = 0;
-        if (!ParseNumber(w[1], n) || n < 0) return "error: frames needs a count";
+        if (!ParseNumber(w[1], n) || n < 0 || n > MAX_FRAMES)
+            return "error: frames needs a count (0 to " + std::to_string(MAX_FRAMES) + ")";
         Frames(n);
         return "ok";
     }
     if (cmd == "wait-for" && (argc == 2 || argc == 3)) {
         double seconds = 120;
-        if (argc == 3 && (!ParseNumber(w[3], seconds) || seconds < 0 || seconds > MAX_WAIT_SECONDS))
+        if (argc == 3 && !ParseSeconds(w[3], seconds))
             return "error: wait-for needs seconds (0 to " + std::to_string(MAX_WAIT_SECONDS) + ")";
         return WaitFor(w[1], w[2], seconds);
     }
@@ -120,15 +129,16 @@ std::string AutomationSession::Run(const std::string& line) {
         return Drag(a, b);
     }
     if (cmd == "press" && argc == 1) return Press(w[1]);
-    if (cmd == "state" && argc == 0) return BuildGameState().dump();
+    if (cmd == "state" && argc == 0) return DumpJson(BuildGameState());
     if (cmd == "pref-get" && argc == 1) return PrefGet(w[1]);
     if (cmd == "pref-set" && argc >= 3) {
         // The value is the rest of the line, so texts may hold spaces.
         return PrefSet(w[1], w[2], RestAfterWords(line, 3));
     }
     if (cmd == "pref-delete" && argc == 1) {
-        PreferenceStore::Instance().DeleteKey(w[1]);
-        return "ok";
+        return PreferenceStore::Instance().DeleteKey(w[1])
+                   ? "ok"
+                   : "error: the preference store refused the delete (see the log)";
     }
     if (cmd == "screenshot" && argc >= 1) {
         std::string file = RestAfterWords(line, 1);
@@ -148,8 +158,8 @@ std::string AutomationSession::WaitFor(const std::string& path, const std::strin
         if (const nlohmann::json* v = FindStatePath(state, path); v && Matches(*v, value)) return "ok";
         if (frame >= limit || quit_) {
             const nlohmann::json* v = FindStatePath(state, path);
-            return fmt::format("error: {} is {} after {} s, not {}", path, v ? v->dump() : "absent", seconds,
-                               value);
+            return fmt::format("error: {} is {} after {} s, not {}", path, v ? DumpJson(*v) : "absent",
+                               seconds, value);
         }
         Frames(1);
     }
@@ -236,7 +246,7 @@ std::string AutomationSession::PrefGet(const std::string& key) {
     // An int key answers its number, a text key its text as a JSON string.
     const std::string sentinel = "\x01";
     std::string text = prefs.GetString(key, sentinel);
-    if (text != sentinel) return nlohmann::json(text).dump();
+    if (text != sentinel) return DumpJson(nlohmann::json(text));
     return std::to_string(prefs.GetInt(key));
 }
 
@@ -246,12 +256,11 @@ std::string AutomationSession::PrefSet(const std::string& key, const std::string
     if (kind == "int") {
         int v = 0;
         if (!ParseNumber(value, v)) return "error: not an int: " + value;
-        prefs.SetInt(key, v);
-        return "ok";
+        return prefs.SetInt(key, v) ? "ok" : "error: the preference store refused the write (see the log)";
     }
     if (kind == "text") {
-        prefs.SetString(key, value);
-        return "ok";
+        return prefs.SetString(key, value) ? "ok"
+                                           : "error: the preference store refused the write (see the log)";
     }
     return "error: kind must be int or text";
 }

@@ -143,6 +143,22 @@ TEST_F(ProgramTest, SettingsFileNamesTheServerAndSheetsAndABrokenOneIsRefused) {
     EXPECT_EQ(code, 2);
 }
 
+TEST_F(ProgramTest, AFailedScreenshotIsAnErrorAndAnyErrorEndsTheScriptWithStatusOne) {
+    const std::string shot = (dir / "shot.png").string();
+    int code = -1;
+    auto lines = Run("wait-for scene Game 30\nscreenshot " + shot + "\nquit\n", "", &code);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "ok");
+    EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+    EXPECT_EQ(code, 0);
+
+    // A full disk: the picture cannot be written, and the script says so.
+    lines = Run("wait-for scene Game 30\nscreenshot /dev/full\nstate\n", "", &code);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1].rfind("error: ", 0), 0u) << lines[1];
+    EXPECT_EQ(code, 1) << "one error answer is enough, whatever its text";
+}
+
 TEST_F(ProgramTest, CommandLineBasics) {
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(
         popen((std::string(VANTRIX_BINARY) + " --version").c_str(), "r"), pclose);

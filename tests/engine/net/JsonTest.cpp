@@ -55,5 +55,14 @@ TEST(JsonTest, JsonFieldFallsBackOnMissingOrMistypedFields) {
     EXPECT_EQ(JsonField(nlohmann::json("text"), "name", "none"), "none");
 }
 
+TEST(JsonTest, DumpJsonReplacesInvalidUtf8InsteadOfThrowing) {
+    nlohmann::json value = {{"status", "HTTP/1.1 200 \xFF\xC0 OK"}, {"ok", "clé"}};
+    EXPECT_THROW(value.dump(), nlohmann::json::type_error) << "the reason DumpJson exists";
+    std::string text;
+    ASSERT_NO_THROW(text = DumpJson(value));
+    EXPECT_EQ(text, "{\"ok\":\"clé\",\"status\":\"HTTP/1.1 200 \xEF\xBF\xBD\xEF\xBF\xBD OK\"}");
+    EXPECT_TRUE(nlohmann::json::accept(text));
+}
+
 }  // namespace
 }  // namespace vx

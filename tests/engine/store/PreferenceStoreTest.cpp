@@ -1,10 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -186,6 +188,80 @@ TEST_F(PreferenceStoreTest, InstanceStartsInMemoryAndSwitchesFiles) {
     prefs.Close();
     EXPECT_EQ(prefs.File(), PreferenceStore::IN_MEMORY);
     EXPECT_TRUE(prefs.Keys().empty());
+}
+
+TEST_F(PreferenceStoreTest, HandEditedValuesOutsideAnIntReadAsTheDefault) {
+    {
+        PreferenceStore store;
+        ASSERT_TRUE(store.Open(File()));
+        store.SetInt("fits", 7);
+    }
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw,
+                           "INSERT INTO preferences VALUES ('huge', 0, 5000000000), ('tiny', 0, -2147483649),"
+                           " ('edge', 0, -2147483648)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(File()));
+    EXPECT_EQ(store.GetInt("huge", -1), -1);
+    EXPECT_EQ(store.GetInt("tiny", -1), -1);
+    EXPECT_EQ(store.GetInt("edge", -1), INT_MIN);
+    EXPECT_EQ(store.GetInt("fits", -1), 7);
+}
+
+TEST_F(PreferenceStoreTest, ADamagedStoreIsSetAsideEachTimeAndANewOneStarted) {
+    for (int round = 0; round < 2; ++round) {
+        std::ofstream(File(), std::ios::binary | std::ios::trunc)
+            << "damaged " << round << std::string(4096, 'x');
+        Log::ClearRecent();
+        PreferenceStore store;
+        ASSERT_TRUE(store.OpenOrRecover(File())) << round;
+        EXPECT_EQ(store.File(), File());
+        ASSERT_TRUE(store.SetInt("sound", 0));
+        const std::string aside = File().string() + (round == 0 ? ".corrupt" : ".corrupt.1");
+        ASSERT_TRUE(fs::exists(aside)) << round;
+        std::ifstream kept(aside, std::ios::binary);
+        std::string head(9, '\0');
+        kept.read(head.data(), 9);
+        EXPECT_EQ(head, "damaged " + std::string(1, char('0' + round))) << "each damaged file is kept";
+        EXPECT_TRUE(std::any_of(Log::Messages().begin(), Log::Messages().end(), [&](const std::string& m) {
+            return m.find("kept as " + aside) != std::string::npos;
+        }));
+    }
+    // The new store is a real file: what was written survives a reopening.
+    PreferenceStore again;
+    ASSERT_TRUE(again.OpenOrRecover(File()));
+    EXPECT_EQ(again.GetInt("sound", 1), 0);
+    EXPECT_FALSE(fs::exists(File().string() + ".corrupt.2"));
+}
+
+TEST_F(PreferenceStoreTest, ARefusedWriteReportsFalseAndIsLoggedOnceUntilAWriteSucceeds) {
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(File()));
+    ASSERT_TRUE(store.SetInt("before", 1));
+    // A file size limit fails writes the way a full disk does.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tight = saved;
+    tight.rlim_cur = static_cast<rlim_t>(fs::file_size(File()) + 4096);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    Log::ClearRecent();
+    int refused = 0;
+    for (int i = 0; i < 20; ++i)
+        refused += store.SetString("k" + std::to_string(i), std::string(3000, 'v')) ? 0 : 1;
+    const auto logged = Log::Messages();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_GE(refused, 15);
+    ASSERT_EQ(logged.size(), 1u) << "one line, not one per write";
+    EXPECT_THAT(logged.front(), HasSubstr("Preference store"));
+    EXPECT_TRUE(store.SetInt("after", 2));
+    EXPECT_EQ(store.GetInt("after"), 2);
 }
 
 }  // namespace

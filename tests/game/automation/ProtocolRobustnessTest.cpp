@@ -1,0 +1,66 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <string>
+
+#include "engine/store/PreferenceStore.h"
+#include "fixtures/GameHarness.h"
+#include "fixtures/LoopbackServer.h"
+
+namespace vx {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+TEST(ProtocolRobustnessTest, WaitsThatAreNoLengthOfTimeAreRefused) {
+    GameHarness game;
+    for (const char* line :
+         {"wait nan", "wait -nan", "wait inf", "wait 1e300", "wait -1", "wait-for scene Game nan",
+          "wait-for scene Game inf", "frames -1", "frames 5184001", "frames 99999999999"}) {
+        const int before = game.State()["frame"];
+        EXPECT_THAT(game.Command(line), StartsWith("error: ")) << line;
+        EXPECT_EQ(game.State()["frame"], before) << line << " ran frames";
+    }
+    EXPECT_EQ(game.Command("frames 2"), "ok");
+    EXPECT_EQ(game.Command("wait 0.05"), "ok");
+}
+
+TEST(ProtocolRobustnessTest, InvalidUtf8NeverBreaksTheJsonAnswers) {
+    // Garbage sheets put their bytes into warnings, and a script can store any bytes.
+    LoopbackServer server;
+    for (int i = 0; i < 9; ++i) server.SetGarbage(std::to_string(i));
+    GameHarness game({server.BaseUrl(), 1, {}});
+    ASSERT_TRUE(game.WaitForGameScene());
+
+    const std::string state = game.Command("state");
+    auto parsed = nlohmann::json::parse(state, nullptr, false);
+    ASSERT_FALSE(parsed.is_discarded()) << state;
+    EXPECT_EQ(parsed["scene"], "Game");
+    EXPECT_EQ(parsed["money"], 600) << "garbage contributes no keys";
+
+    ASSERT_EQ(game.Command("pref-set name text bad \xFF\xFE bytes"), "ok");
+    EXPECT_EQ(game.Command("pref-get name"), "\"bad \xEF\xBF\xBD\xEF\xBF\xBD bytes\"");
+    EXPECT_THAT(game.Command("wait-for scene \xFF 0"), HasSubstr("error: scene is \"Game\""));
+}
+
+TEST(ProtocolRobustnessTest, PrefWritesTheStoreRefusesAnswerAnError) {
+    GameHarness game;
+    ASSERT_EQ(game.Command("pref-set k int 1"), "ok");
+    // Another program holding the write lock makes every write of ours fail (after the busy wait).
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((game.dataDir() / "prefs.sqlite").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_THAT(game.Command("pref-set k int 2"), StartsWith("error: "));
+    EXPECT_THAT(game.Command("pref-set t text hello"), StartsWith("error: "));
+    EXPECT_THAT(game.Command("pref-delete k"), StartsWith("error: "));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(game.Command("pref-get k"), "1");
+    EXPECT_EQ(game.Command("pref-set k int 3"), "ok");
+    EXPECT_EQ(game.Command("pref-get k"), "3");
+}
+
+}  // namespace
+}  // namespace vx
