@@ -11,6 +11,7 @@
 #include "game/battle/UIController.h"
 #include "game/board/MergeGrid.h"
 #include "game/progression/BonusEntityPanel.h"
+#include "game/progression/ResultPanel.h"
 
 namespace vx {
 
@@ -243,9 +244,12 @@ void MediationAds::OnRewardedClosed() {
 
 void MediationAds::PayOut(AdRewardType type) {
     switch (type) {
-        case AdRewardType::MoneyWheel:
+        case AdRewardType::MoneyWheel: {
+            UIController* ui = UIController::Instante;
+            if (ui && ui->resultPanel) ui->resultPanel->CompleteAd();
             takeReward = true;
             break;
+        }
         case AdRewardType::BuyFighter:
         case AdRewardType::BuyArcher: {
             const EntityType unit =
@@ -271,7 +275,10 @@ void MediationAds::PayOut(AdRewardType type) {
 void MediationAds::PayNothing(AdRewardType type) {
     // Only the wheel and the bonus offer react to a video that ended without paying; the shop,
     // the skill picker and the HUD's coin reward simply end.
-    if (type == AdRewardType::BonusEntity) {
+    if (type == AdRewardType::MoneyWheel) {
+        UIController* ui = UIController::Instante;
+        if (ui && ui->resultPanel) ui->resultPanel->FailAd();
+    } else if (type == AdRewardType::BonusEntity) {
         if (BonusEntityPanel* panel = BonusPanel()) panel->OnAdFail();
     }
 }

@@ -1,5 +1,3 @@
-#include "game/ads/MediationAds.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Label.h"
 #include "fixtures/BattleSceneFixture.h"
+#include "game/ads/MediationAds.h"
 #include "game/battle/GameController.h"
 #include "game/battle/LevelController.h"
 #include "game/battle/UIController.h"
@@ -18,6 +17,7 @@
 #include "game/board/MergeGrid.h"
 #include "game/board/MergeSlot.h"
 #include "game/progression/BonusEntityPanel.h"
+#include "game/progression/ResultPanel.h"
 
 namespace vx::testing {
 namespace {
@@ -133,14 +133,16 @@ struct DispatchCase {
         *os << static_cast<int>(c.type) << (c.paid ? " paid" : " closed early");
     }
     AdRewardType type;
-    bool paid;                // the video was watched to the end
-    int extraMoney;           // gold added
-    int fighters, archers;    // level-1 units added
-    int bonusUnits;           // level-3 archers added (the bonus offer)
-    bool bonusPanelShown;     // the bonus panel after the video ended
+    bool paid;                 // the video was watched to the end
+    int extraMoney;            // gold added
+    int fighters, archers;     // level-1 units added
+    int bonusUnits;            // level-3 archers added (the bonus offer)
+    bool bonusPanelShown;      // the bonus panel after the video ended
+    bool wheelStopped = true;  // the result screen's pointer (stopped by the claim)
 };
 
-class MediationAdsDispatchTest : public MediationAdsTest, public ::testing::WithParamInterface<DispatchCase> {};
+class MediationAdsDispatchTest : public MediationAdsTest,
+                                 public ::testing::WithParamInterface<DispatchCase> {};
 
 TEST_P(MediationAdsDispatchTest, PayoutAndCloseReachTheAskerByPurpose) {
     const DispatchCase& c = GetParam();
@@ -150,6 +152,7 @@ TEST_P(MediationAdsDispatchTest, PayoutAndCloseReachTheAskerByPurpose) {
     bonus->InitializeEntity(EntityType::Archer, 3);
     PreferenceStore::Instance().SetInt("RewardEntity_Archer", 2);
     game->moneyCount = game->moneyCountVisible = 100;
+    resultPanel->isCollected = true;  // as a claim leaves it while its video plays
     sdk.rewardedAvailable = true;
 
     ads->ShowRewardedAd("placement", c.type);
@@ -167,6 +170,7 @@ TEST_P(MediationAdsDispatchTest, PayoutAndCloseReachTheAskerByPurpose) {
     // A paid bonus offer also consumes the stored side offer of its type.
     EXPECT_EQ(PreferenceStore::Instance().HasKey("RewardEntity_Archer"), c.bonusUnits == 0);
     EXPECT_EQ(ads->takeReward, c.paid && c.type == AdRewardType::MoneyWheel);
+    EXPECT_EQ(resultPanel->isCollected, c.wheelStopped);
 
     if (c.extraMoney > 0) {
         // The HUD's money label catches up half a second later.
@@ -189,7 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DispatchCase{AdRewardType::BonusEntity, true, 0, 0, 0, 1, false},
                       DispatchCase{AdRewardType::BonusEntity, false, 0, 0, 0, 0, false},
                       DispatchCase{AdRewardType::MoneyWheel, true, 0, 0, 0, 0, true},
-                      DispatchCase{AdRewardType::MoneyWheel, false, 0, 0, 0, 0, true}));
+                      // Closed early, the wheel spins again for another claim.
+                      DispatchCase{AdRewardType::MoneyWheel, false, 0, 0, 0, 0, true, false}));
 
 TEST_F(MediationAdsTest, VideoBoughtUnitsNeedAFreeCellEach) {
     const int cells = static_cast<int>(grid->_allGridSlots.size());
