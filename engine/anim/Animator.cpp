@@ -19,56 +19,65 @@ Animator::Animator() {
     bools_.reserve(8);
 }
 
-Animator::Parameter* Animator::FindParameter(std::vector<Parameter>& list, std::string_view name) {
+Animator::Parameter* Animator::FindParameter(std::vector<Parameter>& list, int id) {
     for (auto& p : list) {
-        if (p.name == name) return &p;
+        if (p.id == id) return &p;
     }
     return nullptr;
 }
 
-const Animator::Parameter* Animator::FindParameter(const std::vector<Parameter>& list,
-                                                   std::string_view name) {
+const Animator::Parameter* Animator::FindParameter(const std::vector<Parameter>& list, int id) {
     for (auto& p : list) {
-        if (p.name == name) return &p;
+        if (p.id == id) return &p;
     }
     return nullptr;
 }
 
-void Animator::SetTrigger(std::string_view name) {
-    if (Parameter* p = FindParameter(triggers_, name)) {
+void Animator::SetTrigger(int id) {
+    if (Parameter* p = FindParameter(triggers_, id)) {
         p->value = true;
     } else {
-        triggers_.push_back({std::string(name), true});
+        triggers_.push_back({id, true});
     }
 }
 
-void Animator::ResetTrigger(std::string_view name) {
-    if (Parameter* p = FindParameter(triggers_, name)) p->value = false;
+void Animator::ResetTrigger(int id) {
+    if (Parameter* p = FindParameter(triggers_, id)) p->value = false;
 }
 
-bool Animator::IsTriggerSet(std::string_view name) const {
-    const Parameter* p = FindParameter(triggers_, name);
+bool Animator::IsTriggerSet(int id) const {
+    const Parameter* p = FindParameter(triggers_, id);
     return p && p->value;
 }
 
-void Animator::SetBool(std::string_view name, bool value) {
-    if (Parameter* p = FindParameter(bools_, name)) {
+void Animator::SetBool(int id, bool value) {
+    if (Parameter* p = FindParameter(bools_, id)) {
         p->value = value;
     } else {
-        bools_.push_back({std::string(name), value});
+        bools_.push_back({id, value});
     }
 }
 
-bool Animator::GetBool(std::string_view name) const {
-    const Parameter* p = FindParameter(bools_, name);
+bool Animator::GetBool(int id) const {
+    const Parameter* p = FindParameter(bools_, id);
     return p && p->value;
+}
+
+int Animator::CurrentStateIndex() const {
+    if (!controller) return -1;
+    int index = controller.get() == bound_ ? state_ : controller->defaultState();
+    if (index < 0 || index >= static_cast<int>(controller->states().size())) return -1;
+    return index;
 }
 
 const std::string& Animator::CurrentStateName() const {
-    if (!controller) return NO_STATE;
-    int index = controller.get() == bound_ ? state_ : controller->defaultState();
-    if (index < 0 || index >= static_cast<int>(controller->states().size())) return NO_STATE;
-    return controller->states()[index].name;
+    const int index = CurrentStateIndex();
+    return index < 0 ? NO_STATE : controller->states()[index].name;
+}
+
+int Animator::CurrentStateId() const {
+    const int index = CurrentStateIndex();
+    return index < 0 ? 0 : controller->states()[index].id;
 }
 
 float Animator::NormalizedTime() const {
@@ -148,13 +157,13 @@ void Animator::EvaluateTransitions(const AnimatorController& ctrl) {
             if (fromAny && t.to == state_ && !t.canTransitionToSelf) continue;
             switch (t.condition) {
                 case TransitionCondition::Trigger: {
-                    Parameter* p = FindParameter(triggers_, t.parameter);
+                    Parameter* p = FindParameter(triggers_, t.parameterId);
                     if (!p || !p->value) continue;
                     p->value = false;
                     break;
                 }
                 case TransitionCondition::Bool:
-                    if (GetBool(t.parameter) != t.boolValue) continue;
+                    if (GetBool(t.parameterId) != t.boolValue) continue;
                     break;
                 case TransitionCondition::ClipEnd:
                     if (NormalizedTime() < 1) continue;

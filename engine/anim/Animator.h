@@ -26,17 +26,26 @@ public:
     std::shared_ptr<const AnimatorController> controller;
     float speed = 1;  // playback rate; negative counts as 0
 
-    /// Sets a trigger; it stays set until a transition consumes it or ResetTrigger.
-    void SetTrigger(std::string_view name);
-    void ResetTrigger(std::string_view name);
-    bool IsTriggerSet(std::string_view name) const;
-    void SetBool(std::string_view name, bool value);
+    /// Sets a trigger; it stays set until a transition consumes it or ResetTrigger. Every
+    /// parameter call also takes the name's id (AnimatorHash), which frame code uses.
+    void SetTrigger(int id);
+    void ResetTrigger(int id);
+    bool IsTriggerSet(int id) const;
+    void SetBool(int id, bool value);
     /// False for a bool never set.
-    bool GetBool(std::string_view name) const;
+    bool GetBool(int id) const;
+    void SetTrigger(std::string_view name) { SetTrigger(AnimatorHash(name)); }
+    void ResetTrigger(std::string_view name) { ResetTrigger(AnimatorHash(name)); }
+    bool IsTriggerSet(std::string_view name) const { return IsTriggerSet(AnimatorHash(name)); }
+    void SetBool(std::string_view name, bool value) { SetBool(AnimatorHash(name), value); }
+    bool GetBool(std::string_view name) const { return GetBool(AnimatorHash(name)); }
 
     /// Name of the state playing (the default state before the first Update); empty without a
     /// controller. The reference stays valid while the controller lives.
     const std::string& CurrentStateName() const;
+    /// Id (AnimatorHash of the name) of the state playing; 0 without a controller.
+    int CurrentStateId() const;
+    bool IsInState(int id) const { return CurrentStateId() == id; }
     bool IsInState(std::string_view name) const { return CurrentStateName() == name; }
     /// Position in the current state's clip: 0 on entry, 1 at the end of the clip; for a looping
     /// clip the integer part counts the completed loops. A clip of length 0 reports 1.
@@ -53,11 +62,12 @@ public:
 
 private:
     struct Parameter {
-        std::string name;
+        int id = 0;
         bool value = false;
     };
-    static Parameter* FindParameter(std::vector<Parameter>& list, std::string_view name);
-    static const Parameter* FindParameter(const std::vector<Parameter>& list, std::string_view name);
+    static Parameter* FindParameter(std::vector<Parameter>& list, int id);
+    static const Parameter* FindParameter(const std::vector<Parameter>& list, int id);
+    int CurrentStateIndex() const;
 
     bool EnsureBound();
     void EnterState(int index);

@@ -11,10 +11,12 @@ int AnimatorController::AddState(std::string name, AnimationClip clip) {
         Log::Error("Animator state added twice: " + name);
         return existing;
     }
+    if (!IdIsFree(name)) return -1;
     // The animator walks events in order while playback advances, so keep them sorted.
     std::stable_sort(clip.events.begin(), clip.events.end(),
                      [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
-    states_.push_back({std::move(name), std::move(clip)});
+    const int id = AnimatorHash(name);
+    states_.push_back({std::move(name), std::move(clip), id});
     if (defaultState_ < 0) defaultState_ = 0;
     return static_cast<int>(states_.size()) - 1;
 }
@@ -36,6 +38,25 @@ int AnimatorController::FindState(std::string_view name) const {
     return -1;
 }
 
+int AnimatorController::FindStateById(int id) const {
+    for (size_t i = 0; i < states_.size(); ++i) {
+        if (states_[i].id == id) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool AnimatorController::IdIsFree(std::string_view name) const {
+    // Ids stand for names at run time, so two names of one controller must never share one.
+    const int id = AnimatorHash(name);
+    auto clash = [&](const std::string& other) { return other != name && AnimatorHash(other) == id; };
+    bool taken =
+        std::any_of(states_.begin(), states_.end(), [&](const AnimatorState& s) { return clash(s.name); }) ||
+        std::any_of(transitions_.begin(), transitions_.end(),
+                    [&](const AnimatorTransition& t) { return !t.parameter.empty() && clash(t.parameter); });
+    if (taken) Log::Error("Animator name " + std::string(name) + " shares its id with another name");
+    return !taken;
+}
+
 bool AnimatorController::AddTransition(std::string_view from, std::string_view to, AnimatorTransition t) {
     t.from = from == ANY_STATE_NAME ? ANY_STATE : FindState(from);
     t.to = FindState(to);
@@ -44,6 +65,8 @@ bool AnimatorController::AddTransition(std::string_view from, std::string_view t
                    std::string(to));
         return false;
     }
+    if (!t.parameter.empty() && !IdIsFree(t.parameter)) return false;
+    t.parameterId = AnimatorHash(t.parameter);
     transitions_.push_back(std::move(t));
     return true;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,9 +8,22 @@
 
 namespace vx {
 
+/// The integer id of an animator state or parameter name (32-bit FNV-1a). Game code keeps the
+/// ids of the names it uses as constants, so that setting a trigger or testing a state in a
+/// frame compares integers, never strings.
+constexpr int AnimatorHash(std::string_view name) {
+    uint32_t h = 2166136261u;
+    for (char c : name) {
+        h ^= static_cast<uint8_t>(c);
+        h *= 16777619u;
+    }
+    return static_cast<int>(h);
+}
+
 struct AnimatorState {
     std::string name;
     AnimationClip clip;
+    int id = 0;  // AnimatorHash(name)
 };
 
 enum class TransitionCondition {
@@ -23,6 +37,7 @@ struct AnimatorTransition {
     int to = 0;
     TransitionCondition condition = TransitionCondition::Trigger;
     std::string parameter;  // trigger or bool name; empty for ClipEnd
+    int parameterId = 0;    // AnimatorHash(parameter)
     bool boolValue = true;
     /// Whether a transition from any state may restart the state it leads to.
     bool canTransitionToSelf = false;
@@ -37,7 +52,8 @@ public:
     static constexpr std::string_view ANY_STATE_NAME = "Any State";
 
     /// Adds a state. The first state added is the default until SetDefaultState.
-    /// A duplicate name is logged and rejected (returns the existing index).
+    /// A duplicate name is logged and rejected (returns the existing index); so is a name whose
+    /// id clashes with another name of this controller (returns -1).
     int AddState(std::string name, AnimationClip clip);
     /// False (and logged) when there is no such state.
     bool SetDefaultState(std::string_view name);
@@ -51,6 +67,8 @@ public:
 
     /// Index of the named state, or -1.
     int FindState(std::string_view name) const;
+    /// Index of the state with this id (AnimatorHash of its name), or -1.
+    int FindStateById(int id) const;
     const std::vector<AnimatorState>& states() const { return states_; }
     const std::vector<AnimatorTransition>& transitions() const { return transitions_; }
     /// Index of the default state, or -1 for a controller without states.
@@ -58,6 +76,8 @@ public:
 
 private:
     bool AddTransition(std::string_view from, std::string_view to, AnimatorTransition t);
+    /// False (logged) when `name` shares its id with a different state or parameter name.
+    bool IdIsFree(std::string_view name) const;
 
     std::vector<AnimatorState> states_;
     std::vector<AnimatorTransition> transitions_;

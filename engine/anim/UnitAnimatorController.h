@@ -18,6 +18,17 @@ struct UnitClips {
     std::string defaultState = "Idle";
 };
 
+/// Ids of the unit machine's state and parameter names (each trigger is named after the state
+/// it enters; the bool Attack after the Attack state).
+namespace unit_anim {
+inline constexpr int IDLE = AnimatorHash("Idle");
+inline constexpr int MOVE = AnimatorHash("Move");
+inline constexpr int ATTACK = AnimatorHash("Attack");
+inline constexpr int DIE = AnimatorHash("Die");
+inline constexpr int MERGE_IDLE = AnimatorHash("MergeIdle");
+inline constexpr int MERGE_HIDE = AnimatorHash("MergeHide");
+}  // namespace unit_anim
+
 /// The state machine every unit uses.
 /// States: Idle, Move, MergeIdle (looping), Attack (looping, with the blow events), Die and
 /// MergeHide (played once, then held on their last frame).

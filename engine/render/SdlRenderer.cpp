@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/input/Camera.h"
+#include "engine/render/DrawPreparation.h"
 #include "engine/render/IntroClip.h"
 #include "engine/render/MeshShape.h"
 #include "engine/render/Painter.h"
@@ -175,6 +176,7 @@ void SdlRenderer::ResetClip() {
 }
 
 void SdlRenderer::Render() {
+    DrawPreparation::RunAll();
     stats_ = {};
     box_ = letterbox();
     shapes_.clear();

@@ -6,6 +6,7 @@
 #include <cfloat>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/UnitAnimatorController.h"
 #include "engine/core/Random.h"
 #include "engine/core/Rounding.h"
 #include "engine/core/Time.h"
@@ -111,12 +112,12 @@ void GameController::StartFight() {
     for (Entity* unit : playerArmy) {
         unit->isEnemy = false;
         unit->ResetStats();
-        unit->anim->SetTrigger("Idle");
+        unit->anim->SetTrigger(unit_anim::IDLE);
     }
     for (Entity* unit : enemyArmy) {
         unit->isEnemy = true;
         unit->ResetStats();
-        unit->anim->SetTrigger("Idle");
+        unit->anim->SetTrigger(unit_anim::IDLE);
     }
 
     skillsController->ResetCooldown();

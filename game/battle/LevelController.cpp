@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/UnitAnimatorController.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Rounding.h"
@@ -201,7 +202,7 @@ void LevelController::LoadLevel() {
     for (MergeEnemySlot* slot : enemySlots) {
         if (slot == nullptr || slot->entity == nullptr) continue;
         Entity* unit = slot->entity;
-        unit->anim->SetTrigger("MergeIdle");
+        unit->anim->SetTrigger(unit_anim::MERGE_IDLE);
         unit->transform->SetRotation(Quaternion::Euler(0, 180, 0));
         unit->transform->SetPosition(slot->transform->position());
         army.push_back(unit);
@@ -374,7 +375,7 @@ Routine LevelController::ToNextRoom() {
     co_await ShowResultAndWait();
 
     for (Entity* unit : game->playerArmy) {
-        unit->anim->ResetTrigger("Die");
+        unit->anim->ResetTrigger(unit_anim::DIE);
         unit->ResetStats();
     }
     // A wrap of a one-chapter list keeps the chapter index but is a chapter change all the same.

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/UnitAnimatorController.h"
 #include "engine/core/Rounding.h"
 #include "engine/core/Time.h"
 #include "engine/fx/ParticleSystem.h"
@@ -112,7 +113,7 @@ void Entity::Attack() {
     const int hit = Scaled(currentDamage, boost);
     bool isKill = false;
     target->TakeDamage(hit, isKill);
-    if (anim) anim->SetBool("Attack", false);
+    if (anim) anim->SetBool(unit_anim::ATTACK, false);
     if (isKill) {
         // Only the player's kills pay gold and experience; the sound plays for both sides.
         if (!isEnemy && target->isEnemy) {
@@ -142,10 +143,10 @@ void Entity::Death() {
     targetEnemy = nullptr;
     isDeath = true;
     if (anim) {
-        anim->ResetTrigger("Idle");
-        anim->ResetTrigger("Move");
-        anim->SetBool("Attack", false);
-        anim->SetTrigger("Die");
+        anim->ResetTrigger(unit_anim::IDLE);
+        anim->ResetTrigger(unit_anim::MOVE);
+        anim->SetBool(unit_anim::ATTACK, false);
+        anim->SetTrigger(unit_anim::DIE);
     }
     // The body stays where it fell: the battle skips the dead, and player units are revived
     // after the fight.
@@ -185,7 +186,7 @@ void Entity::SetAgentActive(bool active) {
 
 Routine Entity::EnterTheRoom(Vector3 position) {
     animationState = AnimationState::Move;
-    if (anim) anim->SetTrigger("Move");
+    if (anim) anim->SetTrigger(unit_anim::MOVE);
     SetAgentActive(true);
     MoveToPosition(position);
     // Give the agent a moment to get going before waiting for it to stop.
@@ -200,8 +201,8 @@ Routine Entity::EnterTheRoom(Vector3 position) {
         if (Quaternion::Dot(tr->rotation(), rest) > 0.999999f) {
             SetAgentActive(false);
             if (anim) {
-                anim->ResetTrigger("Move");
-                anim->SetTrigger("MergeIdle");
+                anim->ResetTrigger(unit_anim::MOVE);
+                anim->SetTrigger(unit_anim::MERGE_IDLE);
             }
             animationState = AnimationState::Idle;
             co_return;
@@ -218,16 +219,16 @@ void Entity::Update() {
         if (speed < STAND_SPEED) {
             if (stepVFX) stepVFX->Stop();
             if (anim) {
-                anim->SetTrigger("Idle");
-                anim->ResetTrigger("Move");
+                anim->SetTrigger(unit_anim::IDLE);
+                anim->ResetTrigger(unit_anim::MOVE);
             }
             animationState = AnimationState::Idle;
         }
     } else if (speed > STAND_SPEED) {
         if (stepVFX) stepVFX->Play();
         if (anim) {
-            anim->SetTrigger("Move");
-            anim->ResetTrigger("Idle");
+            anim->SetTrigger(unit_anim::MOVE);
+            anim->ResetTrigger(unit_anim::IDLE);
         }
         animationState = AnimationState::Move;
     }
@@ -238,7 +239,7 @@ void Entity::Update() {
     const bool standing = speed < STAND_SPEED;
     // The attack clip's events deliver the blow; Attack() clears the bool and the next frame
     // sets it again while the target is still in reach.
-    if (anim) anim->SetBool("Attack", standing);
+    if (anim) anim->SetBool(unit_anim::ATTACK, standing);
     if (standing) {
         const Quaternion look = Quaternion::LookRotation(toTarget, Vector3::Up());
         tr->SetRotation(Quaternion::RotateTowards(tr->rotation(), look,

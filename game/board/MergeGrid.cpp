@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/UnitAnimatorController.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Camera.h"
@@ -312,11 +313,11 @@ void MergeGrid::EntityToGrid() {
         ent->transform->SetPosition(slot->tr->position());
         ent->transform->SetRotation(Quaternion::Identity());
         if (ent->anim) {
-            ent->anim->ResetTrigger("Die");
-            ent->anim->ResetTrigger("Idle");
-            ent->anim->ResetTrigger("Move");
-            ent->anim->SetBool("Attack", false);
-            ent->anim->SetTrigger("MergeIdle");
+            ent->anim->ResetTrigger(unit_anim::DIE);
+            ent->anim->ResetTrigger(unit_anim::IDLE);
+            ent->anim->ResetTrigger(unit_anim::MOVE);
+            ent->anim->SetBool(unit_anim::ATTACK, false);
+            ent->anim->SetTrigger(unit_anim::MERGE_IDLE);
         }
         ent->animationState = AnimationState::Idle;
     }

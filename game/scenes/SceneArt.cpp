@@ -5,7 +5,9 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/UnitAnimatorController.h"
 #include "engine/core/Time.h"
+#include "engine/render/DrawPreparation.h"
 #include "engine/render/MeshShape.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -398,10 +400,22 @@ void UnitArt::OnEnable() {
         transform->localRotation = Quaternion::Identity();
         transform->localScale = Vector3::One();
     }
+    DrawPreparation::Add(this, [](Component& c) { static_cast<UnitArt&>(c).Pose(); });
+}
+
+UnitArt::~UnitArt() {
+    DrawPreparation::Remove(this);
+}
+
+void UnitArt::OnDisable() {
+    DrawPreparation::Remove(this);
 }
 
 void UnitArt::LateUpdate() {
     clock_ += Time::deltaTime;
+}
+
+void UnitArt::Pose() {
     const bool dead = entity && entity->isDeath;
     const int side = (OnEnemySide() ? 1 : 0) + (dead ? 2 : 0);
     if (side != side_) {
@@ -417,14 +431,13 @@ void UnitArt::LateUpdate() {
     Vector3 position;
     Vector3 euler;
     Vector3 scale = Vector3::One();
-    static const std::string none;
-    const std::string& state = animator ? animator->CurrentStateName() : none;
+    const int state = animator ? animator->CurrentStateId() : 0;
     const float n = animator ? animator->NormalizedTime() : 0;
     const float loop = n - std::floor(n);
-    if (state == "Move") {
+    if (state == unit_anim::MOVE) {
         position.y = 0.12f * std::fabs(std::sin(clock_ * 9));
         euler.x = 6;
-    } else if (state == "Attack") {
+    } else if (state == unit_anim::ATTACK) {
         // The blow lands a little after the middle of the clip.
         const float d = (loop - 0.55f) / 0.13f;
         const float blow = std::exp(-d * d);
@@ -435,14 +448,14 @@ void UnitArt::LateUpdate() {
             position.z = 0.35f * blow;
             euler.x = 18 * blow;
         }
-    } else if (state == "Die") {
+    } else if (state == unit_anim::DIE) {
         const float fall = std::min(1.0f, n * 1.6f);
         euler.z = 85 * fall * fall;
         position.y = -0.1f * fall;
-    } else if (state == "MergeHide") {
+    } else if (state == unit_anim::MERGE_HIDE) {
         const float s = std::max(0.0f, 1 - n);
         scale = {s, s, s};
-    } else if (state == "MergeIdle") {
+    } else if (state == unit_anim::MERGE_IDLE) {
         const float s = 1 + 0.06f * std::sin(clock_ * 8);
         scale = {s, s, s};
     } else {

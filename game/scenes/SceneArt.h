@@ -41,7 +41,8 @@ void AddEnemySlotArt(GameObject& slot);
 void AddRoomArt(GameObject& room, LocationName name);
 
 /// Poses a unit's model from its animation state (breathing, walking bob, the lunge of a blow,
-/// falling when dead, shrinking into a merge) and colours it for the side it fights on.
+/// falling when dead, shrinking into a merge) and colours it for the side it fights on. Only a
+/// picture needs either, so both are done right before the world is drawn (DrawPreparation).
 class UnitArt : public Behaviour {
 public:
     struct Part {
@@ -57,8 +58,12 @@ public:
     MeshShape* badge = nullptr;
     bool poseModel = true;  // moves its own object (the model under the unit's armature)
 
+    ~UnitArt() override;
     void OnEnable() override;
+    void OnDisable() override;
     void LateUpdate() override;
+    /// Colours and poses the model for the current animation state and time.
+    void Pose();
 
 private:
     /// Whether the unit is on the enemy's side now.

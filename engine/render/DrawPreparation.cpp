@@ -1,0 +1,49 @@
+#include "engine/render/DrawPreparation.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace vx {
+namespace {
+
+struct Entry {
+    Component* owner;
+    DrawPreparation::Prepare prepare;
+};
+
+std::vector<Entry>& Entries() {
+    // Units come and go with the pool every fight; a reserve keeps that off the heap.
+    static std::vector<Entry> entries = [] {
+        std::vector<Entry> v;
+        v.reserve(256);
+        return v;
+    }();
+    return entries;
+}
+
+}  // namespace
+
+void DrawPreparation::Add(Component* owner, Prepare prepare) {
+    auto& entries = Entries();
+    for (Entry& e : entries) {
+        if (e.owner == owner) {
+            e.prepare = prepare;
+            return;
+        }
+    }
+    entries.push_back({owner, prepare});
+}
+
+void DrawPreparation::Remove(Component* owner) {
+    auto& entries = Entries();
+    auto it =
+        std::find_if(entries.begin(), entries.end(), [owner](const Entry& e) { return e.owner == owner; });
+    if (it != entries.end()) entries.erase(it);
+}
+
+void DrawPreparation::RunAll() {
+    auto& entries = Entries();
+    for (size_t i = 0; i < entries.size(); ++i) entries[i].prepare(*entries[i].owner);
+}
+
+}  // namespace vx
