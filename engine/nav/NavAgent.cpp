@@ -12,8 +12,6 @@ namespace {
 constexpr float ARRIVE_EPSILON = 1e-3f;
 // Below this speed an agent keeps its heading instead of turning toward jitter.
 constexpr float MIN_TURN_SPEED = 0.05f;
-// Pairwise pushes repeated per step; two passes settle small crowds without visible overlap.
-constexpr int SEPARATION_PASSES = 2;
 constexpr size_t RESERVED_AGENTS = 64;
 
 std::vector<NavAgent*>& Registry() {
@@ -119,27 +117,26 @@ void NavAgent::StepAll(float dt) {
     }
     // Push overlapping pairs apart, each by half the overlap, and drop the part of their velocity
     // that drives into the other, so a crowd at one point settles instead of shoving forever.
+    // One pass a step: what it leaves of an overlap is pushed out in the next step.
     const size_t n = agents.size();
-    for (int pass = 0; pass < SEPARATION_PASSES; ++pass) {
-        for (size_t i = 0; i < n; ++i) {
-            NavAgent* a = agents[i];
-            for (size_t j = i + 1; j < n; ++j) {
-                NavAgent* b = agents[j];
-                Vector3 delta = Flat(b->position_ - a->position_);
-                float minDist = a->radius + b->radius;
-                float distSq = delta.SqrMagnitude();
-                if (distSq >= minDist * minDist) continue;
-                float dist = std::sqrt(distSq);
-                // Agents on the very same spot split along x, the later one to +x.
-                Vector3 dir = dist > 1e-6f ? delta / dist : Vector3{1, 0, 0};
-                Vector3 push = dir * ((minDist - dist) * 0.5f);
-                a->position_ -= push;
-                b->position_ += push;
-                float intoB = Vector3::Dot(a->velocity_, dir);
-                if (intoB > 0) a->velocity_ -= dir * intoB;
-                float intoA = -Vector3::Dot(b->velocity_, dir);
-                if (intoA > 0) b->velocity_ += dir * intoA;
-            }
+    for (size_t i = 0; i < n; ++i) {
+        NavAgent* a = agents[i];
+        for (size_t j = i + 1; j < n; ++j) {
+            NavAgent* b = agents[j];
+            Vector3 delta = Flat(b->position_ - a->position_);
+            float minDist = a->radius + b->radius;
+            float distSq = delta.SqrMagnitude();
+            if (distSq >= minDist * minDist) continue;
+            float dist = std::sqrt(distSq);
+            // Agents on the very same spot split along x, the later one to +x.
+            Vector3 dir = dist > 1e-6f ? delta / dist : Vector3{1, 0, 0};
+            Vector3 push = dir * ((minDist - dist) * 0.5f);
+            a->position_ -= push;
+            b->position_ += push;
+            float intoB = Vector3::Dot(a->velocity_, dir);
+            if (intoB > 0) a->velocity_ -= dir * intoB;
+            float intoA = -Vector3::Dot(b->velocity_, dir);
+            if (intoA > 0) b->velocity_ += dir * intoA;
         }
     }
     for (NavAgent* a : agents) {
