@@ -1,20 +1,27 @@
-// Benchmarks of the budgets that matter: a full 15-against-15 fight simulated headless (how
-// much faster than real time), one frame of a fight, and the save written once per kill.
+// Benchmarks of the budgets that matter, each reported against its budget in one run:
+//   fight_ratio    a full 15-against-15 fight simulated headless, game time over wall time
+//                  (budget: at least 3,000 times faster than real time)
+//   allocations    heap allocations per frame of a warm fight (budget: 0)
+//   save_frame_us  what SaveData() costs the frame that calls it, median (budget: 170 us)
+//   render_ms      the busiest frame of a fight drawn by the software renderer at 540x960
+//                  (budget: 4.2 ms)
+// Every benchmark sets `budget_ratio`: the figure divided by its budget, so 1 or less meets it
+// (for the fight, where more is better, the budget divided by the figure; for allocations,
+// whose budget is zero, 0 when there are none and 1 + allocations per frame otherwise).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/SdlRenderer.h"
-#include "engine/store/PreferenceStore.h"
-#include "fixtures/GameHarness.h"
+#include "fixtures/FullBoardFight.h"
 #include "game/battle/GameController.h"
-#include "game/battle/LevelController.h"
-#include "game/board/MergeGrid.h"
 #include "game/session/SaveLoadManager.h"
 
 // Counts heap allocations, to check that a fight's frames allocate nothing in steady state.
@@ -34,22 +41,20 @@ void operator delete(void* p, std::size_t) noexcept {
 namespace vx {
 namespace {
 
-/// A game with a full board of level-4 units against an enemy army of fifteen.
-std::unique_ptr<GameHarness> FullBoardGame() {
-    auto game = std::make_unique<GameHarness>();
-    game->WaitForGameScene();
-    PreferenceStore::Instance().SetInt("first_tutorial", 1);
-    MergeGrid* grid = MergeGrid::Instante;
-    for (int i = 0; i < 15; ++i)
-        grid->AddEntity(i % 3 == 0 ? EntityType::Archer : EntityType::Fighter, 4, false, i, false);
-    // Fifteen enemies of the same strength, as a stored composition of the current level.
-    std::string army;
-    for (int i = 0; i < 15; ++i)
-        army += (i ? ":" : "") + std::string(i >= 10 ? "ArcherLVL4_" : "FighterLVL4_") + std::to_string(i);
-    LevelController* level = LevelController::Instante;
-    PreferenceStore::Instance().SetString(level->CompositionKey(), army);
-    level->LoadLevel();
-    return game;
+constexpr double FIGHT_RATIO_BUDGET = 3000;
+constexpr double SAVE_FRAME_BUDGET_US = 170;
+constexpr double RENDER_BUDGET_MS = 4.2;
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
 }
 
 void BM_FullFight(benchmark::State& state) {
@@ -57,56 +62,113 @@ void BM_FullFight(benchmark::State& state) {
     int64_t frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto game = FullBoardGame();
+        auto game = full_board::MakeGame();
         state.ResumeTiming();
-        auto start = std::chrono::steady_clock::now();
-        double t0 = Time::time;
-        GameController::Instante->StartFight();
-        int n = 0;
-        while (GameController::Instante->gameState == GameState::Fight && n < 60 * 600) {
-            game->Frames(1);
-            ++n;
-        }
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const auto start = Clock::now();
+        const double t0 = Time::time;
+        frames += full_board::RunFight(*game);
+        wall += Seconds(start);
         simulated += Time::time - t0;
-        frames += n;
         state.PauseTiming();
         game.reset();
         state.ResumeTiming();
     }
+    const double ratio = wall > 0 ? simulated / wall : 0;
     state.counters["simulated_s"] = simulated / static_cast<double>(state.iterations());
-    state.counters["faster_than_real_time"] = wall > 0 ? simulated / wall : 0;
     state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+    state.counters["fight_ratio"] = ratio;
+    state.counters["budget_ratio"] = ratio > 0 ? FIGHT_RATIO_BUDGET / ratio : 0;
 }
-BENCHMARK(BM_FullFight)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FullFight)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+/// Every frame of the second fight of a game (the first one warms the pools and buffers up).
 void BM_FightFrame(benchmark::State& state) {
-    auto game = FullBoardGame();
+    auto game = full_board::MakeGame();
+    full_board::RunFight(*game);
+    if (!full_board::BackToLobby(*game)) {
+        state.SkipWithError("the lobby never came back after the first fight");
+        return;
+    }
+    full_board::StageEnemyArmy();
     GameController::Instante->StartFight();
-    game->Frames(60);  // into the melee
-    long long allocations = 0, frames = 0, quietFrames = 0;
+    long long allocations = 0, frames = 0;
     for (auto _ : state) {
         if (GameController::Instante->gameState != GameState::Fight) {
-            state.SkipWithError("fight ended before the measurement finished");
-            break;
+            state.PauseTiming();
+            // The next fight, in the next room: every frame measured is a fight frame.
+            if (!full_board::BackToLobby(*game)) {
+                state.SkipWithError("the lobby never came back");
+                break;
+            }
+            full_board::StageEnemyArmy();
+            GameController::Instante->StartFight();
+            state.ResumeTiming();
         }
-        long long before = g_allocations.load();
+        const long long before = g_allocations.load();
         game->Frames(1);
-        long long made = g_allocations.load() - before;
-        allocations += made;
-        quietFrames += made == 0;
+        allocations += g_allocations.load() - before;
         ++frames;
     }
-    state.counters["allocations_per_frame"] =
-        frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
-    state.counters["frames_without_allocation"] =
-        frames ? static_cast<double>(quietFrames) / static_cast<double>(frames) : 0;
+    const double perFrame = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+    state.counters["allocations"] = perFrame;
+    state.counters["budget_ratio"] = allocations == 0 ? 0 : 1 + perFrame;
 }
-BENCHMARK(BM_FightFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(BM_FightFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+/// What a save point costs the frame: the median time SaveData() takes to return.
+void BM_SaveData(benchmark::State& state) {
+    auto game = full_board::MakeGame();
+    std::vector<double> costs;
+    costs.reserve(4096);
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        SaveLoadManager::SaveData();
+        costs.push_back(Seconds(start) * 1e6);
+        // A save per kill: about one every few frames, not back to back.
+        state.PauseTiming();
+        game->Frames(1);
+        state.ResumeTiming();
+    }
+    const double median = Median(costs);
+    state.counters["save_frame_us"] = median;
+    state.counters["budget_ratio"] = median / SAVE_FRAME_BUDGET_US;
+}
+BENCHMARK(BM_SaveData)->Unit(benchmark::kMicrosecond)->Iterations(400);
+
+/// The busiest frame of a fight with the software renderer: every tenth frame of the fight is
+/// drawn three times and keeps its fastest draw (the others are noise); the slowest of those is
+/// the figure.
+void BM_RenderFight(benchmark::State& state) {
+    auto game = full_board::MakeGame();
+    auto renderer = SdlRenderer::CreateOffscreen(540, 960);
+    if (!renderer) {
+        state.SkipWithError("no offscreen renderer");
+        return;
+    }
+    double busiest = 0;
+    for (auto _ : state) {
+        GameController::Instante->StartFight();
+        for (int frame = 0; GameController::Instante->gameState == GameState::Fight && frame < 60 * 120;
+             ++frame) {
+            game->Frames(1);
+            if (frame % 10 != 0) continue;
+            double best = 1e9;
+            for (int k = 0; k < 3; ++k) {
+                const auto start = Clock::now();
+                renderer->Render();
+                best = std::min(best, Seconds(start) * 1e3);
+            }
+            busiest = std::max(busiest, best);
+        }
+    }
+    state.counters["render_ms"] = busiest;
+    state.counters["budget_ratio"] = busiest / RENDER_BUDGET_MS;
+}
+BENCHMARK(BM_RenderFight)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 /// One frame of the lobby drawn by the software renderer at the window's default size.
 void BM_RenderLobby(benchmark::State& state) {
-    auto game = FullBoardGame();
+    auto game = full_board::MakeGame();
     auto renderer = SdlRenderer::CreateOffscreen(540, 960);
     if (!renderer) {
         state.SkipWithError("no offscreen renderer");
@@ -116,17 +178,12 @@ void BM_RenderLobby(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderLobby)->Unit(benchmark::kMillisecond);
 
-void BM_SaveData(benchmark::State& state) {
-    auto game = FullBoardGame();
-    for (auto _ : state) SaveLoadManager::SaveData();
-}
-BENCHMARK(BM_SaveData)->Unit(benchmark::kMicrosecond);
-
 }  // namespace
 }  // namespace vx
 
 int main(int argc, char** argv) {
     vx::Log::SetConsole(false);
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
