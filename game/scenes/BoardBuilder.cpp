@@ -61,15 +61,21 @@ MergeGrid* BuildBoard(Scene& scene) {
     return grid;
 }
 
-std::vector<MergeEnemySlot*> BuildEnemySlots(Scene& scene) {
+std::vector<EnemySlotPriority> GameEnemySlotPriorities() {
+    std::vector<EnemySlotPriority> priorities;
+    for (int i = 0; i < CELL_COUNT; ++i) priorities.push_back({FighterPriority(i), ArcherPriority(i)});
+    return priorities;
+}
+
+std::vector<MergeEnemySlot*> BuildEnemySlots(Scene& scene, const std::vector<EnemySlotPriority>& priorities) {
     GameObject* enemySide = scene.CreateObject("EnemySlots");
     std::vector<MergeEnemySlot*> enemySlots;
-    for (int i = 0; i < CELL_COUNT; ++i) {
+    for (size_t i = 0; i < priorities.size(); ++i) {
         GameObject* slot = scene.CreateObject(fmt::format("EnemySlot{}", i), enemySide->transform);
-        slot->transform->localPosition = EnemySlotPosition(i);
+        slot->transform->localPosition = EnemySlotPosition(static_cast<int>(i));
         auto* s = slot->AddComponent<MergeEnemySlot>();
-        s->fighterPriority = FighterPriority(i);
-        s->archerPriority = ArcherPriority(i);
+        s->fighterPriority = priorities[i].fighter;
+        s->archerPriority = priorities[i].archer;
         AddEnemySlotArt(*slot);
         enemySlots.push_back(s);
     }
@@ -81,14 +87,18 @@ Room BuildRoom(Scene& scene) {
     room.camera = BuildMainCamera(scene);
     room.switcher = BuildRooms(scene);
     room.grid = BuildBoard(scene);
-    room.enemySlots = BuildEnemySlots(scene);
+    room.enemySlots = BuildEnemySlots(scene, GameEnemySlotPriorities());
+    BuildRoomExits(scene, room);
+    return room;
+}
+
+void BuildRoomExits(Scene& scene, Room& room) {
     GameObject* nextRoom = scene.CreateObject("NextRoomPosition");
     nextRoom->transform->localPosition = NEXT_ROOM_POSITION;
     room.nextRoom = nextRoom->transform;
     GameObject* prevRoom = scene.CreateObject("PrevRoomPosition");
     prevRoom->transform->localPosition = PREV_ROOM_POSITION;
     room.prevRoom = prevRoom->transform;
-    return room;
 }
 
 std::vector<LevelChapter> BuildChapters(const BalanceTable& defaults) {

@@ -28,8 +28,18 @@ Camera* BuildMainCamera(Scene& scene);
 LocationSwitcher* BuildRooms(Scene& scene);
 /// The merge board: a backing surface and fifteen cells, three rows of five.
 MergeGrid* BuildBoard(Scene& scene);
-/// The fifteen enemy cells ("EnemySlots"): fighters wanted in front, archers behind.
-std::vector<MergeEnemySlot*> BuildEnemySlots(Scene& scene);
+/// Which enemy cells an enemy army fills first: the lower the number, the sooner.
+struct EnemySlotPriority {
+    int fighter;
+    int archer;
+};
+/// The game's fifteen enemy cells: fighters wanted in front, archers behind.
+std::vector<EnemySlotPriority> GameEnemySlotPriorities();
+/// The enemy cells ("EnemySlots"), one per entry of `priorities`, laid out in rows of five from
+/// the front.
+std::vector<MergeEnemySlot*> BuildEnemySlots(Scene& scene, const std::vector<EnemySlotPriority>& priorities);
+/// The two marks the army walks between rooms: "NextRoomPosition" and "PrevRoomPosition".
+void BuildRoomExits(Scene& scene, Room& room);
 /// Camera, rooms, board, enemy cells and the two room exits, in this order.
 Room BuildRoom(Scene& scene);
 

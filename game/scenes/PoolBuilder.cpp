@@ -140,6 +140,14 @@ ObjectTemplate HealthBarTemplate() {
     return t;
 }
 
+ObjectTemplate FlyCoinTemplate() {
+    return PickupTemplate<FlyCoin>("FlyCoin", "coin", COIN_GOLD);
+}
+
+ObjectTemplate ExperienceOrbTemplate() {
+    return PickupTemplate<ExperienceOrb>("ExperienceOrb", "orb", {0.45f, 0.75f, 1, 1});
+}
+
 ObjectPooling* BuildPool(Scene& scene, const BalanceTable& defaults) {
     GameObject* poolObj = scene.CreateObject("ObjectPooling");
     auto* pool = poolObj->AddComponent<ObjectPooling>();
@@ -159,12 +167,8 @@ ObjectPooling* BuildPool(Scene& scene, const BalanceTable& defaults) {
     pool->_objectToPool.push_back(
         {"ArrowVFX", EffectTemplate("ArrowVFX", "arrow", 0.35f, {0.9f, 0.8f, 0.5f, 1}), 24, {}});
     pool->_objectToPool.push_back({"HealthIndicator", HealthBarTemplate(), 30, {}});
-    pool->_objectToPool.push_back({"FlyCoin", PickupTemplate<FlyCoin>("FlyCoin", "coin", COIN_GOLD), 60, {}});
-    pool->_objectToPool.push_back(
-        {"ExperienceOrb",
-         PickupTemplate<ExperienceOrb>("ExperienceOrb", "orb", {0.45f, 0.75f, 1, 1}),
-         40,
-         {}});
+    pool->_objectToPool.push_back({"FlyCoin", FlyCoinTemplate(), 60, {}});
+    pool->_objectToPool.push_back({"ExperienceOrb", ExperienceOrbTemplate(), 40, {}});
     return pool;
 }
 

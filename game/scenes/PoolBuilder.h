@@ -19,6 +19,9 @@ ObjectTemplate EffectTemplate(const std::string& name, const std::string& effect
                               Color color);
 /// A unit's floating health bar.
 ObjectTemplate HealthBarTemplate();
+/// The coin and the orb a kill pays out, flying to the top bar.
+ObjectTemplate FlyCoinTemplate();
+ObjectTemplate ExperienceOrbTemplate();
 
 /// The "ObjectPooling" object with every unit body, the effects, the health bars, the coins and
 /// the orbs.

@@ -43,6 +43,8 @@
 #include "game/progression/CollectionPanel.h"
 #include "game/progression/PlayerLevelController.h"
 #include "game/scenery/AudioManager.h"
+#include "game/scenes/BoardBuilder.h"
+#include "game/scenes/PoolBuilder.h"
 #include "game/scenes/SceneLayout.h"
 #include "game/skills/SkillsController.h"
 
@@ -60,8 +62,8 @@ protected:
     }
 };
 
-/// A small game scene for the board tests: a camera looking straight down at a board of 15
-/// cells over a backing surface, a pool with every unit body, the cloud, the slash and the
+/// A small game scene for the board tests: a camera looking straight down at the game's board
+/// (15 cells over a backing surface), a pool with every unit body, the cloud, the slash and the
 /// health bar, the audio manager, and the managers the board and the units talk to (game,
 /// level, player level, skills, HUD), parked on an inactive object so that only their fields
 /// and operations take part.
@@ -94,7 +96,7 @@ protected:
         return clips;
     }
 
-    static ObjectTemplate UnitTemplate(EntityType type, int level) {
+    static ObjectTemplate TestUnitTemplate(EntityType type, int level) {
         ObjectTemplate t;
         t.name = EntityPoolName(type, level);
         t.build = [type, level](GameObject& go) {
@@ -122,34 +124,6 @@ protected:
         return t;
     }
 
-    static ObjectTemplate EffectTemplate(const std::string& name) {
-        ObjectTemplate t;
-        t.name = name;
-        t.build = [](GameObject& go) {
-            auto* ps = go.AddComponent<ParticleSystem>();
-            ps->duration = 5;
-            ps->playOnEnable = true;
-            ps->disableWhenDone = true;
-        };
-        return t;
-    }
-
-    static ObjectTemplate HealthBarTemplate() {
-        ObjectTemplate t;
-        t.name = "HealthIndicator";
-        t.rectTransform = true;
-        t.build = [](GameObject& go) {
-            Scene& scene = *go.scene();
-            GameObject* visible = scene.CreateObject("Bar", go.transform, true);
-            GameObject* fill = scene.CreateObject("Fill", visible->transform, true);
-            auto* bar = go.AddComponent<EntityHealthIndicator>();
-            bar->img = fill->AddComponent<Image>();
-            bar->tr = go.transform;
-            bar->indicator = visible;
-        };
-        return t;
-    }
-
     /// Builds and starts the scene; `extra` adds test-specific objects after the common ones.
     void Build(const std::function<void(Scene&)>& extra = {}) {
         engine.scenes().Register("S", [this, extra](Scene& s) {
@@ -159,31 +133,19 @@ protected:
             cam = camObj->AddComponent<Camera>();
             cam->isMain = true;
 
-            GameObject* boardObj = s.CreateObject("MergeGrid");
-            GameObject* backing = s.CreateObject("BoardSurface", boardObj->transform);
-            backing->layer = layout::BOARD_LAYER;
-            backing->transform->localPosition = layout::BOARD_CENTER;
-            backing->AddComponent<BoxCollider>()->size = layout::BOARD_SURFACE_SIZE;
-            GameObject* cells = s.CreateObject("Cells", boardObj->transform);
-            for (int i = 0; i < layout::CELL_COUNT; ++i) {
-                GameObject* cell = s.CreateObject(fmt::format("Cell{}", i), cells->transform);
-                cell->layer = layout::CELL_LAYER;
-                cell->transform->localPosition = layout::CellPosition(i);
-                cell->AddComponent<BoxCollider>()->size = layout::CELL_COLLIDER_SIZE;
-                cell->AddComponent<MergeSlot>();
-            }
-            grid = boardObj->AddComponent<MergeGrid>();
-            grid->allGrids = cells->transform;
-            grid->_mergeSlotLayerMask = LayerMask::GetMask({layout::CELL_LAYER, layout::BOARD_LAYER});
+            grid = BuildBoard(s);
 
             pool = s.CreateObject("ObjectPooling")->AddComponent<ObjectPooling>();
             for (EntityType type : {EntityType::Fighter, EntityType::Archer}) {
                 for (int level = 1; level <= GameController::MAX_ENTITY_LEVEL; ++level)
                     pool->_objectToPool.push_back(
-                        {EntityPoolName(type, level), UnitTemplate(type, level), 3, {}});
+                        {EntityPoolName(type, level), TestUnitTemplate(type, level), 3, {}});
             }
-            pool->_objectToPool.push_back({"CloudVFX", EffectTemplate("CloudVFX"), 2, {}});
-            pool->_objectToPool.push_back({"SlashVFX", EffectTemplate("SlashVFX"), 2, {}});
+            // Effects that outlast a drop, so a test sees which ones played.
+            pool->_objectToPool.push_back(
+                {"CloudVFX", EffectTemplate("CloudVFX", "cloud", 5, Color::White()), 2, {}});
+            pool->_objectToPool.push_back(
+                {"SlashVFX", EffectTemplate("SlashVFX", "slash", 5, Color::White()), 2, {}});
             pool->_objectToPool.push_back({"HealthIndicator", HealthBarTemplate(), 4, {}});
 
             GameObject* audioObj = s.CreateObject("Audio");
