@@ -119,7 +119,9 @@ int ParseBalanceSheet(std::string_view text, SheetKind kind, BalanceTable& table
             case SheetKind::PassivePerLevel:
             case SheetKind::ActivePerLevel:
                 for (size_t j = 1; j < cells.size(); ++j) {
-                    if (kind == SheetKind::ActivePerLevel && Trim(cells[j]).empty()) break;
+                    // A row ends at its first empty cell: published sheets pad short rows
+                    // with empty cells up to the longest one.
+                    if (Trim(cells[j]).empty()) break;
                     auto v = number(j);
                     if (!v) break;
                     pending.emplace_back(fmt::format("{}{}", label, j), *v);

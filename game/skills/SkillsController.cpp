@@ -1,58 +1,493 @@
 #include "game/skills/SkillsController.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Rounding.h"
+#include "engine/core/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "game/ads/MediationAds.h"
 #include "game/battle/GameController.h"
+#include "game/battle/UIController.h"
+#include "game/board/Entity.h"
 #include "game/core/DebugBalance.h"
+#include "game/core/ObjectPooling.h"
 #include "game/progression/PlayerLevelController.h"
 #include "game/session/SaveLoadManager.h"
+#include "game/skills/AddSkillButton.h"
+#include "game/skills/FlyingSkill.h"
+#include "game/skills/SkillButton.h"
+#include "game/skills/SkillCatalog.h"
 
 namespace vx {
 
+namespace {
+
+// The card row: three cards 15 apart; after a pick the two others slide together.
+constexpr float ROW_SPACING = 15;
+constexpr float GAP_OPEN = 300;
+constexpr float ROW_CLOSED_SPACING = -200;
+constexpr float SLIDE_SPEED = 1.5f;  // slide progress per second of fixed step, per rendered frame
+constexpr float FLY_ICON_WAIT = 0.45f;
+
+// Balance keys by position in passiveSkills.
+constexpr const char* PASSIVE_KEYS[] = {
+    "ARMOR", "ATTACK BOOST", "COOLDOWN REDUCTION", "EXPERIENCE BOOST", "GOLD INCOME", "HPBOOST"};
+struct ActiveKeys {
+    const char* first;
+    const char* second;
+    const char* cooldown;
+};
+// Balance keys by position in activeSkills; one cooldown (suffix 1) for all levels.
+constexpr ActiveKeys ACTIVE_KEYS[] = {
+    {"CHAINLIGHTING HITCOUNT", "CHAINLIGHTING DAMAGE", "CHAINLIGHTING COOLDOWN1"},
+    {"FROST BREATH HITCOUNT", "FROST BREATH FREEZETIME", "FROST BREATH COOLDOWN1"},
+    {"HEAL HITCOUNT", "HEAL HEALTH", "HEAL COOLDOWN1"},
+    {"INVULNERABILITY HITCOUNT", "INVULNERABILITY TIME", "INVULNERABILITY COOLDOWN1"},
+    {"METEOR HITRADIUS", "METEOR DAMAGE", "METEOR COOLDOWN1"},
+    {"RPG HITCOUNT", "RPG DAMAGE", "RPG COOLDOWN1"},
+};
+
+PlayerLevelController* PlayerLevel() {
+    GameController* game = GameController::Instante;
+    return game ? game->playerLevelController : nullptr;
+}
+
+// A pending level-up answered. The count never goes below zero: a rewarded skill taken after the
+// last choice must not swallow the player's next level-up.
+void LowerPendingLevels() {
+    if (PlayerLevelController* p = PlayerLevel())
+        p->recievedNewLevels = std::max(0, p->recievedNewLevels - 1);
+}
+
+void Show(GameObject* go, bool on) {
+    if (go) go->SetActive(on);
+}
+
+template <class T>
+bool Owns(const std::vector<T*>& list, const Skill* skill) {
+    return std::find(list.begin(), list.end(), skill) != list.end();
+}
+
+}  // namespace
+
+SkillsController::SkillsController() {
+    ownAssets_ = MakeSkillAssets();
+    for (auto& asset : ownAssets_) {
+        if (auto* a = dynamic_cast<SkillActive*>(asset.get())) activeSkills.push_back(a);
+        if (auto* p = dynamic_cast<SkillPassive*>(asset.get())) passiveSkills.push_back(p);
+    }
+}
+
+SkillsController::~SkillsController() = default;
+
 void SkillsController::Awake() {
     DebugBalance::onLoaded.Subscribe(this, [this](const BalanceTable& t) { OnBalanceLoaded(t); });
-    SaveLoadManager::onLoaded.Subscribe(this, [this](::vx::SaveData d) { OnDataLoaded(d); });
+    SaveLoadManager::onLoaded.Subscribe(this, [this](::vx::SaveData d) { OnDataLoaded(std::move(d)); });
+}
+
+void SkillsController::Update() {
+    effects.Advance(Time::deltaTime);
+}
+
+SkillActive* SkillsController::FindActive(SkillType type) const {
+    for (SkillActive* s : activeSkills) {
+        if (s && s->skillType == type) return s;
+    }
+    return nullptr;
+}
+
+SkillPassive* SkillsController::FindPassive(SkillType type) const {
+    for (SkillPassive* s : passiveSkills) {
+        if (s && s->skillType == type) return s;
+    }
+    return nullptr;
+}
+
+SkillPassive* SkillsController::GetPassiveSkill(SkillType type) const {
+    for (SkillPassive* s : currentPassiveSkills) {
+        if (s->skillType == type) return s;
+    }
+    return nullptr;
+}
+
+SkillActive* SkillsController::GetActiveSkill(SkillType type) const {
+    for (SkillActive* s : currentActiveSkills) {
+        if (s->skillType == type) return s;
+    }
+    return nullptr;
 }
 
 float SkillsController::GetMultiplier(SkillType type) const {
-    // No passive skill can be owned yet (there are no skill assets in this build), so every
-    // multiplier is the neutral 1. Owned skills will answer from their level here.
-    (void)type;
-    return 1.0f;
-}
-
-void SkillsController::ResetCooldown() {
-    // Nothing to make ready: no active skill can be owned yet.
-}
-
-void SkillsController::ResetSkills() {
-    currentActiveSkills.clear();
-    currentPassiveSkills.clear();
+    const SkillPassive* skill = GetPassiveSkill(type);
+    return skill ? skill->GetMultiplier() : 1.0f;
 }
 
 void SkillsController::ReceiveNewLevel() {
-    newLevelsReceived += 1;
-    // The skill picker does not exist yet. Rather than leave the level-up pending forever (the
-    // player level would then never hand over another one), answer it at once as a declined
-    // choice, so the game never waits for a picker that cannot open.
-    GameController* game = GameController::Instante;
-    if (game && game->playerLevelController) game->playerLevelController->recievedNewLevels -= 1;
+    SelectSkills(false);
 }
 
-void SkillsController::SelectSkills(bool rewarded) {
-    (void)rewarded;
-    // No picker to open; the game keeps running (the time scale is left alone).
-    Log::Info("Skill picker not available");
+std::vector<Skill*> SkillsController::GetNewSkills(int count) {
+    std::vector<Skill*> a(activeSkills.begin(), activeSkills.end());
+    std::vector<Skill*> p(passiveSkills.begin(), passiveSkills.end());
+    std::vector<Skill*> offer;
+    while (count > 0) {
+        if (a.empty() && p.empty()) break;
+        // The kind is drawn afresh for every candidate, ineligible ones included.
+        const bool passive = Random::Range(0, 2) == 1;
+        std::vector<Skill*>* list = passive ? &p : &a;
+        if (list->empty()) list = passive ? &a : &p;
+        const int pick = Random::Range(0, static_cast<int>(list->size()));
+        Skill* candidate = (*list)[static_cast<size_t>(pick)];
+        bool eligible;
+        if (candidate->activeType == SkillActiveType::Passive) {
+            eligible = Owns(currentPassiveSkills, candidate)
+                           ? candidate->currentLevel < candidate->maxLevel
+                           : static_cast<int>(currentPassiveSkills.size()) < maxPassiveSkillCount;
+        } else {
+            eligible = Owns(currentActiveSkills, candidate)
+                           ? candidate->currentLevel < candidate->maxLevel
+                           : static_cast<int>(currentActiveSkills.size()) < maxActiveSkillCount;
+        }
+        if (eligible) {
+            offer.push_back(candidate);
+            --count;
+        }
+        list->erase(list->begin() + pick);
+    }
+    return offer;
+}
+
+void SkillsController::SetRowLayout(float left, float spacing, float right) {
+    if (!horizontalLayoutGroup) return;
+    horizontalLayoutGroup->paddingLeft = left;
+    horizontalLayoutGroup->spacing = spacing;
+    horizontalLayoutGroup->paddingRight = right;
+}
+
+void SkillsController::SelectSkills(bool isReward) {
+    if (lastCollectedSkill) {
+        Show(lastCollectedSkill->gameObject, true);
+        lastCollectedSkill = nullptr;
+    }
+    SetRowLayout(0, ROW_SPACING, 0);
+    const std::vector<Skill*> offer = GetNewSkills(3);
+    if (offer.empty()) {
+        // Nothing can be taken: the pending level is dropped and nothing opens.
+        LowerPendingLevels();
+        return;
+    }
+    Time::timeScale = 0;
+    Show(addSkillPanel, true);
+    for (size_t i = 0; i < allAddSkillButtons.size(); ++i) {
+        AddSkillButton* card = allAddSkillButtons[i];
+        if (!card) continue;
+        if (i < offer.size()) {
+            Show(card->gameObject, true);
+            card->Initialize(offer[i]);
+            card->SetReward(isReward);
+        } else {
+            Show(card->gameObject, false);
+        }
+    }
+    Show(noThanksButton, isReward);
+    Show(newLevelTitle, !isReward);
+}
+
+void SkillsController::GrantActive(SkillActive* skill) {
+    if (Owns(currentActiveSkills, skill)) {
+        // Its button keeps the stars it got when the skill was first owned.
+        skill->currentLevel += 1;
+        return;
+    }
+    currentActiveSkills.push_back(skill);
+    skill->currentLevel += 1;
+    for (SkillButton* button : allSkillButtons) {
+        if (!button || button->gameObject->activeSelf()) continue;
+        button->gameObject->SetActive(true);
+        button->Initialize(skill);
+        break;
+    }
+}
+
+void SkillsController::GrantPassive(SkillPassive* skill) {
+    if (!Owns(currentPassiveSkills, skill)) currentPassiveSkills.push_back(skill);
+    skill->currentLevel += 1;
+    if (skill->skillType != SkillType::Passive_HPBoost) return;
+    // Living units keep their share of their unboosted health (at most all of it), applied to
+    // the newly boosted maximum.
+    GameController* game = GameController::Instante;
+    if (!game) return;
+    const float m = skill->GetMultiplier();
+    for (Entity* unit : game->playerArmy) {
+        if (!unit || unit->isDeath) continue;
+        const int main = unit->GetMainHealth();
+        if (main <= 0) continue;
+        const float h = static_cast<float>(main);
+        const float share = Mathf::Clamp01(static_cast<float>(unit->currentHealth) / h);
+        unit->currentHealth = RoundToInt(m * h * share);
+    }
+}
+
+void SkillsController::AddActiveSkill(SkillType type, bool isReward, AddSkillButton* btn,
+                                      bool spawnFlySkill) {
+    if (spawnFlySkill && !isReward) StartCoroutine(SpawnFlyingSkill(btn));
+    GameController* game = GameController::Instante;
+    if (isReward && game && game->canUseRewardAd) {
+        adAddSkillButton = btn;
+        adSkillType = type;
+        adSkillActiveType = SkillActiveType::Active;
+        MediationAds::Instance().ShowRewardedAd("add_skill", AdRewardType::GetSkill);
+        return;
+    }
+    // A card's skill is taken once, however often it is clicked.
+    if (btn && btn == lastCollectedSkill) return;
+    lastCollectedSkill = btn;
+    if (SkillActive* skill = FindActive(type)) GrantActive(skill);
+    CloseChoice();
+    SaveLoadManager::SaveData();
+}
+
+void SkillsController::AddPassiveSkill(SkillType type, bool isReward, AddSkillButton* btn,
+                                       bool spawnFlySkill) {
+    if (spawnFlySkill && !isReward) StartCoroutine(SpawnFlyingSkill(btn));
+    GameController* game = GameController::Instante;
+    if (isReward && game && game->canUseRewardAd) {
+        adAddSkillButton = btn;
+        adSkillType = type;
+        adSkillActiveType = SkillActiveType::Passive;
+        MediationAds::Instance().ShowRewardedAd("add_skill", AdRewardType::GetSkill);
+        return;
+    }
+    if (btn && btn == lastCollectedSkill) return;
+    lastCollectedSkill = btn;
+    if (SkillPassive* skill = FindPassive(type)) GrantPassive(skill);
+    if (isReward) {
+        // No video could be asked for: the skill is granted directly and the offer stays open.
+        SaveLoadManager::SaveData();
+        return;
+    }
+    CloseChoice();
+    SaveLoadManager::SaveData();
+}
+
+void SkillsController::CloseChoice() {
+    Time::timeScale = 1;
+    Show(addSkillPanel, false);
+    LowerPendingLevels();
+    PlayerLevelController* p = PlayerLevel();
+    if (!p || p->recievedNewLevels <= 0) {
+        if (adSkillsRoutine_) StopCoroutine(adSkillsRoutine_);
+        adSkillsRoutine_ = StartCoroutine(AdSkills());
+    } else {
+        SelectSkills(false);
+    }
+}
+
+void SkillsController::OnAdComplete() {
+    if (lastCollectedSkill) Show(lastCollectedSkill->gameObject, true);
+    if (adSkillActiveType == SkillActiveType::Passive) {
+        AddPassiveSkill(adSkillType, false, adAddSkillButton, true);
+    } else {
+        AddActiveSkill(adSkillType, false, adAddSkillButton, true);
+    }
+    if (adSkillsRoutine_) {
+        StopCoroutine(adSkillsRoutine_);
+        adSkillsRoutine_ = {};
+    }
+    Time::timeScale = 1;
+    Show(addSkillPanel, false);
+    SetRowLayout(0, ROW_SPACING, 0);
+}
+
+void SkillsController::NoThanks() {
+    Time::timeScale = 1;
+    Show(addSkillPanel, false);
+}
+
+void SkillsController::StopEverything() {
+    effects.StopAll();
+    StopAllCoroutines();
+    adSkillsRoutine_ = {};
+}
+
+void SkillsController::ResetSkills() {
+    for (Image* icon : skillIcons) {
+        if (icon) Show(icon->gameObject, false);
+    }
+    currentActiveSkills.clear();
+    currentPassiveSkills.clear();
+    for (SkillActive* s : activeSkills) {
+        if (s) s->currentLevel = 0;
+    }
+    for (SkillPassive* s : passiveSkills) {
+        if (s) s->currentLevel = 0;
+    }
+    for (SkillButton* button : allSkillButtons) {
+        if (button) Show(button->gameObject, false);
+    }
+    if (GameController* game = GameController::Instante) {
+        for (Entity* unit : game->playerArmy) {
+            if (unit) unit->lockTakeDamage = false;
+        }
+    }
+    StopEverything();
+    UpdateSkillIcons();
+}
+
+void SkillsController::ResetCooldown() {
+    for (SkillButton* button : allSkillButtons) {
+        if (button) button->ResetCooldown();
+    }
+    if (GameController* game = GameController::Instante) {
+        for (Entity* unit : game->playerArmy) {
+            if (unit) unit->lockTakeDamage = false;
+        }
+    }
+    StopEverything();
+}
+
+void SkillsController::UpdateSkillIcons() {
+    const size_t a = currentActiveSkills.size();
+    for (size_t i = 0; i < a && i < skillIcons.size(); ++i) {
+        if (!skillIcons[i]) continue;
+        skillIcons[i]->sprite = currentActiveSkills[i]->icon;
+        Show(skillIcons[i]->gameObject, true);
+    }
+    for (size_t j = 0; j < currentPassiveSkills.size() && a + j < skillIcons.size(); ++j) {
+        if (!skillIcons[a + j]) continue;
+        skillIcons[a + j]->sprite = currentPassiveSkills[j]->icon;
+        Show(skillIcons[a + j]->gameObject, true);
+    }
+}
+
+Routine SkillsController::SpawnFlyingSkill(AddSkillButton* btn) {
+    ObjectPooling* pool = ObjectPooling::Instante;
+    GameObject* icon = pool ? pool->GetObject("FlyingSkill", true) : nullptr;
+    FlyingSkill* flying = icon ? icon->GetComponent<FlyingSkill>() : nullptr;
+    if (flying) {
+        UIController* ui = UIController::Instante;
+        if (ui && ui->inGamePanel && flying->tr) flying->tr->SetParent(ui->inGamePanel->transform, false);
+        RectTransform* from = btn ? dynamic_cast<RectTransform*>(btn->transform) : nullptr;
+        const std::string sprite = btn && btn->iconImg ? btn->iconImg->sprite : std::string();
+        flying->Initialized(from, ui ? ui->flyingSkill : nullptr, sprite);
+    }
+    co_await WaitForSecondsRealtime{FLY_ICON_WAIT};
+    UpdateSkillIcons();
+}
+
+Routine SkillsController::AdSkills() {
+    Time::timeScale = 0;
+    Show(addSkillPanel, true);
+    size_t b = 0;
+    for (size_t i = 0; i < allAddSkillButtons.size(); ++i) {
+        AddSkillButton* card = allAddSkillButtons[i];
+        if (!card) continue;
+        if (card != lastCollectedSkill) {
+            card->SetReward(true);
+        } else {
+            b = i;
+        }
+    }
+    Show(noThanksButton, true);
+    Show(newLevelTitle, false);
+    if (lastCollectedSkill) Show(lastCollectedSkill->gameObject, false);
+
+    // Open the gap where the taken card was, then close it frame by frame; the slide advances
+    // per rendered frame, so it runs while the game is paused.
+    if (b == 0) SetRowLayout(GAP_OPEN, ROW_SPACING, 0);
+    if (b == 1) SetRowLayout(0, GAP_OPEN + ROW_SPACING, 0);
+    if (b == 2) SetRowLayout(0, ROW_SPACING, GAP_OPEN);
+    for (float t = 0; t <= 1;) {
+        const float s = Mathf::Clamp01(t);
+        if (horizontalLayoutGroup) {
+            if (b == 0) {
+                horizontalLayoutGroup->paddingLeft = static_cast<float>(RoundToInt(GAP_OPEN - GAP_OPEN * s));
+                horizontalLayoutGroup->spacing = ROW_SPACING + (ROW_CLOSED_SPACING - ROW_SPACING) * s;
+            } else if (b == 1) {
+                horizontalLayoutGroup->spacing =
+                    GAP_OPEN + ROW_SPACING + (ROW_CLOSED_SPACING - GAP_OPEN - ROW_SPACING) * s;
+            } else {
+                horizontalLayoutGroup->paddingRight = static_cast<float>(RoundToInt(GAP_OPEN - GAP_OPEN * s));
+                horizontalLayoutGroup->spacing = ROW_SPACING + (ROW_CLOSED_SPACING - ROW_SPACING) * s;
+            }
+        }
+        t += SLIDE_SPEED * Time::fixedDeltaTime;
+        co_await WaitForEndOfFrame{};
+    }
+    SetRowLayout(0, ROW_CLOSED_SPACING, 0);
+}
+
+bool SkillsController::PickerOpen() const {
+    return addSkillPanel && addSkillPanel->activeInHierarchy();
 }
 
 void SkillsController::OnBalanceLoaded(const BalanceTable& data) {
-    // The skill values per level live on the skill assets, which this build does not have yet.
-    (void)data;
+    // Levels are the consecutive first keys from 1; a gap ends them.
+    for (size_t k = 0; k < std::size(PASSIVE_KEYS) && k < passiveSkills.size(); ++k) {
+        std::vector<float> values;
+        for (int i = 1;; ++i) {
+            auto it = data.find(fmt::format("{}{}", PASSIVE_KEYS[k], i));
+            if (it == data.end()) break;
+            values.push_back(it->second);
+        }
+        if (passiveSkills[k]) passiveSkills[k]->SetMultiplier(std::move(values));
+    }
+    for (size_t k = 0; k < std::size(ACTIVE_KEYS) && k < activeSkills.size(); ++k) {
+        const ActiveKeys& keys = ACTIVE_KEYS[k];
+        std::vector<float> first, second;
+        bool whole = true;
+        for (int i = 1;; ++i) {
+            auto f = data.find(fmt::format("{}{}", keys.first, i));
+            if (f == data.end()) break;
+            auto s = data.find(fmt::format("{}{}", keys.second, i));
+            if (s == data.end()) {
+                whole = false;
+                break;
+            }
+            first.push_back(f->second);
+            second.push_back(s->second);
+        }
+        auto cooldown = data.find(keys.cooldown);
+        if (!whole || cooldown == data.end()) {
+            // An incomplete skill keeps the values it had rather than half of new ones.
+            Log::Warning(
+                fmt::format("Balance: skill values of {} incomplete, kept as they were", keys.first));
+            continue;
+        }
+        if (activeSkills[k]) activeSkills[k]->SetSettings(cooldown->second, first, second);
+    }
 }
 
-void SkillsController::OnDataLoaded(SaveData data) {
-    // Saved skills are matched to skill assets by type; without assets there is nothing to
-    // restore, so the saved lists are left untouched in the file until the assets exist.
-    (void)data;
+void SkillsController::OnDataLoaded(SaveData saveData) {
+    ResetSkills();
+    // Saved skills are re-applied straight onto the assets and the skill bar, level by level, as
+    // the add operations would grant them, but without their picker steps: no card is compared
+    // or remembered, no choice is closed, the pending-level counter and the time scale are left
+    // alone, and nothing is saved from inside the load broadcast (the other managers may not have
+    // restored their part of the record yet). Records beyond the caps, of unknown skills or of
+    // the wrong kind are skipped; a level above what the balance now holds is kept within it.
+    for (const SkillData& record : saveData.activeSkills) {
+        SkillActive* skill = FindActive(record.skillType);
+        if (!skill || Owns(currentActiveSkills, skill)) continue;
+        if (static_cast<int>(currentActiveSkills.size()) >= maxActiveSkillCount) continue;
+        const int level = std::clamp(record.level, 1, std::max(1, skill->maxLevel));
+        for (int l = 0; l < level; ++l) GrantActive(skill);
+    }
+    for (const SkillData& record : saveData.passiveSkills) {
+        SkillPassive* skill = FindPassive(record.skillType);
+        if (!skill || Owns(currentPassiveSkills, skill)) continue;
+        if (static_cast<int>(currentPassiveSkills.size()) >= maxPassiveSkillCount) continue;
+        const int level = std::clamp(record.level, 1, std::max(1, skill->maxLevel));
+        for (int l = 0; l < level; ++l) GrantPassive(skill);
+    }
+    UpdateSkillIcons();
 }
 
 }  // namespace vx

@@ -1,35 +1,110 @@
 #pragma once
+#include <memory>
 #include <vector>
 
+#include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "game/core/SaveData.h"
 #include "game/core/Types.h"
-#include "game/skills/Skill.h"
+#include "game/skills/SkillActive.h"
+#include "game/skills/SkillEffects.h"
+#include "game/skills/SkillPassive.h"
 
 namespace vx {
 
-/// Owns the player's skills and answers the passive multipliers. A skill that is not owned
-/// multiplies by 1.
+class AddSkillButton;
+class HorizontalLayoutGroup;
+class Image;
+class SkillButton;
+
+/// Owns the player's skills: takes their per-level values from the balance table, keeps the
+/// owned active and passive skills, answers the passive multipliers, and runs the skill picker
+/// (a free choice on every new player level, then the other cards for rewarded videos; a whole
+/// rewarded offer at the start of a chapter). The active skills' effects run here, so that
+/// resetting the skills or starting a fight cuts them off.
 class SkillsController : public Behaviour {
 public:
-    std::vector<Skill*> currentActiveSkills;
-    std::vector<Skill*> currentPassiveSkills;
+    /// The six active skills in this order: ChainLighting, FrostBreath, Heal, Invulnerability,
+    /// Meteor, RPG. The balance values are placed by position.
+    std::vector<SkillActive*> activeSkills;
+    /// The six passive skills in this order: Armor, AttackBoost, CooldownReduction,
+    /// ExperienceBoost, GoldIncome, HPBoost.
+    std::vector<SkillPassive*> passiveSkills;
+    HorizontalLayoutGroup* horizontalLayoutGroup = nullptr;  // the picker's row of cards
+    GameObject* addSkillPanel = nullptr;                     // the picker
+    GameObject* noThanksButton = nullptr;
+    GameObject* newLevelTitle = nullptr;
+    std::vector<SkillButton*> allSkillButtons;
+    std::vector<AddSkillButton*> allAddSkillButtons;
+    std::vector<Image*> skillIcons;                   // a small icon per owned skill
+    std::vector<SkillActive*> currentActiveSkills;    // in order of first acquisition
+    std::vector<SkillPassive*> currentPassiveSkills;  // in order of first acquisition
+    int maxPassiveSkillCount = 3;
+    int maxActiveSkillCount = 3;
+    AddSkillButton* lastCollectedSkill = nullptr;
+    SkillType adSkillType = SkillType::Active_meteor;
+    SkillActiveType adSkillActiveType = SkillActiveType::Active;
+    AddSkillButton* adAddSkillButton = nullptr;
+
+    /// The effects of the active skills in the running battle.
+    SkillEffects effects;
+
+    /// Comes with its own twelve skill assets (display data and run-time levels); a scene may
+    /// point the two lists at others.
+    SkillsController();
+    ~SkillsController() override;
 
     void Awake() override;
-    /// The multiplier of a passive skill: 1 while it is not owned.
+    void Update() override;
+
+    /// The owned passive skill's multiplier; 1 for a passive that is not owned.
     float GetMultiplier(SkillType type) const;
-    /// Makes every owned active skill ready again at the start of a fight.
-    void ResetCooldown();
-    /// Drops every skill (chapter change).
-    void ResetSkills();
-    /// A new player level was reached: offers a choice of skills.
+    /// The first owned active skill of that type, or null.
+    SkillActive* GetActiveSkill(SkillType type) const;
+    /// A new player level was reached: a free choice of skills.
     void ReceiveNewLevel();
-    /// Opens the skill picker; `rewarded` makes every card ask for a rewarded ad.
-    void SelectSkills(bool rewarded);
+    /// Opens the picker with a fresh offer; `isReward` makes every card ask for a rewarded ad.
+    /// With nothing to offer the pending level is dropped and nothing opens.
+    void SelectSkills(bool isReward);
+    /// Takes an active skill (a card's click, a paid-out ad). `btn` is the card, or null.
+    void AddActiveSkill(SkillType type, bool isReward, AddSkillButton* btn, bool spawnFlySkill);
+    /// Takes a passive skill (a card's click, a paid-out ad). `btn` is the card, or null.
+    void AddPassiveSkill(SkillType type, bool isReward, AddSkillButton* btn, bool spawnFlySkill);
+    /// A rewarded video asked for by a card has paid out: grants that card's skill and closes
+    /// the picker.
+    void OnAdComplete();
+    /// The picker's decline button.
+    void NoThanks();
+    /// Drops every skill and cuts off every running effect (chapter change, load).
+    void ResetSkills();
+    /// Makes every skill ready and cuts off every running effect (start of each fight).
+    void ResetCooldown();
+    /// Draws an offer of up to `count` distinct skills that can be taken.
+    std::vector<Skill*> GetNewSkills(int count);
+
     void OnBalanceLoaded(const BalanceTable& data);
     void OnDataLoaded(SaveData data);
 
-    int newLevelsReceived = 0;  // level-ups handed over (state dumps and tests)
+    /// Whether the picker is open (state dumps, tests).
+    bool PickerOpen() const;
+
+private:
+    SkillActive* FindActive(SkillType type) const;
+    SkillPassive* FindPassive(SkillType type) const;
+    SkillPassive* GetPassiveSkill(SkillType type) const;
+    /// Makes `skill` owned, or one level higher; gives a newly owned active skill a button.
+    void GrantActive(SkillActive* skill);
+    void GrantPassive(SkillPassive* skill);
+    /// Closes a choice: resumes the game and opens the next pending choice, or the ad offer.
+    void CloseChoice();
+    void SetRowLayout(float left, float spacing, float right);
+    void UpdateSkillIcons();
+    void StopEverything();
+    Routine SpawnFlyingSkill(AddSkillButton* btn);
+    Routine AdSkills();
+
+    std::vector<std::unique_ptr<Skill>> ownAssets_;
+    Coroutine adSkillsRoutine_;
 };
 
 }  // namespace vx

@@ -122,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GameControllerTest, OrbsInFlightHoldTheResultUntilTheLastHasLanded) {
     BuildEmptyRoom();
     AddPlayerUnit(EntityType::Fighter, 1, 0);
-    Entity* enemy = AddEnemy(EntityType::Fighter, 3, {0, 0, 20});
+    // A level-1 enemy pays too little experience for a level-up, whose picker would pause the game.
+    Entity* enemy = AddEnemy(EntityType::Fighter, 1, {0, 0, 20});
     game->StartFight();
     Kill(enemy);
     game->KillEnemy(enemy);

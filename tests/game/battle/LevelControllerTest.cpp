@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Image.h"
@@ -363,8 +364,8 @@ TEST_P(NextRoomTest, WonFightWalksOutWaitsForTheResultAndWalksIntoTheNextRoom) {
     EXPECT_FLOAT_EQ(levelBar->fillLine->fillAmount,
                     static_cast<float>(level->currentLevel) /
                         static_cast<float>(level->GetCurrectChapter().levels.size()));
-    // This build's skills controller logs each opening of the rewarded picker.
-    EXPECT_EQ(CountMessages("Skill picker"), c.chapterChanges ? 1 : 0);
+    // Only a new chapter opens the rewarded skill offer, which pauses the game.
+    EXPECT_EQ(Time::timeScale, c.chapterChanges ? 0.0f : 1.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, NextRoomTest,

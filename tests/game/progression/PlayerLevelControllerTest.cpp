@@ -3,12 +3,13 @@
 #include <climits>
 #include <vector>
 
+#include "engine/core/Time.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/core/DebugBalance.h"
 #include "game/core/SaveFile.h"
 #include "game/hud/HudFixture.h"
 #include "game/session/SaveLoadManager.h"
-#include "game/skills/Skill.h"
+#include "game/skills/SkillsController.h"
 
 namespace vx::testing {
 namespace {
@@ -44,16 +45,16 @@ TEST_F(PlayerLevelTest, NewGameStartsEmptyAndLevelsUpAtTheThreshold) {
     playerLevel->flyingOrbs = 2;
     playerLevel->CollectExperience(109);  // 209: one short
     ExpectLevel(1, 100, 210, 109.0f / 110.0f);
-    EXPECT_EQ(skills->newLevelsReceived, 0);
+    EXPECT_EQ(Time::timeScale, 1.0f);  // no picker yet
 
     playerLevel->CollectExperience(1);  // exactly 210: not below the threshold
     ExpectLevel(2, 210, 305, 0.0f);
     EXPECT_EQ(playerLevel->currentExperience, 210);  // experience is cumulative
     EXPECT_EQ(playerLevel->levelText->text, "level 2");
     EXPECT_EQ(playerLevel->flyingOrbs, 0);
-    EXPECT_EQ(skills->newLevelsReceived, 1);
-    // This build's skills controller answers the level-up at once, so nothing stays pending.
-    EXPECT_EQ(playerLevel->recievedNewLevels, 0);
+    // The skills controller opened its choice, which pauses the game until it is answered.
+    EXPECT_EQ(Time::timeScale, 0.0f);
+    EXPECT_EQ(playerLevel->recievedNewLevels, 1);
 }
 
 TEST_F(PlayerLevelTest, OneOrbRaisesOneLevelTheNextOrbTheSecond) {
@@ -61,7 +62,7 @@ TEST_F(PlayerLevelTest, OneOrbRaisesOneLevelTheNextOrbTheSecond) {
     ExpectLevel(2, 210, 305, 1.0f);       // a full bar until the next level-up
     playerLevel->CollectExperience(1);
     ExpectLevel(3, 305, 442, (401.0f - 305.0f) / (442.0f - 305.0f));
-    EXPECT_EQ(skills->newLevelsReceived, 2);
+    EXPECT_EQ(playerLevel->recievedNewLevels, 2);  // the second choice waits for the first
 }
 
 TEST_F(PlayerLevelTest, PendingChoiceIsNotOfferedAgain) {
@@ -69,15 +70,16 @@ TEST_F(PlayerLevelTest, PendingChoiceIsNotOfferedAgain) {
     playerLevel->CollectExperience(110);
     EXPECT_EQ(playerLevel->currentLevel, 2);
     EXPECT_EQ(playerLevel->recievedNewLevels, 2);
-    EXPECT_EQ(skills->newLevelsReceived, 0);
+    EXPECT_EQ(Time::timeScale, 1.0f);  // the skills controller was not asked again
 }
 
 TEST_F(PlayerLevelTest, ResetGoesBackToLevelOneDropsSkillsAndSaves) {
     PreferenceStore::Instance().SetInt("first_tutorial", 1);  // saving is allowed
-    Skill active{SkillType::Active_Heal, SkillActiveType::Active, 2};
-    Skill passive{SkillType::Passive_Armor, SkillActiveType::Passive, 1};
-    skills->currentActiveSkills.push_back(&active);
-    skills->currentPassiveSkills.push_back(&passive);
+    SaveData owned;
+    owned.activeSkills = {{SkillType::Active_Heal, SkillActiveType::Active, 2}};
+    owned.passiveSkills = {{SkillType::Passive_Armor, SkillActiveType::Passive, 1}};
+    skills->OnDataLoaded(owned);
+    ASSERT_EQ(skills->currentActiveSkills.size(), 1u);
     SaveData saved;
     saved.currentPlayerLevel = 5;
     saved.currentPlayerExperience = 700;
