@@ -12,6 +12,7 @@
 #include "game/board/MergeGrid.h"
 #include "game/progression/BonusEntityPanel.h"
 #include "game/progression/ResultPanel.h"
+#include "game/skills/SkillsController.h"
 
 namespace vx {
 
@@ -261,6 +262,9 @@ void MediationAds::PayOut(AdRewardType type) {
             break;
         }
         case AdRewardType::GetSkill:
+            if (GameController* game = GameController::Instante) {
+                if (game->skillsController) game->skillsController->OnAdComplete();
+            }
             break;
         case AdRewardType::BonusEntity:
             if (BonusEntityPanel* panel = BonusPanel()) panel->OnAdComplete();

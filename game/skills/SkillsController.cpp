@@ -243,7 +243,8 @@ void SkillsController::AddActiveSkill(SkillType type, bool isReward, AddSkillBut
         adAddSkillButton = btn;
         adSkillType = type;
         adSkillActiveType = SkillActiveType::Active;
-        MediationAds::Instance().ShowRewardedAd("add_skill", AdRewardType::GetSkill);
+        if (MediationAds* ads = MediationAds::Instance)
+            ads->ShowRewardedAd("add_skill", AdRewardType::GetSkill);
         return;
     }
     // A card's skill is taken once, however often it is clicked.
@@ -262,7 +263,8 @@ void SkillsController::AddPassiveSkill(SkillType type, bool isReward, AddSkillBu
         adAddSkillButton = btn;
         adSkillType = type;
         adSkillActiveType = SkillActiveType::Passive;
-        MediationAds::Instance().ShowRewardedAd("add_skill", AdRewardType::GetSkill);
+        if (MediationAds* ads = MediationAds::Instance)
+            ads->ShowRewardedAd("add_skill", AdRewardType::GetSkill);
         return;
     }
     if (btn && btn == lastCollectedSkill) return;
