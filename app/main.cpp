@@ -9,18 +9,14 @@
 #include "app/ProgramOptions.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/input/Input.h"
-#include "engine/net/HttpClient.h"
 #include "engine/platform/Application.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Engine.h"
 #include "engine/store/DataFolder.h"
-#include "engine/store/PreferenceStore.h"
 #include "game/automation/AutomationSession.h"
-#include "game/core/GameEnvironment.h"
-#include "game/scenes/GameScenes.h"
+#include "game/session/GameStartup.h"
 
 namespace {
 
@@ -68,14 +64,12 @@ int main(int argc, char** argv) {
     settings.version = VANTRIX_VERSION;
     settings.bundledDataDir = vx::DataFolder::BundledData().string();
 
-    const std::filesystem::path dataDir = vx::DataFolder::Resolve(opt.dataDir);
-    vx::Log::OpenFile(dataDir / "vantrix.log");
-    vx::PreferenceStore::Instance().OpenOrRecover(dataDir / vx::PreferenceStore::FILE_NAME);
-    vx::HttpClient::Instance().SetSettings({settings.httpConnectTimeoutMs, settings.httpTotalTimeoutMs,
-                                            static_cast<size_t>(settings.httpMaxBytes)});
-    vx::Random::InitState(opt.seed ? *opt.seed : std::random_device{}());
-    vx::GameEnvironment::dataDir = dataDir;
-    vx::GameEnvironment::settings = settings;
+    vx::GameStart start;
+    start.dataDir = vx::DataFolder::Resolve(opt.dataDir);
+    start.settings = settings;
+    start.seed = opt.seed ? *opt.seed : std::random_device{}();
+    start.headless = opt.headless;
+    vx::Log::OpenFile(start.dataDir / "vantrix.log");
 
     // The window (or, headless, an offscreen picture for screenshots) outlives the engine.
     std::unique_ptr<vx::GameWindow> window;
@@ -103,15 +97,8 @@ int main(int argc, char** argv) {
     }
 
     vx::Engine engine;
-    if (window) {
-        engine.render = [&window] { window->Render(); };
-        engine.platformHooks.push_back([] { vx::HttpClient::Instance().Poll(); });
-    } else {
-        // Headless frames run faster than the clock; each may spend its 1/60 s on the network.
-        engine.platformHooks.push_back([] { vx::HttpClient::Instance().Poll(16); });
-    }
-    vx::RegisterGameScenes(engine.scenes());
-    engine.scenes().LoadScene(vx::LOADING_SCENE);
+    if (window) engine.render = [&window] { window->Render(); };
+    vx::StartGame(engine, start);
 
     // Input reported between two frames (by the protocol or the window) belongs to the next
     // frame, so the input frame turns over right after each engine frame.
