@@ -1,12 +1,25 @@
 #include "app/ProgramOptions.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "engine/net/Json.h"
 
 namespace vx {
+
+std::string DefaultSettingsFile() {
+    // Relative folders in these variables are to be ignored, as the desktop's rules say.
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config && std::filesystem::path(config).is_absolute())
+        return (std::filesystem::path(config) / "vantrix" / "settings.json").string();
+    const char* home = std::getenv("HOME");
+    if (home && std::filesystem::path(home).is_absolute())
+        return (std::filesystem::path(home) / ".config" / "vantrix" / "settings.json").string();
+    return "";
+}
 
 bool LoadSettingsFile(const std::string& path, GameSettings& settings, std::string& error) {
     std::ifstream in(path);
@@ -27,6 +40,10 @@ bool LoadSettingsFile(const std::string& path, GameSettings& settings, std::stri
             if ((*it)[i].is_string()) settings.balanceSheetIds[i] = (*it)[i].get<std::string>();
         }
     }
+    settings.attributionBaseUrl = JsonField(*json, "attributionBaseUrl", settings.attributionBaseUrl);
+    settings.storeBaseUrl = JsonField(*json, "storeBaseUrl", settings.storeBaseUrl);
+    settings.developerId = JsonField(*json, "developerId", settings.developerId);
+    settings.packageId = JsonField(*json, "packageId", settings.packageId);
     settings.httpConnectTimeoutMs = JsonField(*json, "httpConnectTimeoutMs", settings.httpConnectTimeoutMs);
     settings.httpTotalTimeoutMs = JsonField(*json, "httpTotalTimeoutMs", settings.httpTotalTimeoutMs);
     settings.httpMaxBytes = JsonField(*json, "httpMaxBytes", settings.httpMaxBytes);

@@ -20,6 +20,11 @@ struct ProgramOptions {
 
 /// Reads a settings file (JSON) into `settings`; keys that are absent keep their values.
 /// Returns false with a message when the file cannot be read or is malformed.
+/// The desktop's place for the settings when no --config is given:
+/// $XDG_CONFIG_HOME/vantrix/settings.json, else $HOME/.config/vantrix/settings.json; empty when
+/// neither variable gives an absolute folder.
+std::string DefaultSettingsFile();
+
 bool LoadSettingsFile(const std::string& path, GameSettings& settings, std::string& error);
 
 }  // namespace vx

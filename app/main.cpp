@@ -2,6 +2,7 @@
 // protocol.
 #include <CLI/CLI.hpp>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <random>
@@ -10,7 +11,9 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/AddressOpener.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/ShareSheet.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Engine.h"
@@ -53,11 +56,24 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     vx::GameSettings settings;
+    std::string settingsWarning;
     if (!opt.configFile.empty()) {
         std::string error;
         if (!vx::LoadSettingsFile(opt.configFile, settings, error)) {
             std::cerr << "vantrix: " << error << '\n';
             return 2;
+        }
+    } else if (const std::string file = vx::DefaultSettingsFile();
+               !file.empty() && std::filesystem::exists(file)) {
+        // The desktop's settings file is optional: a broken one is reported and the game starts
+        // on its defaults (a file named with --config must be right, or the program stops).
+        vx::GameSettings fromFile = settings;
+        std::string error;
+        if (vx::LoadSettingsFile(file, fromFile, error)) {
+            settings = fromFile;
+        } else {
+            settingsWarning = error + "; using the default settings";
+            std::cerr << "vantrix: " << settingsWarning << '\n';
         }
     }
     if (!opt.balanceUrl.empty()) settings.balanceBaseUrl = opt.balanceUrl;
@@ -70,6 +86,8 @@ int main(int argc, char** argv) {
     start.seed = opt.seed ? *opt.seed : std::random_device{}();
     start.headless = opt.headless;
     vx::Log::OpenFile(start.dataDir / "vantrix.log");
+    if (!settingsWarning.empty()) vx::Log::Warning(settingsWarning);
+    if (!settings.packageId.empty()) vx::Application::identifier = settings.packageId;
 
     // The window (or, headless, an offscreen picture for screenshots) outlives the engine.
     std::unique_ptr<vx::GameWindow> window;
@@ -92,6 +110,9 @@ int main(int argc, char** argv) {
     } audioCloser;
     if (window) {
         vx::AudioDevice::OpenDevice();
+        // Sharing copies to the desktop's clipboard; store pages open in the desktop's browser.
+        vx::ShareSheet::UseSystemClipboard();
+        vx::AddressOpener::UseDesktopOpener();
     } else {
         vx::AudioDevice::UseSilent("headless run");
     }

@@ -35,4 +35,23 @@ std::string UrlUnescape(std::string_view text) {
     return out;
 }
 
+std::string EscapeUnsafeUrlChars(std::string_view text) {
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        const bool unsafe = u <= 0x20 || u >= 0x7F || c == '#' || c == '"' || c == '<' || c == '>' ||
+                            c == '\\' || c == '^' || c == '`' || c == '{' || c == '|' || c == '}';
+        if (!unsafe) {
+            out.push_back(c);
+            continue;
+        }
+        out.push_back('%');
+        out.push_back(HEX[u >> 4]);
+        out.push_back(HEX[u & 15]);
+    }
+    return out;
+}
+
 }  // namespace vx

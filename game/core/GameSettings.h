@@ -14,6 +14,15 @@ struct GameSettings {
     /// Sheet ids in download order (level, fighter, archer, gold, experience, player level,
     /// buy, passive skills, active skills).
     std::array<std::string, 9> balanceSheetIds{"0", "1", "2", "3", "4", "5", "6", "7", "8"};
+    /// Base address (scheme and host) of the install-attribution endpoint.
+    std::string attributionBaseUrl;
+    /// Base address of the app store; its pages are base + "/store/apps/details?id=" + package
+    /// and base + "/store/apps/dev?id=" + developer id.
+    std::string storeBaseUrl;
+    /// The maker's id in the store.
+    std::string developerId;
+    /// The app's package identifier; empty keeps the built-in one.
+    std::string packageId;
     long httpConnectTimeoutMs = 3000;
     long httpTotalTimeoutMs = 10000;
     long httpMaxBytes = 4 * 1024 * 1024;

@@ -29,9 +29,10 @@ protected:
     std::vector<std::string> Run(const std::string& script, const std::string& extraArgs,
                                  int* exitCode = nullptr) {
         std::ofstream(dir / "script.txt") << script;
-        std::string cmd = std::string(VANTRIX_BINARY) + " --headless --seed 7 --data-dir " +
-                          (dir / "data").string() + " --script " + (dir / "script.txt").string() + " " +
-                          extraArgs + " 2>/dev/null";
+        // The desktop's settings folder is the test's own, never the developer's.
+        std::string cmd = "XDG_CONFIG_HOME=" + (dir / "config").string() + " " + std::string(VANTRIX_BINARY) +
+                          " --headless --seed 7 --data-dir " + (dir / "data").string() + " --script " +
+                          (dir / "script.txt").string() + " " + extraArgs + " 2>/dev/null";
         std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
         std::vector<std::string> lines;
         std::array<char, 1 << 16> buf{};
@@ -157,6 +158,30 @@ TEST_F(ProgramTest, AFailedScreenshotIsAnErrorAndAnyErrorEndsTheScriptWithStatus
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1].rfind("error: ", 0), 0u) << lines[1];
     EXPECT_EQ(code, 1) << "one error answer is enough, whatever its text";
+}
+
+TEST_F(ProgramTest, WithoutConfigTheDesktopSettingsFileIsReadAndABrokenOneIgnored) {
+    LoopbackServer server;
+    server.SetSheet("6", "START GAME MONEY,777\n");
+    std::filesystem::create_directories(dir / "config" / "vantrix");
+    std::ofstream(dir / "config" / "vantrix" / "settings.json")
+        << R"({"balanceBaseUrl": ")" << server.BaseUrl() << R"("})";
+    auto lines = Run("wait-for scene Game 30\nstate\n", "");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(nlohmann::json::parse(lines[1])["money"], 777);
+
+    std::filesystem::remove_all(dir / "data");
+    std::ofstream(dir / "config" / "vantrix" / "settings.json") << "{ not json";
+    int code = -1;
+    lines = Run("wait-for scene Game 30\nstate\n", "", &code);
+    ASSERT_EQ(lines.size(), 2u) << "the game starts on its defaults";
+    EXPECT_EQ(code, 0);
+    auto s = nlohmann::json::parse(lines[1]);
+    EXPECT_EQ(s["money"], 600);
+    bool reported = false;
+    for (const auto& line : s["log"])
+        reported |= line.get<std::string>().find("settings.json") != std::string::npos;
+    EXPECT_TRUE(reported) << "the broken file is reported in the log";
 }
 
 TEST_F(ProgramTest, CommandLineBasics) {

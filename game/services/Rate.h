@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+
+#include "engine/scene/Component.h"
+
+namespace vx {
+
+/// The store pages: the game's own (to rate it) and the maker's (more games). The store's base
+/// address and the maker's id are settings; an address that is not http or https is refused.
+class Rate : public Behaviour {
+public:
+    void RateApp();
+    void MoreGames();
+
+    /// The store's details page of `packageId`.
+    static std::string AppDetailsPage(const std::string& packageId);
+    /// The store's page of the maker `developerId`.
+    static std::string DeveloperPage(const std::string& developerId);
+};
+
+}  // namespace vx
