@@ -23,14 +23,22 @@ PushService* g_installed = nullptr;
 
 const char* ToString(PushDependencyStatus status) {
     switch (status) {
-        case PushDependencyStatus::Available: return "Available";
-        case PushDependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-        case PushDependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
-        case PushDependencyStatus::UnavailableMissing: return "UnavailableMissing";
-        case PushDependencyStatus::UnavailablePermission: return "UnavailablePermission";
-        case PushDependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
-        case PushDependencyStatus::UnavailableUpdateRequired: return "UnavailableUpdateRequired";
-        case PushDependencyStatus::UnavailableOther: return "UnavailableOther";
+        case PushDependencyStatus::Available:
+            return "Available";
+        case PushDependencyStatus::UnavailableDisabled:
+            return "UnavailableDisabled";
+        case PushDependencyStatus::UnavailableInvalid:
+            return "UnavailableInvalid";
+        case PushDependencyStatus::UnavailableMissing:
+            return "UnavailableMissing";
+        case PushDependencyStatus::UnavailablePermission:
+            return "UnavailablePermission";
+        case PushDependencyStatus::UnavailableUpdating:
+            return "UnavailableUpdating";
+        case PushDependencyStatus::UnavailableUpdateRequired:
+            return "UnavailableUpdateRequired";
+        case PushDependencyStatus::UnavailableOther:
+            return "UnavailableOther";
     }
     return "UnavailableOther";
 }

@@ -24,9 +24,12 @@ ShareSheet* g_installed = nullptr;
 
 const char* ToString(ShareResult result) {
     switch (result) {
-        case ShareResult::Shared: return "Shared";
-        case ShareResult::NotShared: return "NotShared";
-        case ShareResult::Unknown: return "Unknown";
+        case ShareResult::Shared:
+            return "Shared";
+        case ShareResult::NotShared:
+            return "NotShared";
+        case ShareResult::Unknown:
+            return "Unknown";
     }
     return "Unknown";
 }

@@ -28,14 +28,15 @@ Routine Notif::InitPush() {
     while (!check->done.load(std::memory_order_acquire)) co_await NextFrame{};
     if (check->status == PushDependencyStatus::Available) {
         app = service.DefaultApp();
-        service.tokenReceived.Subscribe(
-            this, [this](const std::string& sender, const std::string& token) { OnTokenReceived(sender, token); });
+        service.tokenReceived.Subscribe(this, [this](const std::string& sender, const std::string& token) {
+            OnTokenReceived(sender, token);
+        });
         service.messageReceived.Subscribe(
             this, [this](const std::string& sender, const PushMessage& e) { OnMessageReceived(sender, e); });
         Log::Info("Push messaging initialised");
     } else {
-        Log::Error(std::string("Could not resolve all push messaging dependencies: ") + ToString(check->status) +
-                   "; push messages cannot be used");
+        Log::Error(std::string("Could not resolve all push messaging dependencies: ") +
+                   ToString(check->status) + "; push messages cannot be used");
     }
 }
 

@@ -8,7 +8,8 @@
 namespace vx {
 
 std::string Rate::AppDetailsPage(const std::string& packageId) {
-    return GameEnvironment::settings.storeBaseUrl + "/store/apps/details?id=" + EscapeUnsafeUrlChars(packageId);
+    return GameEnvironment::settings.storeBaseUrl +
+           "/store/apps/details?id=" + EscapeUnsafeUrlChars(packageId);
 }
 
 std::string Rate::DeveloperPage(const std::string& developerId) {

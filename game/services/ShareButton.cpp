@@ -24,9 +24,10 @@ Routine ShareButton::TakeScreenshotAndShare() {
     co_await WaitForEndOfFrame{};
     bool opened = false;
     try {
-        opened = ShareSheet::Current().Share({SHARE_SUBJECT, url}, [](ShareResult result, const std::string& target) {
-            Log::Info(std::string("Share result: ") + ToString(result) + ", selected app: " + target);
-        });
+        opened = ShareSheet::Current().Share(
+            {SHARE_SUBJECT, url}, [](ShareResult result, const std::string& target) {
+                Log::Info(std::string("Share result: ") + ToString(result) + ", selected app: " + target);
+            });
     } catch (...) {
         opened = false;
     }
