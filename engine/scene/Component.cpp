@@ -26,6 +26,7 @@ void Behaviour::SetEnabled(bool value) {
     } else if (enableCalled_) {
         // Disabling a behaviour keeps its routines; only deactivating its object stops them.
         enableCalled_ = false;
+        Engine::Current()->RemoveRunning(this);
         OnDisable();
     }
 }
@@ -82,14 +83,17 @@ void Behaviour::RunAwake() {
     if (awoken_) return;
     awoken_ = true;
     sequence_ = Engine::Current()->NextSequence();
-    Engine::Current()->Register(this);
     Awake();
 }
 
 void Behaviour::RunEnable() {
     if (enableCalled_ || destroyed_) return;
     enableCalled_ = true;
-    if (!started_) Engine::Current()->QueueStart(this);
+    if (started_) {
+        Engine::Current()->AddRunning(this);
+    } else {
+        Engine::Current()->QueueStart(this);
+    }
     OnEnable();
 }
 
@@ -98,6 +102,7 @@ void Behaviour::RunDisable() {
     // behaviour was already disabled on its own and so gets no second OnDisable.
     if (enableCalled_) {
         enableCalled_ = false;
+        if (Engine* e = Engine::Current()) e->RemoveRunning(this);
         OnDisable();
     }
     StopAllCoroutines();
@@ -127,6 +132,9 @@ void Behaviour::RunActivation(std::vector<Behaviour*>& list) {
 void Behaviour::RunStart() {
     if (started_) return;
     started_ = true;
+    // Joins the per-frame lists before Start runs, as if it had been running all along: a
+    // Start that disables its own behaviour takes it off them again.
+    Engine::Current()->AddRunning(this);
     Start();
 }
 

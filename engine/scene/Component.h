@@ -1,8 +1,10 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -96,6 +98,15 @@ private:
     static void RunActivation(std::vector<Behaviour*>& list);
 
     uint64_t sequence_ = 0;  // order of Awake, for stable sorting within an execution order
+
+    // Which per-frame hooks the concrete type defines (see BehaviourHooksOf); a behaviour made
+    // some other way than AddComponent counts as defining all of them.
+    static constexpr uint8_t HOOK_UPDATE = 1, HOOK_LATE_UPDATE = 2, HOOK_FIXED_UPDATE = 4;
+    uint8_t hooks_ = HOOK_UPDATE | HOOK_LATE_UPDATE | HOOK_FIXED_UPDATE;
+    bool running_ = false;  // on the engine's hook lists: started, enabled, active in the scene
+    int runningOrder_ = 0;  // execution order it was listed under (no virtual call when destroyed)
+    template <class T>
+    friend constexpr uint8_t BehaviourHooksOf();
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -103,6 +114,32 @@ private:
     bool destroyed_ = false;
     std::vector<std::pair<std::string, std::function<void()>>> methods_;
 };
+
+/// The per-frame hooks (Update, LateUpdate, FixedUpdate) that behaviour type T defines itself
+/// or inherits from a class between it and Behaviour. A hook whose override cannot be seen from
+/// here (private, or overloaded) counts as defined, so nothing is ever left out.
+template <class T>
+constexpr uint8_t BehaviourHooksOf() {
+    uint8_t hooks = 0;
+    if constexpr (requires { &T::Update; }) {
+        if (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) hooks |= Behaviour::HOOK_UPDATE;
+    } else {
+        hooks |= Behaviour::HOOK_UPDATE;
+    }
+    if constexpr (requires { &T::LateUpdate; }) {
+        if (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>)
+            hooks |= Behaviour::HOOK_LATE_UPDATE;
+    } else {
+        hooks |= Behaviour::HOOK_LATE_UPDATE;
+    }
+    if constexpr (requires { &T::FixedUpdate; }) {
+        if (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>)
+            hooks |= Behaviour::HOOK_FIXED_UPDATE;
+    } else {
+        hooks |= Behaviour::HOOK_FIXED_UPDATE;
+    }
+    return hooks;
+}
 
 }  // namespace vx
 

@@ -19,8 +19,6 @@ bool Engine::Before(const Behaviour* a, const Behaviour* b) {
 Engine::Engine() {
     g_engine = this;
     Time::Reset();
-    behaviours_.reserve(1024);
-    pendingAdd_.reserve(256);
     pendingStart_.reserve(256);
     startBatch_.reserve(256);
     scenes_ = std::make_unique<SceneManager>();
@@ -55,38 +53,32 @@ BehaviourScratch::~BehaviourScratch() {
     if (!own_ && Engine::Current() == engine_) --engine_->scratchInUse_;
 }
 
-void Engine::Register(Behaviour* b) {
-    pendingAdd_.push_back(b);
-}
-
 void Engine::Unregister(Behaviour* b) {
-    std::erase(pendingAdd_, b);
     std::erase(pendingStart_, b);
     std::replace(startBatch_.begin(), startBatch_.end(), b, static_cast<Behaviour*>(nullptr));
-    auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
-    if (it == behaviours_.end()) return;
-    if (iterating_) {
-        *it = nullptr;
-        needsCompact_ = true;
-    } else {
-        behaviours_.erase(it);
-    }
+    RemoveRunning(b);
 }
 
 void Engine::QueueStart(Behaviour* b) {
     pendingStart_.push_back(b);
 }
 
-void Engine::MergePending() {
-    if (iterating_) return;
-    if (needsCompact_) {
-        std::erase(behaviours_, nullptr);
-        needsCompact_ = false;
-    }
-    for (Behaviour* b : pendingAdd_) {
-        behaviours_.insert(std::upper_bound(behaviours_.begin(), behaviours_.end(), b, Before), b);
-    }
-    pendingAdd_.clear();
+void Engine::AddRunning(Behaviour* b) {
+    if (b->running_) return;
+    b->running_ = true;
+    const int order = b->runningOrder_ = b->ExecutionOrder();
+    if (b->hooks_ & Behaviour::HOOK_UPDATE) updates_.Add(b, order, b->sequence_);
+    if (b->hooks_ & Behaviour::HOOK_LATE_UPDATE) lateUpdates_.Add(b, order, b->sequence_);
+    if (b->hooks_ & Behaviour::HOOK_FIXED_UPDATE) fixedUpdates_.Add(b, order, b->sequence_);
+}
+
+void Engine::RemoveRunning(Behaviour* b) {
+    if (!b->running_) return;
+    b->running_ = false;
+    const int order = b->runningOrder_;
+    if (b->hooks_ & Behaviour::HOOK_UPDATE) updates_.Remove(b, order, b->sequence_);
+    if (b->hooks_ & Behaviour::HOOK_LATE_UPDATE) lateUpdates_.Remove(b, order, b->sequence_);
+    if (b->hooks_ & Behaviour::HOOK_FIXED_UPDATE) fixedUpdates_.Remove(b, order, b->sequence_);
 }
 
 void Engine::RunStarts() {
@@ -99,18 +91,6 @@ void Engine::RunStarts() {
         if (b && !b->started() && b->isActiveAndEnabled()) b->RunStart();
     }
     startBatch_.clear();
-}
-
-template <class F>
-void Engine::ForEachRunning(F&& hook) {
-    MergePending();
-    iterating_ = true;
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->enableCalled() && b->started()) hook(b);
-    }
-    iterating_ = false;
-    MergePending();
 }
 
 void Engine::RunFrame(double realSeconds) {
@@ -136,16 +116,16 @@ void Engine::RunFrame(double realSeconds) {
         Time::fixedTime += Time::fixedDeltaTime;
         Time::fixedStepCount++;
         Time::deltaTime = Time::fixedDeltaTime;
-        ForEachRunning([](Behaviour* b) { b->FixedUpdate(); });
+        fixedUpdates_.ForEach([](Behaviour* b) { b->FixedUpdate(); });
         scheduler_.Resume(Scheduler::Phase::FixedStep);
     }
     Time::deltaTime = scaled;
 
     RunStarts();
-    ForEachRunning([](Behaviour* b) { b->Update(); });
+    updates_.ForEach([](Behaviour* b) { b->Update(); });
     scheduler_.RunDueInvokes();
     scheduler_.Resume(Scheduler::Phase::AfterUpdate);
-    ForEachRunning([](Behaviour* b) { b->LateUpdate(); });
+    lateUpdates_.ForEach([](Behaviour* b) { b->LateUpdate(); });
     if (render) render();
     scheduler_.Resume(Scheduler::Phase::EndOfFrame);
 }

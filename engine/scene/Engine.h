@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/routine/Scheduler.h"
+#include "engine/scene/HookList.h"
 
 namespace vx {
 
@@ -45,27 +46,26 @@ private:
     friend class BehaviourScratch;
 
     // Behaviour bookkeeping.
-    void Register(Behaviour* b);
+    /// Forgets a behaviour that is being destroyed.
     void Unregister(Behaviour* b);
     void QueueStart(Behaviour* b);
+    /// A behaviour started and enabled on an active object: it joins the lists of its hooks.
+    void AddRunning(Behaviour* b);
+    void RemoveRunning(Behaviour* b);
     uint64_t NextSequence() { return ++sequence_; }
     /// Execution order, then order of Awake.
     static bool Before(const Behaviour* a, const Behaviour* b);
 
-    void MergePending();
     void RunStarts();
-    template <class F>
-    void ForEachRunning(F&& hook);
 
     std::unique_ptr<SceneManager> scenes_;
     Scheduler scheduler_;
-    std::vector<Behaviour*> behaviours_;  // sorted by (ExecutionOrder, sequence); null = removed
-    std::vector<Behaviour*> pendingAdd_;
+    HookList updates_;
+    HookList lateUpdates_;
+    HookList fixedUpdates_;
     std::vector<Behaviour*> pendingStart_;
     std::vector<Behaviour*> startBatch_;
-    bool iterating_ = false;
     bool inFrame_ = false;
-    bool needsCompact_ = false;
     uint64_t sequence_ = 0;
     // Lists lent out by BehaviourScratch, one per nesting level, kept for reuse.
     std::vector<std::unique_ptr<std::vector<Behaviour*>>> scratch_;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +13,8 @@ class Component;
 class Behaviour;
 class Transform;
 class Scene;
+template <class T>
+constexpr uint8_t BehaviourHooksOf();
 
 /// A scene object: a name, an active flag, one transform and its components.
 /// Owned by its Scene; lives as long as the scene (pooled objects are never destroyed).
@@ -38,6 +41,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        if constexpr (std::is_base_of_v<Behaviour, T>) raw->hooks_ = BehaviourHooksOf<T>();
         Attach(std::move(c));
         return raw;
     }

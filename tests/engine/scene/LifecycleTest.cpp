@@ -186,6 +186,118 @@ TEST_F(LifecycleTest, DestroyedTransformLeavesItsParentAndChildren) {
     EXPECT_EQ(leaf->transform->position(), Vector3{}) << "no walk through a freed parent";
 }
 
+// Hooks defined in different places of a class hierarchy: every one must be called.
+struct UpdateOnly : Behaviour {
+    void Update() override { g_calls.push_back("UpdateOnly.Update"); }
+};
+struct LateFromBase : UpdateOnly {
+    void LateUpdate() override { g_calls.push_back("LateFromBase.LateUpdate"); }
+};
+class PrivateFixed : public Behaviour {
+    void FixedUpdate() override { g_calls.push_back("PrivateFixed.FixedUpdate"); }
+};
+struct Overloaded : Behaviour {
+    void Update() override { g_calls.push_back("Overloaded.Update"); }
+    void Update(int) {}
+};
+struct NoHooks : Behaviour {};
+
+TEST_F(LifecycleTest, EveryDefinedPerFrameHookIsCalledWhereverItIsDeclared) {
+    Load([](Scene& s) {
+        GameObject* go = s.CreateObject("A");
+        go->AddComponent<UpdateOnly>();
+        go->AddComponent<LateFromBase>();
+        go->AddComponent<PrivateFixed>();
+        go->AddComponent<Overloaded>();
+        go->AddComponent<NoHooks>();
+    });
+    engine.RunFrame(0.021);  // one fixed step
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"PrivateFixed.FixedUpdate", "UpdateOnly.Update", "UpdateOnly.Update",
+                                        "Overloaded.Update", "LateFromBase.LateUpdate"}));
+}
+
+// Enables, disables or re-enables another behaviour (or itself) from its Update, once.
+class Toggler : public Probe {
+public:
+    Toggler(std::string tag, int order) : Probe(std::move(tag), order) {}
+    std::function<void()> onUpdate;
+    void Update() override {
+        Probe::Update();
+        if (auto f = std::exchange(onUpdate, {})) f();
+    }
+};
+
+TEST_F(LifecycleTest, BehaviourEnabledOrDisabledDuringUpdateIsUpdatedOnlyIfStillAhead) {
+    Toggler *first = nullptr, *second = nullptr, *third = nullptr;
+    Load([&](Scene& s) {
+        first = s.CreateObject("1")->AddComponent<Toggler>("first", 1);
+        second = s.CreateObject("2")->AddComponent<Toggler>("second", 2);
+        third = s.CreateObject("3")->AddComponent<Toggler>("third", 3);
+    });
+    engine.RunFrame(1.0 / 60);
+    Take();
+    struct Case {
+        const char* what;
+        std::function<void()> setUp;  // before the frame
+        Toggler** actor;
+        std::function<void()> act;  // inside the actor's Update
+        std::vector<std::string> updates;
+    };
+    const std::vector<Case> cases{
+        {"a later one disabled is skipped",
+         nullptr,
+         &first,
+         [&] { third->SetEnabled(false); },
+         {"first.Update", "second.Update"}},
+        {"a later one enabled is updated",
+         [&] { third->SetEnabled(false); },
+         &first,
+         [&] { third->SetEnabled(true); },
+         {"first.Update", "second.Update", "third.Update"}},
+        {"an earlier one enabled waits for the next frame",
+         [&] { first->SetEnabled(false); },
+         &second,
+         [&] { first->SetEnabled(true); },
+         {"second.Update", "third.Update"}},
+        {"itself off and on again is not updated twice",
+         nullptr,
+         &second,
+         [&] {
+             second->SetEnabled(false);
+             second->SetEnabled(true);
+         },
+         {"first.Update", "second.Update", "third.Update"}},
+        {"a later one off and on again is updated once",
+         nullptr,
+         &first,
+         [&] {
+             third->SetEnabled(false);
+             third->SetEnabled(true);
+         },
+         {"first.Update", "second.Update", "third.Update"}},
+        {"a later object deactivated is skipped",
+         nullptr,
+         &first,
+         [&] { third->gameObject->SetActive(false); },
+         {"first.Update", "second.Update"}},
+    };
+    for (const Case& c : cases) {
+        for (Toggler* t : {first, second, third}) {
+            t->gameObject->SetActive(true);
+            t->SetEnabled(true);
+        }
+        if (c.setUp) c.setUp();
+        (*c.actor)->onUpdate = c.act;
+        engine.RunFrame(1.0 / 60);
+        std::vector<std::string> updates;
+        for (auto& call : Take()) {
+            if (call.ends_with(".Update")) updates.push_back(call);
+        }
+        EXPECT_EQ(updates, c.updates) << c.what;
+    }
+}
+
 TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
     Load([](Scene& s) { s.CreateObject("A")->AddComponent<Probe>("a"); });
     engine.RunFrame(1.0 / 60);

@@ -1,0 +1,47 @@
+#include "engine/scene/HookList.h"
+
+#include <algorithm>
+
+namespace vx {
+
+size_t HookList::LowerBound(int order, uint64_t sequence) const {
+    auto it =
+        std::lower_bound(entries_.begin(), entries_.end(), std::pair{order, sequence},
+                         [](const Entry& e, const std::pair<int, uint64_t>& key) {
+                             return e.order != key.first ? e.order < key.first : e.sequence < key.second;
+                         });
+    return static_cast<size_t>(it - entries_.begin());
+}
+
+void HookList::Add(Behaviour* b, int order, uint64_t sequence) {
+    size_t at = LowerBound(order, sequence);
+    if (at < entries_.size() && entries_[at].order == order && entries_[at].sequence == sequence) {
+        // Left and came back within one walk: it takes its old place again, so it is visited
+        // only if that place is still ahead.
+        if (!entries_[at].behaviour) --removed_;
+        entries_[at].behaviour = b;
+        return;
+    }
+    entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(at), Entry{order, sequence, b});
+    // Sorting at or before the behaviour being visited: that part of the walk is over.
+    if (walking_ && at <= cursor_) ++cursor_;
+}
+
+void HookList::Remove(Behaviour* b, int order, uint64_t sequence) {
+    size_t at = LowerBound(order, sequence);
+    if (at == entries_.size() || entries_[at].behaviour != b) return;
+    if (walking_) {
+        entries_[at].behaviour = nullptr;
+        ++removed_;
+    } else {
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+}
+
+void HookList::Compact() {
+    if (removed_ == 0) return;
+    std::erase_if(entries_, [](const Entry& e) { return e.behaviour == nullptr; });
+    removed_ = 0;
+}
+
+}  // namespace vx
