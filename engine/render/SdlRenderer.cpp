@@ -272,10 +272,11 @@ void SdlRenderer::DrawImage(const Image& image, const RectTransform& rt) {
     ++stats_.images;
 
     if (image.fillMethod == Image::FillMethod::Radial && fill < 1) {
+        const float origin = image.fillOrigin;
         if (round) {
-            painter_->FillPie(x + w * 0.5f, y + h * 0.5f, w * 0.5f, h * 0.5f, 0, fill * 360, color);
+            painter_->FillPie(x + w * 0.5f, y + h * 0.5f, w * 0.5f, h * 0.5f, origin, fill * 360, color);
         } else {
-            painter_->FillRectPie(x, y, w, h, 0, fill * 360, color);
+            painter_->FillRectPie(x, y, w, h, origin, fill * 360, color);
         }
         return;
     }
@@ -297,11 +298,47 @@ void SdlRenderer::DrawImage(const Image& image, const RectTransform& rt) {
         painter_->FillEllipse(cx - r * 0.3f, cy - r * 0.3f, r * 0.28f, r * 0.28f, Lighter(color, 0.75f));
     } else if (round) {
         painter_->FillEllipse(x + w * 0.5f, y + h * 0.5f, w * 0.5f, h * 0.5f, color);
-    } else if (sprite == "button") {
-        // A raised key: a darker lip along the bottom edge.
+    } else if (sprite == "button" || sprite == "button-dim") {
+        // A raised key: a darker lip along the bottom edge. The dim one is a key that cannot act.
+        const Color grey{0.40f, 0.41f, 0.44f, color.a};
+        const Color face = sprite == "button"
+                               ? color
+                               : Color{grey.r * 0.7f + color.r * 0.15f, grey.g * 0.7f + color.g * 0.15f,
+                                       grey.b * 0.7f + color.b * 0.15f, color.a};
         const float radius = std::min(w, h) * 0.22f;
-        painter_->FillRoundedRect(x, y, w, h, radius, Mul(color, 0.68f));
-        painter_->FillRoundedRect(x, y, w, h - std::max(2.0f, h * 0.08f), radius, color);
+        painter_->FillRoundedRect(x, y, w, h, radius, Mul(face, 0.68f));
+        painter_->FillRoundedRect(x, y, w, h - std::max(2.0f, h * 0.08f), radius, face);
+    } else if (sprite == "needle") {
+        // A pointer from the centre to the rim, turned with its object (0 = up, counter-clockwise).
+        const float deg = rt.eulerAngles().z;
+        const float rad = deg * 3.14159265f / 180.0f;
+        const float cx = x + w * 0.5f, cy = y + h * 0.5f, r = std::min(w, h) * 0.5f;
+        const Vector2 dir{-std::sin(rad), -std::cos(rad)};  // surface y runs down
+        const Vector2 side{-dir.y, dir.x};
+        const Vector2 tip{cx + dir.x * r, cy + dir.y * r};
+        const float half = r * 0.09f;
+        const Vector2 base{cx - dir.x * r * 0.12f, cy - dir.y * r * 0.12f};
+        painter_->Triangle({base.x + side.x * half, base.y + side.y * half},
+                           {base.x - side.x * half, base.y - side.y * half}, tip, color);
+        painter_->FillEllipse(cx, cy, r * 0.13f, r * 0.13f, Mul(color, 0.8f));
+    } else if (sprite == "icon-fighter") {
+        // A sword, point up: blade, guard and grip.
+        const float cx = x + w * 0.5f;
+        painter_->Triangle({cx, y + h * 0.04f}, {cx - w * 0.09f, y + h * 0.18f},
+                           {cx + w * 0.09f, y + h * 0.18f}, Lighter(color, 0.5f));
+        painter_->FillRect(cx - w * 0.09f, y + h * 0.18f, w * 0.18f, h * 0.46f, Lighter(color, 0.5f));
+        painter_->FillRoundedRect(cx - w * 0.32f, y + h * 0.62f, w * 0.64f, h * 0.09f, h * 0.04f, color);
+        painter_->FillRect(cx - w * 0.06f, y + h * 0.71f, w * 0.12f, h * 0.18f, Mul(color, 0.6f));
+        painter_->FillEllipse(cx, y + h * 0.92f, w * 0.09f, w * 0.09f, color);
+    } else if (sprite == "icon-archer") {
+        // A bow with its string and an arrow across it.
+        const float cx = x + w * 0.42f, cy = y + h * 0.5f, r = std::min(w, h) * 0.42f;
+        painter_->Arc(cx, cy, r * 0.86f, r, 180, 180, Mul(color, 0.75f));
+        painter_->Line({cx, cy - r}, {cx, cy + r}, std::max(1.0f, r * 0.05f), Lighter(color, 0.6f));
+        painter_->Line({cx - r * 0.2f, cy}, {cx + r * 1.25f, cy}, std::max(1.5f, r * 0.09f),
+                       Lighter(color, 0.5f));
+        painter_->Triangle({cx + r * 1.4f, cy}, {cx + r * 1.12f, cy - r * 0.16f},
+                           {cx + r * 1.12f, cy + r * 0.16f}, Lighter(color, 0.5f));
     } else if (sprite.rfind("cell", 0) == 0) {
         const float radius = std::min(w, h) * 0.12f;
         const float edge = std::max(1.5f, std::min(w, h) * 0.06f);

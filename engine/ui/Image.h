@@ -20,6 +20,8 @@ public:
     Color color = Color::White();
     float fillAmount = 1;  // 0..1; values outside are drawn clamped
     FillMethod fillMethod = FillMethod::None;
+    /// Where a radial fill starts, in degrees clockwise from the top (a sector of a wheel).
+    float fillOrigin = 0;
     bool preserveAspect = false;  // fit the sprite inside the rectangle without stretching
     /// Takes clicks: buttons drawn under it cannot be pressed through it (a modal backdrop).
     bool raycastTarget = false;

@@ -15,6 +15,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Toggle.h"
 #include "game/automation/GameStateJson.h"
 #include "game/board/MergeGrid.h"
@@ -129,6 +130,7 @@ std::string AutomationSession::Run(const std::string& line) {
         return Drag(a, b);
     }
     if (cmd == "press" && argc == 1) return Press(w[1]);
+    if (cmd == "text" && argc >= 1) return TypeInto(w[1], argc >= 2 ? RestAfterWords(line, 2) : "");
     if (cmd == "state" && argc == 0) return DumpJson(BuildGameState());
     if (cmd == "pref-get" && argc == 1) return PrefGet(w[1]);
     if (cmd == "pref-set" && argc >= 3) {
@@ -236,6 +238,27 @@ std::string AutomationSession::Press(const std::string& name) {
     if (!target->activeInHierarchy()) return "error: " + name + " is not active";
     if (!button->interactable) return "error: " + name + " is not interactable";
     button->Click();
+    Frames(1);
+    return "ok";
+}
+
+std::string AutomationSession::TypeInto(const std::string& name, const std::string& value) {
+    SceneManager* sm = SceneManager::Current();
+    Scene* scene = sm ? sm->activeScene() : nullptr;
+    InputField* field = nullptr;
+    if (scene) {
+        for (auto& o : scene->objects()) {
+            if (o->name != name) continue;
+            if (InputField* f = o->GetComponent<InputField>(); f && (!field || o->activeInHierarchy()))
+                field = f;
+        }
+    }
+    if (!field) return "error: no text field named " + name;
+    if (!field->gameObject->activeInHierarchy()) return "error: " + name + " is not active";
+    if (!field->Click()) return "error: " + name + " is not interactable";
+    // As a player would: focus the field, replace what it holds, and leave it.
+    field->SetText(value);
+    field->Deactivate();
     Frames(1);
     return "ok";
 }

@@ -30,6 +30,8 @@ private:
     std::string Touch(const std::string& phase, float x, float y);
     std::string Drag(int from, int to);
     std::string Press(const std::string& name);
+    /// Types `value` into the text field named `name`, replacing its text.
+    std::string TypeInto(const std::string& name, const std::string& value);
     std::string PrefGet(const std::string& key);
     std::string PrefSet(const std::string& key, const std::string& kind, const std::string& value);
     /// Screen point (reference pixels) of a board cell, if the board and camera exist.

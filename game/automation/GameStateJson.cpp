@@ -14,6 +14,7 @@
 #include "game/battle/GameController.h"
 #include "game/battle/LevelController.h"
 #include "game/battle/UIController.h"
+#include "game/board/BuyEntityButton.h"
 #include "game/board/Entity.h"
 #include "game/board/MergeGrid.h"
 #include "game/core/DebugBalanceLoaded.h"
@@ -178,6 +179,17 @@ json BuildGameState() {
             buttons.push_back(entry);
         }
         s["buttons"] = buttons;
+    }
+    if (scene) {
+        // The buy buttons in scene order (fighter first), whether or not the lobby is shown.
+        json shop = json::array();
+        for (auto& o : scene->objects()) {
+            if (BuyEntityButton* b = o->GetComponent<BuyEntityButton>())
+                shop.push_back({{"type", ToString(b->_type)},
+                                {"price", b->_currentPrice},
+                                {"state", BuyEntityButton::ToString(b->state())}});
+        }
+        s["shop"] = shop;
     }
     if (DebugBalanceLoaded* balance = DebugBalanceLoaded::Instante) {
         s["balance"] = {{"loaded", balance->isLoaded},

@@ -5,11 +5,6 @@
 
 namespace vx {
 
-namespace {
-// The bar floats this far above the unit's feet.
-constexpr Vector3 BAR_OFFSET{0, 5, 0};
-}  // namespace
-
 void EntityHealthIndicator::Awake() {
     cam = Camera::main();
 }
@@ -19,7 +14,7 @@ void EntityHealthIndicator::SetTarget(Entity* ent) {
     _entity = ent;
     // Bars are made with the pool, possibly before the camera is enabled; look again then.
     if (!cam) cam = Camera::main();
-    if (ent && cam && tr) tr->SetPosition(cam->WorldToScreenPoint(ent->transform->position() + BAR_OFFSET));
+    if (ent && cam && tr) tr->SetPosition(cam->WorldToScreenPoint(ent->transform->position() + offset));
 }
 
 void EntityHealthIndicator::SetColor(Color color) {
@@ -32,7 +27,7 @@ void EntityHealthIndicator::Update() {
     if (hurt) {
         if (!cam) cam = Camera::main();
         if (indicator) indicator->SetActive(true);
-        if (cam && tr) tr->SetPosition(cam->WorldToScreenPoint(_entity->transform->position() + BAR_OFFSET));
+        if (cam && tr) tr->SetPosition(cam->WorldToScreenPoint(_entity->transform->position() + offset));
         if (img)
             img->fillAmount =
                 static_cast<float>(_entity->currentHealth) / static_cast<float>(_entity->health);

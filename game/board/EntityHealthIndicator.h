@@ -16,6 +16,9 @@ public:
     GameObject* indicator = nullptr;
     Entity* _entity = nullptr;
     Camera* cam = nullptr;
+    /// How far above the unit's feet the bar floats, in world units; the scene sets it to suit
+    /// its figures' height.
+    Vector3 offset{0, 5, 0};
 
     void Awake() override;
     void Update() override;

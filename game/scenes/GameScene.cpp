@@ -7,7 +7,9 @@
 #include "engine/ui/Label.h"
 #include "game/battle/GameController.h"
 #include "game/battle/LevelController.h"
+#include "game/board/BuyEntityButton.h"
 #include "game/board/TutorialController.h"
+#include "game/board/TutorialMergeHand.h"
 #include "game/core/BalanceRead.h"
 #include "game/core/BalanceSheet.h"
 #include "game/core/DebugBalance.h"
@@ -36,7 +38,12 @@ void BuildGameScene(Scene& scene) {
     GameObject* managers = scene.CreateObject("Managers");
     auto* balanceBroadcast = managers->AddComponent<DebugBalance>();
     balanceBroadcast->connectionImage = hud.connectionIndicator;
-    managers->AddComponent<SaveLoadManager>();
+    auto* save = managers->AddComponent<SaveLoadManager>();
+    ReadBalanceInt(defaults, "START GAME MONEY", save->_startMoneyCount);
+    for (BuyEntityButton* buy : {hud.buyFighter, hud.buyArcher}) {
+        ReadBalanceInt(defaults, "BASE PRICE", buy->_basePrice);
+        ReadBalance(defaults, "PRICE COEFFICIENT", buy->_priceCoefficient);
+    }
     managers->AddComponent<AudioManager>();
 
     auto* skills = managers->AddComponent<SkillsController>();
@@ -73,6 +80,11 @@ void BuildGameScene(Scene& scene) {
     tutorial->_startFightBtn = hud.fightButton;
     tutorial->_collectionBtn = hud.collectionButton;
     tutorial->_settingsBtn = hud.settingsButton;
+    tutorial->_buyFighterBtn = hud.buyFighter->gameObject->GetComponent<Button>();
+    tutorial->_buyArcherBtn = hud.buyArcher->gameObject->GetComponent<Button>();
+    tutorial->_buyFighterHand = hud.buyFighterHand;
+    tutorial->_startFightHand = hud.startFightHand;
+    tutorial->mergeHand = hud.mergeHand->GetComponent<TutorialMergeHand>();
 
     AttachHudControllers(hud);
 }

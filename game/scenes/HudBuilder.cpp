@@ -1,20 +1,27 @@
 // The HUD of the game scene, built in code in reference pixels (1080 x 1920).
 #include "game/scenes/HudBuilder.h"
 
+#include <cmath>
+
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
 #include "game/battle/AppQuit.h"
 #include "game/battle/GameController.h"
 #include "game/battle/GamemodesPanel.h"
 #include "game/battle/LevelBar.h"
 #include "game/battle/LevelButtonUnlock.h"
+#include "game/battle/LevelController.h"
 #include "game/battle/RoomFade.h"
 #include "game/battle/SettingsPanel.h"
 #include "game/battle/UIController.h"
+#include "game/board/BuyEntityButton.h"
+#include "game/board/DebugAddEntity.h"
 #include "game/board/EntityHealthIndicatorController.h"
 #include "game/board/MergeGrid.h"
+#include "game/board/TutorialMergeHand.h"
 #include "game/progression/BonusEntityPanel.h"
 #include "game/progression/CollectionPanel.h"
 #include "game/progression/ResultPanel.h"
@@ -31,6 +38,70 @@ constexpr Color BUTTON_GREEN{0.22f, 0.70f, 0.32f, 1};
 constexpr Color BUTTON_BLUE{0.20f, 0.45f, 0.85f, 1};
 constexpr Color BUTTON_GREY{0.35f, 0.37f, 0.42f, 1};
 constexpr Color GOLD = COIN_GOLD;
+constexpr Color TEXT_GREY{0.75f, 0.76f, 0.8f, 1};
+
+/// A lobby buy button: the unit's icon, the price with a coin (affordable or not), or the
+/// video offer of two free units (available or not).
+BuyEntityButton* BuyButton(Scene& scene, Transform* parent, const char* name, EntityType type, Vector2 at) {
+    Button* button = kit::MakeButton(scene, parent, name, at, {250, 180}, "", BUTTON_BLUE);
+    Transform* tr = button->transform;
+    auto* buy = button->gameObject->AddComponent<BuyEntityButton>();
+    buy->_type = type;
+    buy->_activeSprite = "button";
+    buy->_unactiveSprite = "button-dim";
+    buy->_img = button->gameObject->GetComponent<Image>();
+    // The price comes first among the labels, so the state dump reads it as the button's text.
+    buy->_priceText = kit::Text(scene, tr, "Price", {at.x + 22, at.y - 48}, {150, 60}, "50", 44);
+    kit::Panel(scene, tr, "Icon", {at.x, at.y + 30}, {96, 96}, {0.95f, 0.9f, 0.75f, 1},
+               type == EntityType::Archer ? "icon-archer" : "icon-fighter");
+    buy->_activePanel =
+        kit::Panel(scene, tr, "ActivePanel", {at.x - 62, at.y - 48}, {44, 44}, GOLD, "coin")->gameObject;
+    buy->_unactivePanel = kit::Panel(scene, tr, "UnactivePanel", {at.x - 62, at.y - 48}, {44, 44},
+                                     {0.55f, 0.55f, 0.55f, 1}, "coin")
+                              ->gameObject;
+    Image* ad = kit::Panel(scene, tr, "AdActivePanel", {at.x, at.y - 48}, {210, 54}, BUTTON_GREEN);
+    kit::Text(scene, ad->transform, "Text", {at.x, at.y - 48}, {200, 50}, "VIDEO: 2 FREE", 30);
+    buy->_adActivePanel = ad->gameObject;
+    Image* noAd = kit::Panel(scene, tr, "AdUnactivePanel", {at.x, at.y - 48}, {210, 54}, BUTTON_GREY);
+    kit::Text(scene, noAd->transform, "Text", {at.x, at.y - 48}, {200, 50}, "VIDEO: 2 FREE", 30, TEXT_GREY);
+    buy->_adUnactivePanel = noAd->gameObject;
+    buy->_unactivePanel->SetActive(false);
+    buy->_adActivePanel->SetActive(false);
+    buy->_adUnactivePanel->SetActive(false);
+    button->AddListener([buy] { buy->OnBuy(); });
+    return buy;
+}
+
+/// The multiplier wheel: its sectors painted from the same table that reads the pointer, their
+/// labels, and the pointer itself. Returns the pointer.
+RectTransform* Wheel(Scene& scene, Transform* parent, Vector2 center, float radius) {
+    kit::Panel(scene, parent, "WheelRim", center, {radius * 2 + 24, radius * 2 + 24}, {0.95f, 0.75f, 0.2f, 1},
+               "circle");
+    GameObject* sectors = kit::Group(scene, parent, "WheelSectors", center, {radius * 2, radius * 2});
+    const Color colours[] = {{0.30f, 0.62f, 0.35f, 1}, {0.25f, 0.45f, 0.78f, 1}};
+    int index = 0;
+    for (const ResultPanel::Sector& s : ResultPanel::Sectors()) {
+        if (s.to == 360) continue;  // drawn with the first sector, which it continues over 0
+        float from = s.from, to = s.to;
+        if (from == 0) from = ResultPanel::Sectors().back().from - 360;  // the sector across 0
+        // Pointer angles run counter-clockwise from the top; the painter fills clockwise.
+        Color c = s.multiplier == 5 ? Color{0.92f, 0.30f, 0.25f, 1} : colours[index % 2];
+        if (s.multiplier == 3) c = {0.85f, 0.55f, 0.15f, 1};
+        Image* pie = kit::Panel(scene, sectors->transform, "Sector" + std::to_string(index), center,
+                                {radius * 2, radius * 2}, c, "circle");
+        pie->fillMethod = Image::FillMethod::Radial;
+        pie->fillOrigin = 360 - to;
+        pie->fillAmount = (to - from) / 360;
+        const float mid = (from + to) * 0.5f * 3.14159265f / 180;
+        kit::Text(scene, sectors->transform, "Label" + std::to_string(index),
+                  {center.x - std::sin(mid) * radius * 0.68f, center.y + std::cos(mid) * radius * 0.68f},
+                  {110, 60}, "x" + std::to_string(s.multiplier), 44);
+        ++index;
+    }
+    Image* needle =
+        kit::Panel(scene, parent, "Stopper", center, {radius * 2, radius * 2}, {1, 1, 1, 1}, "needle");
+    return static_cast<RectTransform*>(needle->transform);
+}
 
 }  // namespace
 
@@ -96,6 +167,21 @@ Hud BuildHud(Scene& scene) {
     Image* knob = kit::Panel(scene, collectionBtn->transform, "NewCardMarker", {1020, 470}, {36, 36},
                              {1, 0.2f, 0.2f, 1});
     knob->gameObject->SetActive(false);  // shown by the top panel's refresh when a card is new
+    BuyEntityButton* buyFighter =
+        BuyButton(scene, lobby->transform, "BuyFighterButton", EntityType::Fighter, {150, 200});
+    BuyEntityButton* buyArcher =
+        BuyButton(scene, lobby->transform, "BuyArcherButton", EntityType::Archer, {930, 200});
+    // The first-run tutorial's pointers: at the fighter purchase, at the fight, and the drag hand.
+    Label* buyHand =
+        kit::Text(scene, lobby->transform, "BuyFighterHand", {150, 340}, {120, 90}, "\u25BC", 80, GOLD);
+    buyHand->gameObject->SetActive(false);
+    Label* fightHand =
+        kit::Text(scene, lobby->transform, "StartFightHand", {540, 330}, {120, 90}, "\u25BC", 80, GOLD);
+    fightHand->gameObject->SetActive(false);
+    Image* dragHand =
+        kit::Panel(scene, root, "TutorialMergeHand", {540, 960}, {80, 80}, {1, 1, 1, 0.8f}, "knob");
+    dragHand->gameObject->AddComponent<TutorialMergeHand>();
+    dragHand->gameObject->SetActive(false);
 
     // In the fight: the skill bar's place.
     GameObject* inGame = kit::Group(scene, root, "InGamePanel");
@@ -103,33 +189,50 @@ Hud BuildHud(Scene& scene) {
     inGame->SetActive(false);
     skillButtons->SetActive(false);
 
-    GameObject* collect = kit::Group(scene, root, "CollectPanel");
-
-    // Result screen.
-    Image* resultBg = kit::Panel(scene, root, "ResultPanel", {540, 960}, {900, 900}, PANEL_DARK);
+    // Result screen: the title, the wheel over the fight's gold, the claim and the way on.
+    Image* resultBg = kit::Panel(scene, root, "ResultPanel", {540, 960}, {900, 1120}, PANEL_DARK);
+    Transform* rt = resultBg->transform;
     GameObject* winTitle =
-        kit::Text(scene, resultBg->transform, "WinTitle", {540, 1280}, {800, 140}, "VICTORY", 110, GOLD)
+        kit::Text(scene, rt, "WinTitle", {540, 1420}, {800, 140}, "VICTORY", 110, GOLD)->gameObject;
+    GameObject* loseTitle =
+        kit::Text(scene, rt, "LoseTitle", {540, 1420}, {800, 140}, "DEFEAT", 110, {1, 0.4f, 0.4f, 1})
             ->gameObject;
-    GameObject* loseTitle = kit::Text(scene, resultBg->transform, "LoseTitle", {540, 1280}, {800, 140},
-                                      "DEFEAT", 110, {1, 0.4f, 0.4f, 1})
-                                ->gameObject;
-    Label* winMoney =
-        kit::Text(scene, resultBg->transform, "WinMoneyText", {540, 1060}, {600, 100}, "0", 80, GOLD);
     auto* result = resultBg->gameObject->AddComponent<ResultPanel>();
     result->winTitle = winTitle;
     result->loseTitle = loseTitle;
-    result->winMoneyText = winMoney;
-    result->noThanksBtn =
-        kit::MakeButton(scene, resultBg->transform, "NoThanksButton", {540, 700}, {400, 110}, "CONTINUE",
-                        BUTTON_GREY, [result] { result->NoThanks(); })
-            ->gameObject;
-    result->nextBtn = kit::MakeButton(scene, resultBg->transform, "NextButton", {540, 700}, {400, 110},
-                                      "NEXT", BUTTON_GREEN, [result] { result->NextLevel(); })
-                          ->gameObject;
-    result->replayBtn = kit::MakeButton(scene, resultBg->transform, "ReplayButton", {540, 700}, {400, 110},
-                                        "REPLAY", BUTTON_BLUE, [result] { result->ReplayLevel(); })
-                            ->gameObject;
+    result->spinSpeed = 0.4f;  // 360 degrees a second: readable, and no sector is jumped over
+    result->stopper = Wheel(scene, rt, {540, 1120}, 200);
+    GameObject* sparkles = kit::Group(scene, rt, "WheelParticles", {540, 1120}, {520, 520});
+    for (int i = 0; i < 10; ++i) {
+        const float a = static_cast<float>(i) * 36 * 3.14159265f / 180;
+        kit::Panel(scene, sparkles->transform, "Sparkle" + std::to_string(i),
+                   {540 + std::sin(a) * 245, 1120 + std::cos(a) * 245}, {26, 26}, {1, 0.92f, 0.5f, 1}, "dot");
+    }
+    result->wheelParticles = sparkles;
+    kit::Panel(scene, rt, "WinCoin", {400, 850}, {70, 70}, GOLD, "coin");
+    result->winMoneyText = kit::Text(scene, rt, "WinMoneyText", {560, 850}, {300, 100}, "0", 80, GOLD);
+    result->resultCoinsTr = result->winMoneyText->transform;
+    Button* claim = kit::MakeButton(scene, rt, "ClaimButton", {540, 710}, {460, 130}, "", BUTTON_GREEN,
+                                    [result] { result->Claim(); });
+    result->claimBtn = claim->gameObject->GetComponent<Image>();
+    result->claimButtonSprites = {"button", "button-dim"};
+    result->claimBtnText = kit::Text(scene, claim->transform, "Label", {600, 710}, {300, 110}, "0", 60);
+    kit::Panel(scene, claim->transform, "Coin", {420, 710}, {60, 60}, GOLD, "coin");
+    result->noThanksBtn = kit::MakeButton(scene, rt, "NoThanksButton", {540, 560}, {340, 90}, "NO THANKS",
+                                          BUTTON_GREY, [result] { result->NoThanks(); })
+                              ->gameObject;
+    result->nextBtn =
+        kit::MakeButton(scene, rt, "NextButton", {540, 640}, {400, 120}, "NEXT", BUTTON_GREEN, [result] {
+            result->NextLevel();
+        })->gameObject;
+    result->replayBtn =
+        kit::MakeButton(scene, rt, "ReplayButton", {540, 640}, {400, 120}, "REPLAY", BUTTON_BLUE, [result] {
+            result->ReplayLevel();
+        })->gameObject;
     resultBg->gameObject->SetActive(false);
+
+    // Flying coins and orbs, drawn over the result screen so its payout is seen flying home.
+    GameObject* collect = kit::Group(scene, root, "CollectPanel");
 
     // Overlays.
     Image* settingsBg = kit::ModalWindow(scene, root, "SettingsPanel", {540, 960}, {800, 700}, PANEL_DARK);
@@ -175,12 +278,33 @@ Hud BuildHud(Scene& scene) {
     kit::Text(scene, noCells->transform, "Text", {540, 1100}, {680, 100}, "No empty cells", 44);
     noCells->gameObject->SetActive(false);
 
-    Image* debugBg = kit::Panel(scene, root, "DebugPanel", {540, 560}, {700, 120}, PANEL_DARK);
+    // The tester's panel (only with "debugMode"): a money field, a level back, an empty board and
+    // a unit for free.
+    Image* debugBg = kit::Panel(scene, root, "DebugPanel", {540, 590}, {1000, 230}, PANEL_DARK);
     auto* debugPanel = debugBg->gameObject->AddComponent<DebugPanel>();
-    debugPanel->debugMoneyInputField =
-        kit::Text(scene, debugBg->transform, "DebugMoneyInput", {400, 560}, {360, 90}, "", 44);
-    kit::MakeButton(scene, debugBg->transform, "DebugMoneyButton", {780, 560}, {220, 90}, "SET", BUTTON_GREY,
+    Image* fieldBg =
+        kit::Panel(scene, debugBg->transform, "DebugMoneyInput", {330, 640}, {380, 90}, {0, 0, 0, 0.6f});
+    auto* field = fieldBg->gameObject->AddComponent<InputField>();
+    field->contentType = InputField::ContentType::IntegerNumber;
+    field->characterLimit = 10;
+    field->textComponent = kit::Text(scene, fieldBg->transform, "Text", {330, 640}, {360, 80}, "", 44);
+    debugPanel->debugMoneyInputField = field;
+    kit::MakeButton(scene, debugBg->transform, "DebugMoneyButton", {640, 640}, {200, 90}, "SET", BUTTON_GREY,
                     [debugPanel] { debugPanel->SetMoneyDebug(); });
+    kit::MakeButton(scene, debugBg->transform, "PrevLevelButton", {190, 530}, {240, 80}, "LEVEL -1",
+                    BUTTON_GREY, [] {
+                        if (LevelController* level = LevelController::Instante) level->PrevLevel();
+                    });
+    kit::MakeButton(scene, debugBg->transform, "ClearGridButton", {450, 530}, {240, 80}, "CLEAR", BUTTON_GREY,
+                    [] {
+                        if (MergeGrid* grid = MergeGrid::Instante) grid->ClearGrid();
+                    });
+    Button* addUnit = kit::MakeButton(scene, debugBg->transform, "DebugAddEntityButton", {760, 530},
+                                      {300, 80}, "+ FIGHTER 5", BUTTON_GREY);
+    auto* debugAdd = addUnit->gameObject->AddComponent<DebugAddEntity>();
+    debugAdd->entityType = EntityType::Fighter;
+    debugAdd->entityLevel = 5;
+    addUnit->AddListener([debugAdd] { debugAdd->AddEntity(); });
 
     Image* fade = kit::Panel(scene, root, "SwitchRoomFade", {540, 960}, {1080, 1920}, {0, 0, 0, 0.85f});
     fade->gameObject->AddComponent<RoomFade>()->image = fade;
@@ -217,6 +341,11 @@ Hud BuildHud(Scene& scene) {
     hud.noEmptyCellsInfo = noCells->gameObject;
     hud.debugPanel = debugBg->gameObject;
     hud.switchRoomFade = fade->gameObject;
+    hud.buyFighter = buyFighter;
+    hud.buyArcher = buyArcher;
+    hud.buyFighterHand = buyHand->gameObject;
+    hud.startFightHand = fightHand->gameObject;
+    hud.mergeHand = dragHand->gameObject;
     return hud;
 }
 

@@ -4,6 +4,7 @@
 namespace vx {
 
 class BonusEntityPanel;
+class BuyEntityButton;
 class Button;
 class CollectionPanel;
 class EntityHealthIndicatorController;
@@ -45,6 +46,11 @@ struct Hud {
     GameObject* noAdInfo = nullptr;
     GameObject* noEmptyCellsInfo = nullptr;
     GameObject* debugPanel = nullptr;
+    BuyEntityButton* buyFighter = nullptr;  // "BuyFighterButton"
+    BuyEntityButton* buyArcher = nullptr;   // "BuyArcherButton"
+    GameObject* buyFighterHand = nullptr;   // the tutorial's pointers
+    GameObject* startFightHand = nullptr;
+    GameObject* mergeHand = nullptr;
     GameObject* switchRoomFade = nullptr;
 };
 

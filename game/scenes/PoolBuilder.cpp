@@ -133,6 +133,8 @@ ObjectTemplate HealthBarTemplate() {
         fill->fillAmount = 1;
         fill->fillMethod = Image::FillMethod::Horizontal;
         auto* bar = go.AddComponent<EntityHealthIndicator>();
+        // Just above the level badge of our tallest figures (about 2.8 units at level 10).
+        bar->offset = {0, 3.0f, 0};
         bar->img = fill;
         bar->tr = go.transform;
         bar->indicator = visible;

@@ -10,7 +10,7 @@ namespace vx {
 
 void DebugPanel::SetMoneyDebug() {
     if (!debugMoneyInputField || !GameController::Instante) return;
-    const std::string& text = debugMoneyInputField->text;
+    const std::string& text = debugMoneyInputField->text();
     int value = 0;
     const char* begin = text.data();
     const char* end = text.data() + text.size();

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/scene/Component.h"
-#include "engine/ui/Label.h"
+#include "engine/ui/InputField.h"
 
 namespace vx {
 
@@ -8,7 +8,7 @@ namespace vx {
 class DebugPanel : public Behaviour {
 public:
     /// The money field's text (the debug build's text input).
-    Label* debugMoneyInputField = nullptr;
+    InputField* debugMoneyInputField = nullptr;
 
     /// Parses the field as a decimal integer and makes it the gold; text that is not an integer
     /// changes nothing.

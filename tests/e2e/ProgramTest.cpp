@@ -95,7 +95,7 @@ TEST_F(ProgramTest, DownloadedBalanceAndPreferencesThroughTheProtocol) {
 
 TEST_F(ProgramTest, SwapFightAndResultThroughTheProtocol) {
     const std::string script =
-        "wait-for scene Game 30\npref-set first_tutorial int 1\ndrag 0 1\nstate\npress FightButton\n"
+        "pref-set first_tutorial int 1\nwait-for scene Game 30\ndrag 0 1\nstate\npress FightButton\n"
         "wait-for gameState Result 180\nstate\n";
     auto lines = Run(script, "");
     ASSERT_EQ(lines.size(), 7u);

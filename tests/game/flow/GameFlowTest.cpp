@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/input/Camera.h"
 #include "engine/input/Collider.h"
 #include "engine/input/Physics.h"
@@ -33,27 +35,39 @@ TEST(GameFlowTest, EveryCellCanBeHitFromItsScreenPoint) {
     }
 }
 
-/// A first fight won, the result left, the walk into the next room: back in the lobby one level
-/// further, with the save on disk.
-TEST(GameFlowTest, WonFightLeadsIntoTheNextRoomAndSaves) {
+/// A new player's first level: the tutorial's purchase and merge, the fight won, the wheel's
+/// automatic x5, the next room; back in the lobby one level further, with the save on disk.
+TEST(GameFlowTest, FirstLevelBuyMergeWinCollectAndGoOn) {
     GameHarness game;
     ASSERT_TRUE(game.WaitForGameScene());
-    EXPECT_EQ(game.Command("drag 0 1"), "ok");
+    EXPECT_EQ(game.Command("press FightButton").rfind("error: FightButton is not interactable", 0), 0u)
+        << "the tutorial opens the fight only after the purchase and the merge";
+    EXPECT_EQ(game.Command("press BuyFighterButton"), "ok");
+    auto s = game.State();
+    EXPECT_EQ(s["money"], 550);
+    EXPECT_EQ(s["shop"], nlohmann::json::parse(R"([{"type":"Fighter","price":58,"state":"active"},
+                                                    {"type":"Archer","price":50,"state":"active"}])"));
+    EXPECT_EQ(game.Command("drag 2 0"), "ok");
+    EXPECT_EQ(game.State()["board"][0], nlohmann::json::parse(R"({"cell":0,"type":"Fighter","level":2})"));
     EXPECT_EQ(game.Command("press FightButton"), "ok");
     EXPECT_TRUE(PreferenceStore::Instance().HasKey("first_tutorial")) << "the first fight ends the tutorial";
     ASSERT_EQ(game.Command("wait-for gameState Result 120"), "ok");
     GameController* gc = GameController::Instante;
     EXPECT_EQ(gc->resultType, ResultGameType::Win);
-    EXPECT_GT(gc->collectMoneyCount, 0);
-    EXPECT_EQ(gc->moneyCount, 600 + gc->collectMoneyCount);
+    const int battle = gc->collectMoneyCount;
+    EXPECT_GT(battle, 0);
+    EXPECT_EQ(gc->moneyCount, 550 + battle);
     EXPECT_GT(gc->playerLevelController->currentExperience, 100);
 
-    // The army walks out, then the result screen comes up.
+    // The first level takes x5 by itself: no claim, no no-thanks, then the next button.
     ResultPanel* result = UIController::Instante->resultPanel;
     ASSERT_TRUE(game.RunUntil([&] { return result->gameObject->activeInHierarchy(); }, 10));
-    result->isCompleted = true;
+    EXPECT_FALSE(result->noThanksBtn->activeInHierarchy());
+    ASSERT_TRUE(game.RunUntil([&] { return result->nextBtn->activeInHierarchy(); }, 30));
+    EXPECT_EQ(gc->moneyCount, 550 + 5 * battle);
+    EXPECT_EQ(game.Command("press NextButton"), "ok");
     ASSERT_EQ(game.Command("wait-for gameState Lobby 30"), "ok");
-    auto s = game.State();
+    s = game.State();
     EXPECT_EQ(s["level"]["level"], 1);
     EXPECT_EQ(s["level"]["global"], 1);
     EXPECT_EQ(s["board"].size(), 2u);
@@ -75,6 +89,7 @@ TEST(GameFlowTest, WonFightLeadsIntoTheNextRoomAndSaves) {
 
 TEST(GameFlowTest, FightWaitsUntilADropHasFinished) {
     GameHarness game;
+    game.Command("pref-set first_tutorial int 1");  // a player past the tutorial
     ASSERT_TRUE(game.WaitForGameScene());
     MergeGrid* grid = MergeGrid::Instante;
     grid->AddEntity(EntityType::Fighter, 1, false, 2, false);
@@ -95,6 +110,7 @@ TEST(GameFlowTest, SameSeedSameFight) {
     std::string lines[2];
     for (std::string& line : lines) {
         GameHarness game({"", 99, {}});
+        game.Command("pref-set first_tutorial int 1");
         ASSERT_TRUE(game.WaitForGameScene());
         game.Command("press FightButton");
         ASSERT_EQ(game.Command("wait-for gameState Result 120"), "ok");
