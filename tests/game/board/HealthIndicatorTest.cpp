@@ -95,7 +95,10 @@ TEST_F(HealthIndicatorTest, TheBarShowsOnlyBelowTheBaseHealthAndFollowsTheUnit) 
     Frame();
     EXPECT_TRUE(bar->indicator->activeSelf());
     EXPECT_FLOAT_EQ(bar->img->fillAmount, 0.95f);
-    EXPECT_EQ(bar->transform->position(), cam->WorldToScreenPoint(Vector3{1, 5, 2}));
+    // Floating its offset above the unit's feet: just over our figures' heads.
+    EXPECT_GT(bar->offset.y, 2.5f);
+    EXPECT_LT(bar->offset.y, 4.0f);
+    EXPECT_EQ(bar->transform->position(), cam->WorldToScreenPoint(Vector3{1, 0, 2} + bar->offset));
     EXPECT_TRUE(drawn.count(bar));
 
     unit->ResetStats();  // healed for the next room
