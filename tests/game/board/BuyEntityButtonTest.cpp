@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include "engine/platform/NetworkReachability.h"
+#include "fixtures/FakeMediationSdk.h"
+#include "game/ads/Advertising.h"
+#include "game/ads/MediationAds.h"
 #include "game/board/BoardFixture.h"
 #include "game/board/BuyEntityButton.h"
 #include "game/board/TutorialController.h"
@@ -11,8 +15,14 @@
 namespace vx::testing {
 namespace {
 
+/// The ad service the tests drive; a base of its own so that it outlives the scene's ad
+/// controller, which lets go of it when the scene goes.
+struct WithFakeAds {
+    FakeMediationSdk sdk;
+};
+
 /// The two buy buttons, each with its four panels, price label and image, on a real board.
-class BuyEntityButtonTest : public BoardFixture {
+class BuyEntityButtonTest : public WithFakeAds, public BoardFixture {
 protected:
     void SetUp() override {
         BoardFixture::SetUp();
@@ -29,12 +39,19 @@ protected:
             handObj->SetActive(false);
             hand = handObj->AddComponent<TutorialMergeHand>();
             tutorial->mergeHand = hand;
+            ads = s.CreateObject("Ads")->AddComponent<MediationAds>();
+            s.CreateObject("Advertising")->AddComponent<Advertising>();
         });
         PreferenceStore::Instance().SetInt("first_tutorial", 1);
         game->moneyCount = game->moneyCountVisible = 600;
         Put(EntityType::Fighter, 1, 0);
         Put(EntityType::Archer, 1, 1);
         Frame();
+    }
+
+    void TearDown() override {
+        NetworkReachability::SetOverride(std::nullopt);
+        BoardFixture::TearDown();
     }
 
     static BuyEntityButton* MakeButton(Scene& s, GameObject* hud, const char* name, EntityType type) {
@@ -73,6 +90,7 @@ protected:
     BuyEntityButton* archer = nullptr;
     TutorialController* tutorial = nullptr;
     TutorialMergeHand* hand = nullptr;
+    MediationAds* ads = nullptr;
 };
 
 TEST_F(BuyEntityButtonTest, PriceRisesWithTheBuyCountFromTheSecondPowerOn) {
@@ -196,6 +214,41 @@ TEST_F(BuyEntityButtonTest, PressingTheUnavailableOfferSaysWhy) {
     EXPECT_FALSE(ui->noAdInfo->activeSelf());
     EXPECT_EQ(game->moneyCount, 10);
     EXPECT_EQ(Count(EntityType::Archer), 0);
+}
+
+TEST_F(BuyEntityButtonTest, RewardedOfferAddsTwoFreeUnitsAsFarAsCellsAllow) {
+    NetworkReachability::SetOverride(true);
+    sdk.rewardedAvailable = true;
+    game->moneyCount = 10;
+    level->currentGlobalLevel = 3;
+    FillBoard();
+    Frame();
+    EXPECT_EQ(archer->state(), BuyEntityButton::DisplayState::AdUnactive) << "no free cell, no offer";
+    Cell(14)->entity->gameObject->SetActive(false);
+    Cell(14)->entity = nullptr;  // one free cell
+    Frame();
+    ASSERT_EQ(archer->state(), BuyEntityButton::DisplayState::AdActive);
+    EXPECT_EQ(archer->_img->sprite, "buy-on");
+    EXPECT_FALSE(archer->_priceText->gameObject->activeSelf());
+
+    archer->OnBuy();
+    EXPECT_EQ(sdk.rewardedShows, 1);
+    EXPECT_EQ(ads->lastRewardedPlacement, "get_archer_reward");
+    EXPECT_EQ(ads->rewardType, AdRewardType::BuyArcher);
+    EXPECT_EQ(game->moneyCount, 10) << "nothing is paid";
+    sdk.events.rewarded.Invoke();
+    sdk.events.rewardedClosed.Invoke();
+    ASSERT_NE(Unit(14), nullptr);
+    EXPECT_EQ(Unit(14)->entityType, EntityType::Archer);
+    EXPECT_EQ(Unit(14)->entityLevel, 1);
+    EXPECT_TRUE(Logged("No empty cells to add: ArcherLVL1")) << "the second unit finds no cell";
+    EXPECT_EQ(Count(EntityType::Archer), 0) << "a free unit is not a purchase";
+    EXPECT_EQ(archer->_currentPrice, 50);
+    EXPECT_EQ(game->moneyCount, 10);
+
+    fighter->OnBuy();  // the board is full again: the offer says why
+    EXPECT_TRUE(ui->noEmptyCellsInfo->activeSelf());
+    EXPECT_EQ(sdk.rewardedShows, 1);
 }
 
 TEST_F(BuyEntityButtonTest, TheTutorialsPurchaseStepAdvancesBeforeTheUnitLands) {

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/platform/NetworkReachability.h"
+#include "game/ads/Advertising.h"
 #include "game/battle/SettingsPanel.h"
 #include "game/core/ObjectPooling.h"
 #include "game/hud/HudFixture.h"
@@ -50,11 +52,22 @@ protected:
             ui->noAdInfo = s.CreateObject("NoAdInfo", hud->transform, true);
             ui->noAdInfo->SetActive(false);
             settings = s.CreateObject("Settings", hud->transform, true)->AddComponent<SettingsPanel>();
+            s.CreateObject("Advertising")->AddComponent<Advertising>();
         });
         // Not the first level, unless a test says so: no automatic collect.
         level->currentChapter = 0;
         level->currentLevel = 3;
         level->currentGlobalLevel = 3;
+    }
+
+    void TearDown() override {
+        NetworkReachability::SetOverride(std::nullopt);
+        HudFixture::TearDown();
+    }
+    /// A network and a rewarded video ready, as the ad layer reports them.
+    void VideoReady() {
+        NetworkReachability::SetOverride(true);
+        sdk.rewardedAvailable = true;
     }
 
     void PointAt(float degrees) { panel->stopper->localRotation = Quaternion::Euler(0, 0, degrees); }
@@ -228,6 +241,63 @@ TEST_F(ResultPanelTest, LeavingAsksForAnInterstitialUnlessEarlyInTheChapterOrAft
         EXPECT_EQ(sdk.interstitialShows, shown + (c.interstitial ? 1 : 0)) << c.levelInChapter;
         sdk.events.interstitialClosed.Invoke();
     }
+}
+
+TEST_F(ResultPanelTest, ClaimPlaysAVideoThatPaysOnlyWhenWatched) {
+    VideoReady();
+    sdk.interstitialReady = true;
+    ads->time = MediationAds::INTERSTITIAL_PACING_SECONDS;
+    game->moneyCount = 1000;
+    game->collectMoneyCount = 50;
+    panel->spinSpeed = 0;
+    PointAt(60);
+    ui->ResultGame(ResultGameType::Win);
+    engine.RunFrame(1.0 / 60);
+    EXPECT_EQ(panel->claimBtn->sprite, "claim-on");
+
+    panel->Claim();
+    EXPECT_EQ(sdk.rewardedShows, 1);
+    EXPECT_EQ(ads->lastRewardedPlacement, "wheel_reward");
+    EXPECT_TRUE(panel->isCollected) << "the pointer stops while the video plays";
+    EXPECT_FALSE(game->canUseRewardAd);
+    panel->Claim();
+    EXPECT_EQ(sdk.rewardedShows, 1) << "one video at a time";
+
+    // Closed early: nothing is paid, the wheel spins again and the claim can be pressed again.
+    sdk.events.rewardedClosed.Invoke();
+    EXPECT_FALSE(panel->isCollected);
+    EXPECT_TRUE(game->canUseRewardAd);
+    EXPECT_EQ(game->moneyCount, 1000);
+    EXPECT_TRUE(panel->claimBtn->gameObject->activeSelf());
+
+    panel->Claim();
+    EXPECT_EQ(sdk.rewardedShows, 2);
+    sdk.events.rewarded.Invoke();
+    sdk.events.rewardedClosed.Invoke();
+    EXPECT_EQ(game->moneyCount, 1000 + 50 * 5 - 50);
+    EXPECT_TRUE(panel->isCollected);
+    EXPECT_TRUE(panel->nextBtn->activeSelf());
+    // A watched wheel video means no interstitial on leaving.
+    const int interstitials = sdk.interstitialShows;
+    panel->NextLevel();
+    EXPECT_EQ(sdk.interstitialShows, interstitials);
+}
+
+TEST_F(ResultPanelTest, FreeWheelPaysAtOnceButStillNeedsTheAdCheck) {
+    game->FreeWheel = true;
+    game->moneyCount = 0;
+    game->collectMoneyCount = 10;
+    panel->spinSpeed = 0;
+    PointAt(130);  // x3
+    ui->ResultGame(ResultGameType::Lose);
+    panel->Claim();  // no network, no video
+    EXPECT_FALSE(panel->isCollected);
+    EXPECT_TRUE(ui->noAdInfo->activeSelf());
+    VideoReady();
+    panel->Claim();
+    EXPECT_EQ(sdk.rewardedShows, 0);
+    EXPECT_EQ(game->moneyCount, 20);
+    EXPECT_TRUE(panel->replayBtn->activeSelf());
 }
 
 TEST_F(ResultPanelTest, SettingsOverTheResultKeepItAsItWas) {
