@@ -189,7 +189,7 @@ json BuildGameState() {
                                 {"price", b->_currentPrice},
                                 {"state", BuyEntityButton::ToString(b->state())}});
         }
-        s["shop"] = shop;
+        if (!shop.empty()) s["shop"] = shop;  // the game scene's lobby has them
     }
     if (DebugBalanceLoaded* balance = DebugBalanceLoaded::Instante) {
         s["balance"] = {{"loaded", balance->isLoaded},
