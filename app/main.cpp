@@ -18,6 +18,7 @@
 #include "engine/render/Window.h"
 #include "engine/scene/Engine.h"
 #include "engine/store/DataFolder.h"
+#include "game/ads/AdServices.h"
 #include "game/automation/AutomationSession.h"
 #include "game/session/GameStartup.h"
 
@@ -88,6 +89,8 @@ int main(int argc, char** argv) {
     vx::Log::OpenFile(start.dataDir / "vantrix.log");
     if (!settingsWarning.empty()) vx::Log::Warning(settingsWarning);
     if (!settings.packageId.empty()) vx::Application::identifier = settings.packageId;
+    // The ad service outlives the engine, so the ad controller can let go of it at the end.
+    const auto adNetwork = vx::InstallDesktopAdServices(settings, start.seed);
 
     // The window (or, headless, an offscreen picture for screenshots) outlives the engine.
     std::unique_ptr<vx::GameWindow> window;

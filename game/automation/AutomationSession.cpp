@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/net/Json.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/MediationSdk.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PreferenceStore.h"
@@ -131,6 +132,12 @@ std::string AutomationSession::Run(const std::string& line) {
     }
     if (cmd == "press" && argc == 1) return Press(w[1]);
     if (cmd == "text" && argc >= 1) return TypeInto(w[1], argc >= 2 ? RestAfterWords(line, 2) : "");
+    if (cmd == "ad" && argc == 1 && (w[1] == "complete" || w[1] == "close")) {
+        // As if the player watched the ad on screen to the end, or closed it early.
+        if (!MediationSdk::Agent().EndAdOnScreen(w[1] == "complete")) return "error: no ad on screen";
+        Frames(1);
+        return "ok";
+    }
     if (cmd == "state" && argc == 0) return DumpJson(BuildGameState());
     if (cmd == "pref-get" && argc == 1) return PrefGet(w[1]);
     if (cmd == "pref-set" && argc >= 3) {
@@ -220,13 +227,14 @@ std::string AutomationSession::Drag(int from, int to) {
 std::string AutomationSession::Press(const std::string& name) {
     SceneManager* sm = SceneManager::Current();
     GameObject* target = nullptr;
-    Scene* scene = sm ? sm->activeScene() : nullptr;
     // Buttons and toggles (the settings switches) are pressed alike.
     auto clickable = [](GameObject* o) -> Selectable* {
         if (Button* b = o->GetComponent<Button>()) return b;
         return o->GetComponent<Toggle>();
     };
-    if (scene) {
+    // The active scene's buttons, then those that survive scene changes (the ads' own).
+    for (Scene* scene : {sm ? sm->activeScene() : nullptr, sm ? sm->persistentScene() : nullptr}) {
+        if (!scene) continue;
         // Prefer an active button of that name; several objects may share a name.
         for (auto& o : scene->objects()) {
             if (o->name != name || !clickable(o.get())) continue;

@@ -8,9 +8,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/platform/MediationSdk.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "game/ads/MediationAds.h"
 #include "game/battle/GameController.h"
 #include "game/battle/LevelController.h"
 #include "game/battle/UIController.h"
@@ -93,6 +96,29 @@ json SaveRecord(const SaveData& d) {
             {"passiveSkills", skills(d.passiveSkills)}};
 }
 
+json AdsState() {
+    MediationSdk& sdk = MediationSdk::Agent();
+    json ads;
+    switch (sdk.AdOnScreen()) {
+        case AdFormat::Rewarded:
+            ads["onScreen"] = "rewarded";
+            break;
+        case AdFormat::Interstitial:
+            ads["onScreen"] = "interstitial";
+            break;
+        case AdFormat::None:
+            ads["onScreen"] = nullptr;
+            break;
+    }
+    ads["banner"] = sdk.BannerShown();
+    PreferenceStore& prefs = PreferenceStore::Instance();
+    if (prefs.HasKey("CustomAdsCheck"))
+        ads["houseAds"] = prefs.GetString("CustomAdsCheck");
+    else
+        ads["houseAds"] = nullptr;
+    return ads;
+}
+
 template <class T>
 T* FindInScene(Scene* scene) {
     if (!scene) return nullptr;
@@ -171,12 +197,15 @@ json BuildGameState() {
     }
     if (scene) {
         json buttons = json::array();
-        for (auto& o : scene->objects()) {
-            Button* b = o->GetComponent<Button>();
-            if (!b || !o->activeInHierarchy()) continue;
-            json entry = {{"name", o->name}, {"interactable", b->interactable}};
-            if (Label* label = o->GetComponentInChildren<Label>()) entry["label"] = label->text;
-            buttons.push_back(entry);
+        // The active scene's buttons, then those of the objects that survive scene changes.
+        for (Scene* from : {scene, sm->persistentScene()}) {
+            for (auto& o : from->objects()) {
+                Button* b = o->GetComponent<Button>();
+                if (!b || !o->activeInHierarchy()) continue;
+                json entry = {{"name", o->name}, {"interactable", b->interactable}};
+                if (Label* label = o->GetComponentInChildren<Label>()) entry["label"] = label->text;
+                buttons.push_back(entry);
+            }
         }
         s["buttons"] = buttons;
     }
@@ -191,6 +220,7 @@ json BuildGameState() {
         }
         if (!shop.empty()) s["shop"] = shop;  // the game scene's lobby has them
     }
+    if (MediationAds::Instance) s["ads"] = AdsState();
     if (DebugBalanceLoaded* balance = DebugBalanceLoaded::Instante) {
         s["balance"] = {{"loaded", balance->isLoaded},
                         {"connection", balance->correctConnection},
