@@ -37,7 +37,7 @@ SampleAdScreen* SimulatedAdNetwork::Screen() {
 }
 
 void SimulatedAdNetwork::ValidateIntegration() {
-    Log::Info("Simulated ad network: integration valid");
+    // Nothing to check: the simulation is built into the game.
 }
 
 void SimulatedAdNetwork::Init(const std::string& appKey) {
