@@ -40,14 +40,20 @@ public:
         // Entries are not erased while a round runs (Prune waits), so indices below `count`
         // stay the same entries; new ones are appended behind it.
         const size_t count = subscribers_.size();
-        ++depth_;
-        for (size_t i = 0; i < count; ++i) {
-            Entry* e = subscribers_[i].get();
-            if (e->addedAt >= round || e->removedAt < round) continue;
-            if (e->owner && e->alive.expired()) continue;
-            e->handler(args...);
+        {
+            // Restored even if a handler throws, so the list is pruned again afterwards.
+            struct Depth {
+                int& d;
+                explicit Depth(int& v) : d(v) { ++d; }
+                ~Depth() { --d; }
+            } depth{depth_};
+            for (size_t i = 0; i < count; ++i) {
+                Entry* e = subscribers_[i].get();
+                if (e->addedAt >= round || e->removedAt < round) continue;
+                if (e->owner && e->alive.expired()) continue;
+                e->handler(args...);
+            }
         }
-        --depth_;
         Prune();
     }
     size_t Count() const {
