@@ -47,6 +47,8 @@ bool LoadSettingsFile(const std::string& path, GameSettings& settings, std::stri
     settings.httpConnectTimeoutMs = JsonField(*json, "httpConnectTimeoutMs", settings.httpConnectTimeoutMs);
     settings.httpTotalTimeoutMs = JsonField(*json, "httpTotalTimeoutMs", settings.httpTotalTimeoutMs);
     settings.httpMaxBytes = JsonField(*json, "httpMaxBytes", settings.httpMaxBytes);
+    settings.balanceDownloadTimeoutMs =
+        std::max(0L, JsonField(*json, "balanceDownloadTimeoutMs", settings.balanceDownloadTimeoutMs));
     settings.mediationAppKey = JsonField(*json, "mediationAppKey", settings.mediationAppKey);
     settings.houseAdsBaseUrl = JsonField(*json, "houseAdsBaseUrl", settings.houseAdsBaseUrl);
     settings.connectivityProbeUrl = JsonField(*json, "connectivityProbeUrl", settings.connectivityProbeUrl);

@@ -3,9 +3,11 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <limits>
 #include <mutex>
+#include <string_view>
 
 #include "engine/core/Log.h"
 
@@ -26,6 +28,16 @@ void GlobalInit() {
     std::call_once(once, [] {
         if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) Log::Error("libcurl failed to initialise");
     });
+}
+
+// The scheme is case-insensitive ("HTTPS://" is https too).
+bool IsHttps(const std::string& url) {
+    constexpr std::string_view scheme = "https://";
+    if (url.size() < scheme.size()) return false;
+    for (size_t i = 0; i < scheme.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -49,6 +61,7 @@ void HttpRequest::Finish(HttpResult result, long responseCode, std::string error
 struct HttpClient::Transfer {
     std::shared_ptr<HttpRequest> request;
     HttpSettings settings;
+    std::string caFile;
     CURL* easy = nullptr;
     std::string body;
     std::string statusLine;
@@ -120,6 +133,7 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url) {
     auto transfer = std::make_unique<Transfer>();
     transfer->request = request;
     transfer->settings = settings;
+    transfer->caFile = caFile;
     queued.push_back(std::move(transfer));
     return request;
 }
@@ -194,13 +208,18 @@ void HttpClient::Start(std::unique_ptr<Transfer> transfer) {
     set(curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L));
     set(curl_easy_setopt(easy, CURLOPT_MAXREDIRS, MAX_REDIRECTS));
     // Addresses come from settings and downloaded data: never let one reach file:// or others.
+    // What was asked for over TLS must not come back in the clear: from https, redirects may
+    // only lead to https.
+    const bool secure = IsHttps(request.url());
 #if LIBCURL_VERSION_NUM >= 0x075500
     set(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, ALLOWED_PROTOCOLS));
-    set(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, ALLOWED_PROTOCOLS));
+    set(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : ALLOWED_PROTOCOLS));
 #else
     set(curl_easy_setopt(easy, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS)));
-    set(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS)));
+    set(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS,
+                         static_cast<long>(secure ? CURLPROTO_HTTPS : CURLPROTO_HTTP | CURLPROTO_HTTPS)));
 #endif
+    if (!transfer->caFile.empty()) set(curl_easy_setopt(easy, CURLOPT_CAINFO, transfer->caFile.c_str()));
     set(curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, ""));  // whatever this libcurl can decode
     set(curl_easy_setopt(easy, CURLOPT_USERAGENT, USER_AGENT));
     set(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L));

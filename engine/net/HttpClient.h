@@ -53,7 +53,8 @@ private:
 };
 
 /// Asynchronous HTTP(S) GET over libcurl's multi interface, driven by Poll() once per frame on the
-/// main thread. Only http and https addresses are fetched; TLS certificates are verified.
+/// main thread. Only http and https addresses are fetched; TLS certificates are verified; a
+/// redirect never leads from https to plain http.
 class HttpClient {
 public:
     explicit HttpClient(HttpSettings settings = {});
@@ -79,6 +80,9 @@ public:
     /// Applies to requests queued from now on.
     void SetSettings(HttpSettings newSettings) { settings = newSettings; }
     const HttpSettings& Settings() const { return settings; }
+    /// Trusts the certificate authorities in `pemFile` instead of the system's (a private server,
+    /// tests); empty for the system's again. Applies to requests queued from now on.
+    void SetTrustedAuthorities(std::string pemFile) { caFile = std::move(pemFile); }
 
 private:
     struct Transfer;
@@ -88,6 +92,7 @@ private:
     void Remove(Transfer& transfer);
 
     HttpSettings settings;
+    std::string caFile;
     void* multi = nullptr;  // CURLM*, kept out of this header
     std::vector<std::unique_ptr<Transfer>> queued;
     std::vector<std::unique_ptr<Transfer>> running;

@@ -73,6 +73,10 @@ std::optional<float> ParseSheetNumber(std::string_view cell) {
 int ParseBalanceSheet(std::string_view text, SheetKind kind, BalanceTable& table,
                       std::string_view sheetName) {
     int added = 0;
+    // Spreadsheet exports may start with a UTF-8 byte-order mark; it would glue itself to the
+    // first key ("\xEF\xBB\xBFBASE HP") and that key would silently never be found.
+    constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+    if (text.starts_with(BYTE_ORDER_MARK)) text.remove_prefix(BYTE_ORDER_MARK.size());
     auto rows = Split(text, '\n');
     std::vector<std::pair<std::string, float>> pending;
     for (size_t r = 0; r < rows.size(); ++r) {

@@ -1,10 +1,14 @@
 #include "game/core/DebugBalanceLoaded.h"
 
+#include <fmt/format.h>
+
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/SceneManager.h"
+#include "game/core/BalanceRanges.h"
 #include "game/core/BalanceSheet.h"
 
 namespace vx {
@@ -18,14 +22,35 @@ Routine DebugBalanceLoaded::LoadData() {
     isLoaded = false;
     correctConnection = true;
     data = BalanceTable{};
+    // One bound for the whole sequence: nine sheets from a server that accepts and never answers
+    // would otherwise hold the loading screen for nine request timeouts.
+    const double deadline = Time::realtimeSinceStartup + downloadTimeoutSeconds;
     for (size_t i = 0; i < BALANCE_SHEETS.size(); ++i) {
+        const char* sheetName = BALANCE_SHEETS[i].constantName;
         std::shared_ptr<HttpRequest> request = HttpClient::Instance().Get(sheetUrls[i]);
-        while (!request->isDone()) co_await NextFrame{};
+        while (!request->isDone() && Time::realtimeSinceStartup < deadline) co_await NextFrame{};
+        if (!request->isDone()) {
+            // The client finishes the abandoned request on its own; nobody waits for it.
+            correctConnection = false;
+            Log::Warning(fmt::format(
+                "Balance download stopped after {:g} s at sheet {} ({}): it and the {} after it use the "
+                "bundled values",
+                downloadTimeoutSeconds, sheetName, sheetUrls[i], BALANCE_SHEETS.size() - 1 - i));
+            break;
+        }
         if (request->result() != HttpResult::Success) {
             correctConnection = false;
-            Log::Info(request->error());
+            Log::Warning(fmt::format("Balance sheet {} not downloaded from {}: {}", sheetName, sheetUrls[i],
+                                     request->error()));
         } else {
-            ParseBalanceSheet(request->text(), BALANCE_SHEETS[i].kind, data, BALANCE_SHEETS[i].constantName);
+            BalanceTable sheet;
+            ParseBalanceSheet(request->text(), BALANCE_SHEETS[i].kind, sheet, sheetName);
+            DropOutOfRangeBalance(sheet, sheetName);
+            for (auto& [key, value] : sheet) {
+                if (!data.emplace(key, value).second)
+                    Log::Warning(
+                        fmt::format("Balance sheet {}: duplicate key \"{}\" skipped", sheetName, key));
+            }
         }
         request.reset();  // released before the next request goes out
     }

@@ -19,6 +19,8 @@ public:
     /// ENTITY_ARCHER_URL, GOLD_URL, EXPERIENCE_URL, PLAYER_LEVEL_URL, BUY_ENTITY_URL,
     /// SKILL_PASSIVE_URL, SKILL_ACTIVE_URL.
     std::array<std::string, 9> sheetUrls;
+    /// Real seconds the whole download may take; the sheets not in by then count as failed.
+    double downloadTimeoutSeconds = 10;
 
     void Start() override;
     Routine LoadData();

@@ -26,6 +26,9 @@ struct GameSettings {
     long httpConnectTimeoutMs = 3000;
     long httpTotalTimeoutMs = 10000;
     long httpMaxBytes = 4 * 1024 * 1024;
+    /// The whole balance download's limit: sheets not in by then count as failed and the game
+    /// goes on with the bundled values (a silent server must not hold the loading screen).
+    long balanceDownloadTimeoutMs = 10000;
     /// Folder of the bundled data (balance sheets, art).
     std::string bundledDataDir;
     /// The app's version string, shown as "v" + version.

@@ -29,6 +29,8 @@ void BuildLoadingScene(Scene& scene) {
     auto* balance = loader->AddComponent<DebugBalanceLoaded>();
     for (size_t i = 0; i < balance->sheetUrls.size(); ++i)
         balance->sheetUrls[i] = GameEnvironment::settings.SheetUrl(i);
+    balance->downloadTimeoutSeconds =
+        static_cast<double>(GameEnvironment::settings.balanceDownloadTimeoutMs) / 1000.0;
 
     // The ad controllers live on one object that survives into the game scene.
     GameObject* ads = scene.CreateObject("Ads");

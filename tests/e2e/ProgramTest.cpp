@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -182,6 +183,29 @@ TEST_F(ProgramTest, WithoutConfigTheDesktopSettingsFileIsReadAndABrokenOneIgnore
     for (const auto& line : s["log"])
         reported |= line.get<std::string>().find("settings.json") != std::string::npos;
     EXPECT_TRUE(reported) << "the broken file is reported in the log";
+}
+
+TEST_F(ProgramTest, ASilentServerHoldsTheLoadingScreenOnlyAsLongAsTheDownloadBound) {
+    LoopbackServer server;
+    server.SetSilent();
+    std::ofstream(dir / "settings.json")
+        << R"({"balanceBaseUrl": ")" << server.BaseUrl()
+        << R"(", "balanceDownloadTimeoutMs": 1500, "httpTotalTimeoutMs": 60000})";
+    const auto start = std::chrono::steady_clock::now();
+    auto lines = Run("wait-for scene Game 20\nstate\n", "--config " + (dir / "settings.json").string());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "ok");
+    auto s = nlohmann::json::parse(lines[1]);
+    EXPECT_EQ(s["balance"]["loaded"], true);
+    EXPECT_EQ(s["balance"]["connection"], false);
+    EXPECT_EQ(s["money"], 600);
+    EXPECT_EQ(server.RequestCount("/pub"), 1) << "the first sheet used up the whole allowance";
+    EXPECT_LT(seconds, 12.0) << "well under one request timeout, let alone nine";
+    bool told = false;
+    for (const auto& line : s["log"])
+        told = told || line.get<std::string>().find("Balance download stopped") != std::string::npos;
+    EXPECT_TRUE(told) << s["log"].dump();
 }
 
 TEST_F(ProgramTest, CommandLineBasics) {

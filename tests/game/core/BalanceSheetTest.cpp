@@ -56,9 +56,12 @@ TEST_F(BalanceSheetTest, NumbersIgnoreTheMachineNumberFormat) {
     // A machine whose number format uses "," as the decimal point still reads "1.45" as 1.45.
     const char* old = std::setlocale(LC_NUMERIC, nullptr);
     std::string saved = old ? old : "C";
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) std::setlocale(LC_NUMERIC, "C");
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
+        GTEST_SKIP() << "the de_DE.UTF-8 locale is missing (scripts/install-deps.sh generates it)";
+    const bool commaLocale = std::string(std::localeconv()->decimal_point) == ",";
     ParseBalanceSheet("XP COEFFICIENT,1.45\n", SheetKind::KeyValue, table, "TEST");
     std::setlocale(LC_NUMERIC, saved.c_str());
+    ASSERT_TRUE(commaLocale) << "de_DE.UTF-8 should use a decimal comma";
     EXPECT_FLOAT_EQ(table.at("XP COEFFICIENT"), 1.45f);
     EXPECT_FALSE(ParseSheetNumber("1,45").has_value());
     EXPECT_FLOAT_EQ(*ParseSheetNumber(" 12.5\r"), 12.5f);
