@@ -1,8 +1,6 @@
 #include "game/core/SaveFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include <array>
 #include <cereal/archives/portable_binary.hpp>
 #include <cereal/types/vector.hpp>
 #include <cstring>
@@ -10,6 +8,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/store/DurableFile.h"
 
 namespace vx {
 namespace {
@@ -28,70 +27,116 @@ uint32_t GetU32(const std::string& in, size_t at) {
     return v;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
+void PutU64(std::string& out, uint64_t v) {
+    for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+void PutI32(std::string& out, int32_t v) {
+    PutU32(out, static_cast<uint32_t>(v));
+}
+
+template <class E>
+void PutEnum(std::string& out, E v) {
+    static_assert(sizeof(std::underlying_type_t<E>) == 4, "saved enums are 32-bit");
+    PutI32(out, static_cast<int32_t>(v));
+}
+
+// cereal's portable binary form, written by hand so that a save costs no stream and no
+// allocation: a leading byte 1 (little-endian data), every number little-endian in its own
+// width, enums as their 32-bit value, a vector as its 64-bit length and then its elements. The
+// reader still uses cereal; a test holds the two to the same bytes.
+void EncodeRecord(const SaveData& d, std::string& out) {
+    out.push_back(1);
+    for (int32_t v : {d.moneyCount, d.currentLevel, d.levelLoop, d.currentChapter, d.currentGlobalLevel,
+                      d.currentPlayerLevel, d.currentPlayerExperience})
+        PutI32(out, v);
+    PutU64(out, d.allEntity.size());
+    for (const EntityData& e : d.allEntity) {
+        PutEnum(out, e.entityType);
+        PutI32(out, e.entityLevel);
+        PutI32(out, e.indexInMergeGrid);
     }
-    return true;
+    for (const std::vector<SkillData>* skills : {&d.activeSkills, &d.passiveSkills}) {
+        PutU64(out, skills->size());
+        for (const SkillData& k : *skills) {
+            PutEnum(out, k.skillType);
+            PutEnum(out, k.activeType);
+            PutI32(out, k.level);
+        }
+    }
+}
+
+BackgroundFileWriter& Writer() {
+    static BackgroundFileWriter writer;
+    return writer;
 }
 
 }  // namespace
 
 uint32_t SaveFile::Crc32(const void* data, size_t size) {
-    static uint32_t table[256];
-    static bool ready = false;
-    if (!ready) {
+    static constexpr std::array<uint32_t, 256> table = [] {
+        std::array<uint32_t, 256> t{};
         for (uint32_t i = 0; i < 256; ++i) {
             uint32_t c = i;
             for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            table[i] = c;
+            t[i] = c;
         }
-        ready = true;
-    }
+        return t;
+    }();
     uint32_t crc = 0xFFFFFFFFu;
     auto* p = static_cast<const unsigned char*>(data);
     for (size_t i = 0; i < size; ++i) crc = table[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
     return crc ^ 0xFFFFFFFFu;
 }
 
-bool SaveFile::Write(const std::filesystem::path& path, const SaveData& data) {
-    std::ostringstream payloadStream;
-    {
-        cereal::PortableBinaryOutputArchive archive(payloadStream);
-        archive(data);
+void SaveFile::Encode(const SaveData& data, std::string& out) {
+    out.clear();
+    out.append(MAGIC, 4);
+    PutU32(out, FORMAT_VERSION);
+    PutU32(out, 0);  // payload length and checksum, filled in below
+    PutU32(out, 0);
+    EncodeRecord(data, out);
+    const size_t payload = out.size() - HEADER_SIZE;
+    const uint32_t crc = Crc32(out.data() + HEADER_SIZE, payload);
+    for (int i = 0; i < 4; ++i) {
+        out[8 + i] = static_cast<char>((payload >> (8 * i)) & 0xFF);
+        out[12 + i] = static_cast<char>((crc >> (8 * i)) & 0xFF);
     }
-    const std::string payload = payloadStream.str();
-    std::string bytes;
-    bytes.reserve(HEADER_SIZE + payload.size());
-    bytes.append(MAGIC, 4);
-    PutU32(bytes, FORMAT_VERSION);
-    PutU32(bytes, static_cast<uint32_t>(payload.size()));
-    PutU32(bytes, Crc32(payload.data(), payload.size()));
-    bytes += payload;
+}
 
-    const std::string tmp = path.string() + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Log::Error("Game data not saved: cannot open " + tmp + ": " + std::strerror(errno));
-        return false;
-    }
-    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        Log::Error("Game data not saved: cannot write " + path.string() + ": " + std::strerror(errno));
-        std::remove(tmp.c_str());
+bool SaveFile::Write(const std::filesystem::path& path, const SaveData& data) {
+    std::string bytes;
+    Encode(data, bytes);
+    int error = 0;
+    if (!DurableFile(path).Write(bytes, error)) {
+        Log::Error("Game data not saved: cannot write " + path.string() + ": " + std::strerror(error));
         return false;
     }
     return true;
 }
 
+void SaveFile::WriteInBackground(const std::filesystem::path& path, const SaveData& data) {
+    // One encoding buffer on the main thread; the writer copies out of it.
+    static std::string bytes = [] {
+        std::string s;
+        s.reserve(1024);
+        return s;
+    }();
+    Encode(data, bytes);
+    Writer().Submit(path, bytes);
+}
+
+void SaveFile::Flush() {
+    Writer().Flush();
+}
+
+BackgroundFileWriter::Outcome SaveFile::BackgroundOutcome() {
+    return Writer().outcome();
+}
+
 SaveFile::ReadStatus SaveFile::Read(const std::filesystem::path& path, SaveData& out) {
+    // What was handed to the writer counts as saved: read it, not the version before it.
+    if (Writer().Pending(path)) Writer().Flush();
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return ReadStatus::Missing;
     std::string bytes;

@@ -1,7 +1,9 @@
 #pragma once
 #include <filesystem>
 #include <optional>
+#include <string>
 
+#include "engine/store/BackgroundFileWriter.h"
 #include "game/core/SaveData.h"
 
 namespace vx {
@@ -15,9 +17,22 @@ public:
     /// Writes the whole record to a temporary file, flushes it to disk and renames it over
     /// `path`, so an interrupted write leaves the previous save intact. False on failure (logged).
     static bool Write(const std::filesystem::path& path, const SaveData& data);
+    /// Encodes the record and hands it to the save writer's thread, which writes it as Write
+    /// does; returns at once. Of several records handed over during one write only the newest is
+    /// written next. Allocates nothing once the buffers have grown to the record's size.
+    static void WriteInBackground(const std::filesystem::path& path, const SaveData& data);
+    /// Waits until every record handed to the writer is on disk (or has failed).
+    static void Flush();
+    /// Counts of the writer's finished writes (and the errno of its last failure).
+    static BackgroundFileWriter::Outcome BackgroundOutcome();
+
+    /// The whole file for `data` (header, then the record in cereal's portable binary form),
+    /// into `out`, reusing its capacity.
+    static void Encode(const SaveData& data, std::string& out);
 
     enum class ReadStatus { Ok, Missing, Corrupt };
-    /// Reads and checks the file. A file that fails its checks is moved aside to
+    /// Reads and checks the file, once a background write of it has finished. A file that fails
+    /// its checks is moved aside to
     /// `path` + ".corrupt" and logged; the caller treats it as missing.
     static ReadStatus Read(const std::filesystem::path& path, SaveData& out);
 

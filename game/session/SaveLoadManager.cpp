@@ -1,5 +1,7 @@
 #include "game/session/SaveLoadManager.h"
 
+#include <cstring>
+
 #include "engine/core/Log.h"
 #include "engine/core/Rounding.h"
 #include "engine/store/PreferenceStore.h"
@@ -49,6 +51,22 @@ void SaveLoadManager::Load() {
 
 ::vx::SaveData SaveLoadManager::Gather() {
     ::vx::SaveData data;
+    Gather(data);
+    return data;
+}
+
+void SaveLoadManager::Gather(::vx::SaveData& data) {
+    // A fresh record that keeps the lists' storage from the last save.
+    std::vector<EntityData> entities = std::move(data.allEntity);
+    std::vector<SkillData> active = std::move(data.activeSkills);
+    std::vector<SkillData> passive = std::move(data.passiveSkills);
+    entities.clear();
+    active.clear();
+    passive.clear();
+    data = ::vx::SaveData{};
+    data.allEntity = std::move(entities);
+    data.activeSkills = std::move(active);
+    data.passiveSkills = std::move(passive);
     GameController* game = GameController::Instante;
     if (game) data.moneyCount = game->moneyCount;
     if (LevelController* level = LevelController::Instante) {
@@ -75,12 +93,55 @@ void SaveLoadManager::Load() {
                     {slot->entity->entityType, slot->entity->entityLevel, slot->slotIndex});
         }
     }
-    return data;
 }
+
+namespace {
+
+// The save file's path, made again only when the data folder changes (a new test game).
+const std::filesystem::path& SavePath() {
+    static std::filesystem::path folder, file;
+    if (file.empty() || folder != GameEnvironment::dataDir) {
+        folder = GameEnvironment::dataDir;
+        file = GameEnvironment::SaveFilePath();
+    }
+    return file;
+}
+
+// Failed writes of the save writer already logged.
+BackgroundFileWriter::Outcome g_reported;
+
+}  // namespace
 
 void SaveLoadManager::SaveData() {
     if (!PreferenceStore::Instance().HasKey("first_tutorial")) return;
-    if (SaveFile::Write(GameEnvironment::SaveFilePath(), Gather())) Log::Info("Game data saved!");
+    static ::vx::SaveData record;
+    Gather(record);
+    SaveFile::WriteInBackground(SavePath(), record);
+    // Logged as it is handed over, so that the log of a seeded run is the same every time; a
+    // write that fails later is logged as an error when the writer reports it.
+    Log::Info("Game data saved!");
+}
+
+void SaveLoadManager::ReportWrites() {
+    const BackgroundFileWriter::Outcome now = SaveFile::BackgroundOutcome();
+    if (now.failed > g_reported.failed) {
+        Log::Error("Game data not saved: cannot write " + SavePath().string() + ": " +
+                   std::strerror(now.lastError));
+    }
+    g_reported.failed = now.failed;
+}
+
+void SaveLoadManager::FlushSaves() {
+    SaveFile::Flush();
+    ReportWrites();
+}
+
+void SaveLoadManager::Update() {
+    ReportWrites();
+}
+
+void SaveLoadManager::OnDestroy() {
+    FlushSaves();
 }
 
 }  // namespace vx

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/scene/Broadcast.h"
 #include "game/core/SaveData.h"
 
@@ -15,13 +17,26 @@ public:
     /// After the balance broadcast (DebugBalance, -100), before everything else.
     int ExecutionOrder() const override { return -50; }
     void Start() override;
+    /// Logs why a write of the save writer failed, if one did.
+    void Update() override;
+    /// Waits for the save writer, so that the game's last save is on disk when the scene goes.
+    void OnDestroy() override;
     void Load();
 
     /// Gathers gold, level position, player level, skills and board units from the managers
-    /// and writes the save file. Writes nothing until the preference "first_tutorial" exists.
+    /// and hands the record to the save writer, which writes the save file on its own thread
+    /// (SaveFile::WriteInBackground). Writes nothing until the preference "first_tutorial"
+    /// exists. Allocates nothing once warm.
     static void SaveData();
+    /// Waits until every record handed over by SaveData() is on disk, and logs the outcome.
+    static void FlushSaves();
     /// The record SaveData() would write now.
     static ::vx::SaveData Gather();
+    /// The same, into `out`, reusing its lists' capacity.
+    static void Gather(::vx::SaveData& out);
+
+private:
+    static void ReportWrites();
 };
 
 }  // namespace vx

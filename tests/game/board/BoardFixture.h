@@ -85,7 +85,7 @@ protected:
     }
     void TearDown() override {
         Input::Reset();
-        std::filesystem::remove_all(dataDir);
+        RemoveTestDataDir(dataDir);
     }
 
     static UnitClips Clips() {

@@ -52,7 +52,10 @@ protected:
         data.allEntity = {{EntityType::Fighter, 1, 0}, {EntityType::Archer, 1, 1}};
         return data;
     }
-    bool SaveExists() const { return std::filesystem::exists(GameEnvironment::SaveFilePath()); }
+    bool SaveExists() const {
+        SaveFile::Flush();
+        return std::filesystem::exists(GameEnvironment::SaveFilePath());
+    }
 
     TutorialController* tutorial = nullptr;
     TutorialMergeHand* hand = nullptr;

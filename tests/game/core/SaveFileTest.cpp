@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cereal/archives/portable_binary.hpp>
+#include <cereal/types/vector.hpp>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "engine/core/Log.h"
 #include "fixtures/TestDataDir.h"
@@ -27,7 +30,7 @@ protected:
         data.activeSkills = {{SkillType::Active_RPG, SkillActiveType::Active, 2}};
         data.passiveSkills = {{SkillType::Passive_Armor, SkillActiveType::Passive, 5}};
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    void TearDown() override { RemoveTestDataDir(dir); }
     std::string Bytes() {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
@@ -88,6 +91,56 @@ TEST_F(SaveFileTest, LeftoverTemporaryFileDoesNotHarmTheSave) {
     ASSERT_TRUE(SaveFile::Write(path, data));
     ASSERT_EQ(SaveFile::Read(path, back), SaveFile::ReadStatus::Ok);
     EXPECT_EQ(back.moneyCount, 99);
+}
+
+// The hand-written encoder must produce exactly what cereal writes, which is what the reader reads.
+TEST_F(SaveFileTest, EncodedRecordIsCerealsPortableBinaryForm) {
+    for (const SaveData& record : {data, SaveData{}}) {
+        std::ostringstream stream;
+        {
+            cereal::PortableBinaryOutputArchive archive(stream);
+            archive(record);
+        }
+        std::string file;
+        SaveFile::Encode(record, file);
+        ASSERT_GT(file.size(), 16u);
+        EXPECT_EQ(file.substr(16), stream.str());
+    }
+}
+
+TEST_F(SaveFileTest, BackgroundWritesEndWithTheNewestRecordAndReadWaitsForThem) {
+    const auto before = SaveFile::BackgroundOutcome();
+    for (int money = 0; money <= 200; ++money) {
+        data.moneyCount = money;
+        SaveFile::WriteInBackground(path, data);
+    }
+    // No flush first: reading the file waits for what was handed over.
+    SaveData back;
+    ASSERT_EQ(SaveFile::Read(path, back), SaveFile::ReadStatus::Ok);
+    EXPECT_EQ(back, data);
+    const auto after = SaveFile::BackgroundOutcome();
+    EXPECT_GE(after.written - before.written, 1u);
+    EXPECT_LE(after.written - before.written, 201u);
+    EXPECT_EQ(after.failed, before.failed);
+    EXPECT_FALSE(std::filesystem::exists(dir / "SaveData.dat.tmp"));
+}
+
+TEST_F(SaveFileTest, AFailedBackgroundWriteIsCountedAndLeavesTheOldFile) {
+    ASSERT_TRUE(SaveFile::Write(path, data));
+    const auto before = SaveFile::BackgroundOutcome();
+    // The temporary file cannot be made where a folder of its name stands.
+    std::filesystem::create_directory(dir / "SaveData.dat.tmp");
+    SaveData newer = data;
+    newer.moneyCount = 1;
+    SaveFile::WriteInBackground(path, newer);
+    SaveFile::Flush();
+    const auto after = SaveFile::BackgroundOutcome();
+    EXPECT_EQ(after.failed, before.failed + 1);
+    EXPECT_NE(after.lastError, 0);
+    std::filesystem::remove(dir / "SaveData.dat.tmp");
+    SaveData back;
+    ASSERT_EQ(SaveFile::Read(path, back), SaveFile::ReadStatus::Ok);
+    EXPECT_EQ(back, data);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ protected:
         dataDir = MakeTestDataDir("vx-hud");
         GameEnvironment::dataDir = dataDir;
     }
-    void TearDown() override { std::filesystem::remove_all(dataDir); }
+    void TearDown() override { RemoveTestDataDir(dataDir); }
 
     /// Builds and starts the scene; `extra` adds test-specific objects after the common ones.
     void Build(const std::function<void(Scene&)>& extra = {}) {
