@@ -5,6 +5,9 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <memory>
 
 namespace vx {
@@ -12,12 +15,29 @@ namespace {
 
 constexpr size_t kKeptLines = 200;
 
+// Room kept in each remembered line, so that a usual line is stored without an allocation.
+constexpr size_t kLineCapacity = 160;
+
+// The last kKeptLines lines in a ring whose strings keep their storage from line to line.
+struct Line {
+    LogLevel level = LogLevel::Info;
+    std::string message;
+};
+
 struct LogState {
+    LogState() {
+        for (Line& l : lines) l.message.reserve(kLineCapacity);
+    }
     std::shared_ptr<spdlog::logger> console;
     std::shared_ptr<spdlog::logger> file;
     bool consoleEnabled = true;
-    std::deque<std::string> recent;    // "[level] message"
-    std::deque<std::string> messages;  // message only
+    std::array<Line, kKeptLines> lines;
+    size_t next = 0;       // slot of the next line
+    size_t count = 0;      // lines kept, at most kKeptLines
+    uint64_t version = 0;  // changes with every line written and every clear
+
+    // The i-th kept line, oldest first.
+    const Line& Kept(size_t i) const { return lines[(next + kKeptLines - count + i) % kKeptLines]; }
 };
 
 LogState& State() {
@@ -73,9 +93,11 @@ size_t Utf8SequenceLength(std::string_view text, size_t i) {
 
 }  // namespace
 
-std::string Log::Escape(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
+namespace {
+
+// Appends `text` to `out` as Escape describes, without a temporary.
+void AppendEscaped(std::string_view text, std::string& out) {
+    static constexpr char HEX[] = "0123456789ABCDEF";
     for (size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x20 && c < 0x7F) {
@@ -85,10 +107,19 @@ std::string Log::Escape(std::string_view text) {
             out.append(text.substr(i, length));
             i += length;
         } else {
-            out += fmt::format("\\x{:02X}", c);
+            const char escaped[4] = {'\\', 'x', HEX[c >> 4], HEX[c & 0xF]};
+            out.append(escaped, 4);
             ++i;
         }
     }
+}
+
+}  // namespace
+
+std::string Log::Escape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    AppendEscaped(text, out);
     return out;
 }
 
@@ -106,16 +137,20 @@ const char* Log::LevelName(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view rawMessage) {
     LogState& s = State();
-    const std::string message = Escape(rawMessage);
+    // Escaped straight into the oldest kept line, whose storage is reused.
+    Line& line = s.lines[s.next];
+    line.level = level;
+    line.message.clear();
+    AppendEscaped(rawMessage, line.message);
+    const std::string& message = line.message;
     if (s.consoleEnabled) s.console->log(ToSpd(level), "{}", message);
     if (s.file) {
         s.file->log(ToSpd(level), "{}", message);
         s.file->flush();
     }
-    s.recent.push_back(std::string("[") + LevelName(level) + "] " + std::string(message));
-    s.messages.push_back(message);
-    while (s.recent.size() > kKeptLines) s.recent.pop_front();
-    while (s.messages.size() > kKeptLines) s.messages.pop_front();
+    s.next = (s.next + 1) % kKeptLines;
+    s.count = std::min(s.count + 1, kKeptLines);
+    ++s.version;
 }
 
 void Log::Info(std::string_view message) {
@@ -147,18 +182,31 @@ void Log::SetConsole(bool enabled) {
 }
 
 std::vector<std::string> Log::Recent(size_t count) {
-    const auto& r = State().recent;
-    size_t start = r.size() > count ? r.size() - count : 0;
-    return {r.begin() + static_cast<std::ptrdiff_t>(start), r.end()};
+    const LogState& s = State();
+    std::vector<std::string> out;
+    for (size_t i = s.count > count ? s.count - count : 0; i < s.count; ++i) {
+        const Line& l = s.Kept(i);
+        out.push_back(std::string("[") + LevelName(l.level) + "] " + l.message);
+    }
+    return out;
 }
 
-const std::deque<std::string>& Log::Messages() {
-    return State().messages;
+const std::vector<std::string>& Log::Messages() {
+    // A copy for the tests, made again only once the log has changed.
+    static std::vector<std::string> copy;
+    static uint64_t copied = UINT64_MAX;
+    const LogState& s = State();
+    if (copied != s.version) {
+        copy.clear();
+        for (size_t i = 0; i < s.count; ++i) copy.push_back(s.Kept(i).message);
+        copied = s.version;
+    }
+    return copy;
 }
 
 void Log::ClearRecent() {
-    State().recent.clear();
-    State().messages.clear();
+    State().count = 0;
+    ++State().version;
 }
 
 }  // namespace vx

@@ -1,5 +1,4 @@
 #pragma once
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -11,7 +10,8 @@ namespace vx {
 enum class LogLevel { Info, Warning, Error };
 
 /// The game's debug log: info, warning and error, to standard error and (once a data folder is
-/// known) to a log file. The last lines are kept in memory for state dumps and tests.
+/// known) to a log file. The last lines are kept in memory for state dumps and tests. Writing a
+/// line allocates nothing once the kept lines have grown to their usual length.
 class Log {
 public:
     static void Info(std::string_view message);
@@ -25,8 +25,9 @@ public:
     static void SetConsole(bool enabled);
     /// The last `count` lines, oldest first, each as "[level] message".
     static std::vector<std::string> Recent(size_t count = 20);
-    /// Every message written since the last ClearRecent, without level prefix, for tests.
-    static const std::deque<std::string>& Messages();
+    /// Every message written since the last ClearRecent (the last few hundred), without level
+    /// prefix, oldest first, for tests. Valid until the next line is written or cleared.
+    static const std::vector<std::string>& Messages();
     static void ClearRecent();
     static const char* LevelName(LogLevel level);
     /// `text` made safe for one log line: control characters (line breaks included) and bytes
