@@ -32,10 +32,12 @@ public:
     int collectMoneyCount = 0;
     std::vector<Entity*> playerArmy;
     std::vector<Entity*> enemyArmy;
-    std::array<int, MAX_ENTITY_LEVEL> moneyMin{50, 100, 150, 200, 250, 300, 350, 400, 450, 500};
-    std::array<int, MAX_ENTITY_LEVEL> moneyMax{74, 158, 248, 340, 434, 531, 629, 728, 829, 931};
-    std::array<int, MAX_ENTITY_LEVEL> experienceMin{50, 100, 200, 300, 400, 500, 600, 700, 800, 900};
-    std::array<int, MAX_ENTITY_LEVEL> experienceMax{74, 158, 340, 531, 728, 931, 1138, 1348, 1561, 1777};
+    // Gold and experience of a kill by the enemy's level: the scene fills them from the bundled
+    // sheets (gold, experience) through OnBalanceLoaded; a downloaded table replaces them.
+    std::array<int, MAX_ENTITY_LEVEL> moneyMin{};
+    std::array<int, MAX_ENTITY_LEVEL> moneyMax{};
+    std::array<int, MAX_ENTITY_LEVEL> experienceMin{};
+    std::array<int, MAX_ENTITY_LEVEL> experienceMax{};
     Camera* cam = nullptr;
 
     void Awake() override;

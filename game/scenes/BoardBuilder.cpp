@@ -11,7 +11,6 @@
 #include "game/board/MergeEnemySlot.h"
 #include "game/board/MergeGrid.h"
 #include "game/board/MergeSlot.h"
-#include "game/core/BalanceRead.h"
 #include "game/scenes/SceneArt.h"
 #include "game/scenes/SceneLayout.h"
 
@@ -101,14 +100,12 @@ void BuildRoomExits(Scene& scene, Room& room) {
     room.prevRoom = prevRoom->transform;
 }
 
-std::vector<LevelChapter> BuildChapters(const BalanceTable& defaults) {
+std::vector<LevelChapter> BuildChapters() {
     std::vector<LevelChapter> chapters;
     for (int c = 0; c < CHAPTER_COUNT; ++c) {
         LevelChapter chapter;
         for (int l = 0; l < LEVELS_PER_CHAPTER; ++l)
             chapter.levels.push_back({static_cast<LocationName>(c * LEVELS_PER_CHAPTER + l), ""});
-        ReadBalance(defaults, fmt::format("Chapter {} coefficient", c + 1), chapter.levelCoefficient);
-        ReadBalance(defaults, fmt::format("Chapter {} money coefficient", c + 1), chapter.moneyCoefficient);
         chapters.push_back(chapter);
     }
     return chapters;

@@ -3,7 +3,6 @@
 
 #include "engine/scene/Scene.h"
 #include "game/battle/LevelChapter.h"
-#include "game/core/BalanceSheet.h"
 
 namespace vx {
 
@@ -43,7 +42,8 @@ void BuildRoomExits(Scene& scene, Room& room);
 /// Camera, rooms, board, enemy cells and the two room exits, in this order.
 Room BuildRoom(Scene& scene);
 
-/// The three chapters of ten levels each, with their coefficients from `defaults`.
-std::vector<LevelChapter> BuildChapters(const BalanceTable& defaults);
+/// The three chapters of ten levels each, in room order (their coefficients come from the
+/// balance tables).
+std::vector<LevelChapter> BuildChapters();
 
 }  // namespace vx

@@ -1,6 +1,5 @@
 // The game scene, built in code: the room with its board and enemy cells, the object pool,
 // the HUD, and the managers that join them.
-#include <fmt/format.h>
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -50,25 +49,18 @@ void BuildGameScene(Scene& scene) {
     auto* playerLevel = managers->AddComponent<PlayerLevelController>();
     playerLevel->levelText = hud.playerLevelText;
     playerLevel->levelLine = hud.playerLevelLine;
-    ReadBalanceInt(defaults, "BASE XP", playerLevel->_baseExperience);
-    ReadBalance(defaults, "XP COEFFICIENT", playerLevel->_levelCoefficient);
+    playerLevel->OnBalanceLoaded(defaults);
 
     auto* game = managers->AddComponent<GameController>();
     game->DebugMode = settings.debugMode;
     game->FreeWheel = settings.freeWheel;
     game->playerLevelController = playerLevel;
     game->skillsController = skills;
-    for (int l = 1; l <= GameController::MAX_ENTITY_LEVEL; ++l) {
-        size_t i = static_cast<size_t>(l - 1);
-        ReadBalanceInt(defaults, fmt::format("GoldLVL{}Min", l), game->moneyMin[i]);
-        ReadBalanceInt(defaults, fmt::format("GoldLVL{}Max", l), game->moneyMax[i]);
-        ReadBalanceInt(defaults, fmt::format("ExperienceLVL{}Min", l), game->experienceMin[i]);
-        ReadBalanceInt(defaults, fmt::format("ExperienceLVL{}Max", l), game->experienceMax[i]);
-    }
+    game->OnBalanceLoaded(defaults);
 
     auto* level = managers->AddComponent<LevelController>();
-    level->levelChapters = BuildChapters(defaults);
-    ReadBalanceInt(defaults, "BASE HP", level->baseLevelHealth);
+    level->levelChapters = BuildChapters();
+    level->OnBalanceLoaded(defaults);
     level->enemySlots = room.enemySlots;
     level->nextRoomPosition = room.nextRoom;
     level->prevRoomPosition = room.prevRoom;

@@ -18,8 +18,7 @@
 namespace vx {
 
 void SaveLoadManager::Start() {
-    // _startMoneyCount holds the built-in value the scene set from the bundled sheets; only a
-    // downloaded value replaces it.
+    // _startMoneyCount holds the bundled value the scene set; only a downloaded value replaces it.
     if (DebugBalanceLoaded* balance = DebugBalanceLoaded::Instante) {
         auto it = balance->data.find("START GAME MONEY");
         if (it != balance->data.end()) _startMoneyCount = RoundToInt(it->second);

@@ -12,7 +12,9 @@ class SaveLoadManager : public Behaviour {
 public:
     ::vx::SaveData saveData;
     static inline Broadcast<::vx::SaveData> onLoaded;
-    int _startMoneyCount = 600;
+    /// Gold of a new game: the scene sets it from the bundled sheet's "START GAME MONEY"; a
+    /// downloaded value replaces it.
+    int _startMoneyCount = 0;
 
     /// After the balance broadcast (DebugBalance, -100), before everything else.
     int ExecutionOrder() const override { return -50; }

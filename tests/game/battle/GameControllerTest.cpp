@@ -342,7 +342,7 @@ TEST_F(GameControllerTest, BalanceReplacesOnlyTheRangesItHoldsAndTheSaveSetsBoth
     EXPECT_EQ(game->moneyMin[0], 60);
     EXPECT_EQ(game->moneyMax[0], 92);
     EXPECT_EQ(game->experienceMax[9], 2000);
-    EXPECT_EQ(game->moneyMin[1], 100) << "a key missing from the table keeps the built-in value";
+    EXPECT_EQ(game->moneyMin[1], 100) << "a key missing from the table keeps the bundled value";
     EXPECT_EQ(game->experienceMin[9], 900);
 
     game->CollectMoney(500);

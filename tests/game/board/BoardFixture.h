@@ -38,6 +38,7 @@
 #include "game/board/EntityHealthIndicatorController.h"
 #include "game/board/MergeGrid.h"
 #include "game/board/MergeSlot.h"
+#include "game/core/BalanceSheet.h"
 #include "game/core/GameEnvironment.h"
 #include "game/core/ObjectPooling.h"
 #include "game/progression/CollectionPanel.h"
@@ -163,6 +164,7 @@ protected:
             GameObject* managers = s.CreateObject("Managers");
             managers->SetActive(false);
             game = managers->AddComponent<GameController>();
+            game->OnBalanceLoaded(LoadBundledBalance(VANTRIX_SOURCE_DATA_DIR "/balance"));
             level = managers->AddComponent<LevelController>();
             level->levelChapters.push_back(LevelChapter{{LevelData{}}, 1.1f, 1.0f});
             playerLevel = managers->AddComponent<PlayerLevelController>();

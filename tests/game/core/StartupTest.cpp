@@ -64,6 +64,39 @@ TEST(StartupTest, OfflineNewGameStartsWithDefaults) {
     EXPECT_EQ(indicator->GetComponent<Image>()->color, Color::Red());
 }
 
+TEST(StartupTest, NewGameAndKillRewardsComeFromTheBundledSheets) {
+    // A copy of the bundled data whose tuning differs from the shipped sheets: the game must
+    // follow the sheets, not values of its own.
+    const std::filesystem::path bundled = MakeTestDataDir("vx-bundled");
+    std::filesystem::copy(VANTRIX_SOURCE_DATA_DIR, bundled, std::filesystem::copy_options::recursive);
+    auto rewrite = [&](const char* file, const std::string& csv) {
+        std::ofstream(bundled / "balance" / file, std::ios::trunc) << csv;
+    };
+    rewrite("buy_entity.csv", "BASE PRICE,50\nPRICE COEFFICIENT,1.08\nSTART GAME MONEY,640\n");
+    rewrite("gold.csv", "Level,Min,Max\nLVL1,77,88\nLVL10,900,999\n");
+    rewrite("experience.csv", "Level,Min,Max\nLVL1,11,22\nLVL10,1900,1999\n");
+    rewrite("player_level.csv", "BASE XP,120\nXP COEFFICIENT,1.5\n");
+    {
+        GameHarness::Options options;
+        options.configure = [&](GameSettings& settings) { settings.bundledDataDir = bundled.string(); };
+        GameHarness game(options);
+        ASSERT_TRUE(game.WaitForGameScene());
+        EXPECT_EQ(game.State()["money"], 640);
+        GameController* controller = GameController::Instante;
+        ASSERT_NE(controller, nullptr);
+        EXPECT_EQ(controller->moneyMin[0], 77);
+        EXPECT_EQ(controller->moneyMax[0], 88);
+        EXPECT_EQ(controller->moneyMax[9], 999);
+        EXPECT_EQ(controller->experienceMin[0], 11);
+        EXPECT_EQ(controller->experienceMax[9], 1999);
+        EXPECT_EQ(controller->moneyMin[1], 0) << "a level the sheets leave out pays nothing";
+        ASSERT_NE(controller->playerLevelController, nullptr);
+        EXPECT_EQ(controller->playerLevelController->_baseExperience, 120);
+        EXPECT_FLOAT_EQ(controller->playerLevelController->_levelCoefficient, 1.5f);
+    }
+    std::filesystem::remove_all(bundled);
+}
+
 TEST(StartupTest, DownloadedStartMoneyIsRoundedHalfToEven) {
     for (auto [text, money] : {std::pair{"750.5", 750}, std::pair{"751.5", 752}}) {
         LoopbackServer server;
