@@ -11,6 +11,7 @@
 #include "game/board/MergeEnemySlot.h"
 #include "game/board/MergeGrid.h"
 #include "game/board/MergeSlot.h"
+#include "game/scenes/CrowdBuilder.h"
 #include "game/scenes/SceneArt.h"
 #include "game/scenes/SceneLayout.h"
 
@@ -33,6 +34,7 @@ LocationSwitcher* BuildRooms(Scene& scene) {
     for (int i = 0; i < LOCATION_COUNT; ++i) {
         GameObject* room = scene.CreateObject(ToString(static_cast<LocationName>(i)), rooms->transform);
         AddRoomArt(*room, static_cast<LocationName>(i));
+        AddCrowd(scene, *room, static_cast<LocationName>(i));
         room->SetActive(false);
     }
     return rooms->AddComponent<LocationSwitcher>();

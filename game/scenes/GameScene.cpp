@@ -1,6 +1,7 @@
 // The game scene, built in code: the room with its board and enemy cells, the object pool,
 // the HUD, and the managers that join them.
 
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -15,14 +16,45 @@
 #include "game/core/GameEnvironment.h"
 #include "game/progression/PlayerLevelController.h"
 #include "game/scenery/AudioManager.h"
+#include "game/scenery/SoundBank.h"
 #include "game/scenes/BoardBuilder.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/HudBuilder.h"
 #include "game/scenes/PoolBuilder.h"
+#include "game/services/GetUtmParameter.h"
+#include "game/services/Notif.h"
 #include "game/session/SaveLoadManager.h"
 #include "game/skills/SkillsController.h"
 
 namespace vx {
+
+namespace {
+
+// The sound: a looping music source that starts with the scene, the ambience source and the
+// battle's effect source, with the clips synthesised for this run.
+void BuildAudio(GameObject& managers) {
+    const SoundBank& bank = SoundBank::Get();
+    auto* audio = managers.AddComponent<AudioManager>();
+    audio->_musicSource = managers.AddComponent<AudioSource>();
+    audio->_musicSource->clip = bank.music;
+    audio->_musicSource->loop = true;
+    audio->_musicSource->playOnAwake = true;
+    audio->_ambienceSource = managers.AddComponent<AudioSource>();
+    audio->_soundSource = managers.AddComponent<AudioSource>();
+    audio->_ambienceSounds = bank.ambience;
+    audio->_hitSound = bank.hit;
+    audio->_killSound = bank.kill;
+    audio->_coinSound = bank.coin;
+}
+
+// Install attribution and push messages; both do nothing the desktop cannot do.
+void BuildServices(Scene& scene) {
+    GameObject* services = scene.CreateObject("Services");
+    services->AddComponent<GetUtmParameter>();
+    services->AddComponent<Notif>();
+}
+
+}  // namespace
 
 void BuildGameScene(Scene& scene) {
     const GameSettings& settings = GameEnvironment::settings;
@@ -43,7 +75,8 @@ void BuildGameScene(Scene& scene) {
         ReadBalanceInt(defaults, "BASE PRICE", buy->_basePrice);
         ReadBalance(defaults, "PRICE COEFFICIENT", buy->_priceCoefficient);
     }
-    managers->AddComponent<AudioManager>();
+    BuildAudio(*managers);
+    BuildServices(scene);
 
     auto* skills = managers->AddComponent<SkillsController>();
     auto* playerLevel = managers->AddComponent<PlayerLevelController>();

@@ -27,6 +27,7 @@
 #include "game/progression/ResultPanel.h"
 #include "game/scenes/PoolBuilder.h"
 #include "game/scenes/SceneKit.h"
+#include "game/scenes/SettingsBuilder.h"
 #include "game/session/DebugPanel.h"
 
 namespace vx {
@@ -240,6 +241,7 @@ Hud BuildHud(Scene& scene) {
     kit::Text(scene, settingsBg->transform, "Title", {540, 1220}, {600, 100}, "SETTINGS", 72);
     kit::MakeButton(scene, settingsBg->transform, "SettingsCloseButton", {540, 720}, {360, 110}, "CLOSE",
                     BUTTON_GREEN, [settingsPanel] { settingsPanel->CloseSettings(); });
+    BuildSettingsControls(scene, settingsBg->transform);
     settingsOverlay->SetActive(false);
 
     Image* modesBg = kit::ModalWindow(scene, root, "GameModesPanel", {540, 960}, {800, 700}, PANEL_DARK);
@@ -277,6 +279,7 @@ Hud BuildHud(Scene& scene) {
     Image* noCells = kit::Panel(scene, root, "NoEmptyCellsInfo", {540, 1100}, {700, 120}, PANEL_DARK);
     kit::Text(scene, noCells->transform, "Text", {540, 1100}, {680, 100}, "No empty cells", 44);
     noCells->gameObject->SetActive(false);
+    BuildShareNotice(scene, root);
 
     // The tester's panel (only with "debugMode"): a money field, a level back, an empty board and
     // a unit for free.
