@@ -28,6 +28,7 @@ TEST(DeviceAndSoundFlowTest, TheSoundSwitchSilencesTheGameAtOnceAndTheChoiceSurv
     const auto dir = MakeTestDataDir("vx-sound-flow");
     {
         GameHarness game(WithDataDir(dir));
+        game.Command("pref-set first_tutorial int 1");  // the tutorial holds the settings back
         ASSERT_TRUE(game.WaitForGameScene());
         game.Frames(2);
         auto audio = game.State()["audio"];
@@ -77,6 +78,7 @@ TEST(DeviceAndSoundFlowTest, EveryRoomHasSpectatorsWithHairAndGlassesToVary) {
 
 TEST(DeviceAndSoundFlowTest, ShareRateAndMoreGamesWorkFromTheSettingsPanel) {
     GameHarness game;
+    game.Command("pref-set first_tutorial int 1");
     ASSERT_TRUE(game.WaitForGameScene());
     GameEnvironment::settings.storeBaseUrl = "https://store.example.org";
     GameEnvironment::settings.developerId = "oxbrant";
