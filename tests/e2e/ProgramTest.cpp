@@ -179,10 +179,10 @@ TEST_F(ProgramTest, WithoutConfigTheDesktopSettingsFileIsReadAndABrokenOneIgnore
     EXPECT_EQ(code, 0);
     auto s = nlohmann::json::parse(lines[1]);
     EXPECT_EQ(s["money"], 600);
-    bool reported = false;
-    for (const auto& line : s["log"])
-        reported |= line.get<std::string>().find("settings.json") != std::string::npos;
-    EXPECT_TRUE(reported) << "the broken file is reported in the log";
+    std::ifstream logFile(dir / "data" / "vantrix.log");
+    std::stringstream log;
+    log << logFile.rdbuf();
+    EXPECT_NE(log.str().find("settings.json"), std::string::npos) << "the broken file is reported in the log";
 }
 
 TEST_F(ProgramTest, ASilentServerHoldsTheLoadingScreenOnlyAsLongAsTheDownloadBound) {
