@@ -17,6 +17,9 @@ public:
     bool loop = false;
     bool playOnEnable = false;
     bool disableWhenDone = false;
+    /// A world point the effect reaches back to (a beam, a trail), when `hasTrail`.
+    Vector3 trailFrom;
+    bool hasTrail = false;
 
     void OnEnable() override;
     void Update() override;

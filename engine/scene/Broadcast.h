@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,14 +16,19 @@ namespace vx {
 /// A round reaches every subscriber that was subscribed when it began, in subscription order,
 /// even when a handler subscribes or unsubscribes meanwhile (or starts a nested round): those
 /// changes count from the next round on. Only a subscriber whose owner was destroyed is skipped.
+///
+/// A subscription may carry a rank: rounds call lower ranks first and equal ranks in
+/// subscription order (the default rank is 0). This lets a broadcast whose subscribers depend on
+/// each other reach them in a fixed order, whatever order their objects were created in.
 template <class... Args>
 class Broadcast {
 public:
     using Handler = std::function<void(Args...)>;
 
-    void Subscribe(const Component* owner, Handler handler) {
+    void Subscribe(const Component* owner, Handler handler, int rank = 0) {
         auto e = std::make_unique<Entry>();
         e->owner = owner;
+        e->rank = rank;
         if (owner) e->alive = owner->LifeToken();
         e->handler = std::move(handler);
         e->addedAt = rounds_;
@@ -36,6 +42,13 @@ public:
     }
     void Invoke(Args... args) {
         Prune();
+        // Only an outermost round may reorder: a nested one runs inside a round holding indices.
+        if (depth_ == 0) {
+            std::stable_sort(subscribers_.begin(), subscribers_.end(),
+                             [](const std::unique_ptr<Entry>& a, const std::unique_ptr<Entry>& b) {
+                                 return a->rank < b->rank;
+                             });
+        }
         const uint64_t round = ++rounds_;
         // Entries are not erased while a round runs (Prune waits), so indices below `count`
         // stay the same entries; new ones are appended behind it.
@@ -76,6 +89,7 @@ private:
         const Component* owner = nullptr;
         std::weak_ptr<void> alive;
         Handler handler;
+        int rank = 0;
         uint64_t addedAt = 0;       // rounds begun before it was subscribed
         uint64_t removedAt = LIVE;  // rounds begun before it was unsubscribed
     };

@@ -1,5 +1,7 @@
 #include "engine/ui/HorizontalLayoutGroup.h"
 
+#include <algorithm>
+
 #include "engine/scene/RectTransform.h"
 
 namespace vx {
@@ -17,6 +19,12 @@ void HorizontalLayoutGroup::Layout() {
     const float height = group->sizeDelta.y;
     // Children are placed in the group's local space, whose origin is the group's pivot.
     float cursor = -group->pivot.x * width + paddingLeft;
+    float extra = 0;  // added to each child's slot
+    if (childForceExpandWidth) {
+        int count = 0;
+        for (Transform* t : transform->children()) count += LaidOutChild(t) ? 1 : 0;
+        if (count > 0) extra = std::max(0.0f, width - PreferredWidth()) / static_cast<float>(count);
+    }
     const float top = (1 - group->pivot.y) * height;
     const float bottom = -group->pivot.y * height;
     for (Transform* t : transform->children()) {
@@ -36,8 +44,8 @@ void HorizontalLayoutGroup::Layout() {
                 y = bottom + child->pivot.y * h;
                 break;
         }
-        child->SetAnchoredPosition({cursor + child->pivot.x * w, y});
-        cursor += w + spacing;
+        child->SetAnchoredPosition({cursor + extra * 0.5f + child->pivot.x * w, y});
+        cursor += w + extra + spacing;
     }
 }
 

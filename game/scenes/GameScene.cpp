@@ -7,6 +7,7 @@
 #include "engine/ui/Label.h"
 #include "game/battle/GameController.h"
 #include "game/battle/LevelController.h"
+#include "game/battle/UIController.h"
 #include "game/board/BuyEntityButton.h"
 #include "game/board/TutorialController.h"
 #include "game/board/TutorialMergeHand.h"
@@ -21,6 +22,7 @@
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/HudBuilder.h"
 #include "game/scenes/PoolBuilder.h"
+#include "game/scenes/SkillsBuilder.h"
 #include "game/services/GetUtmParameter.h"
 #include "game/services/Notif.h"
 #include "game/session/SaveLoadManager.h"
@@ -64,6 +66,7 @@ void BuildGameScene(Scene& scene) {
     Room room = BuildRoom(scene);
     BuildPool(scene, defaults);
     Hud hud = BuildHud(scene);
+    SkillHud skillHud = BuildSkillHud(scene, hud);
 
     // The managers, on one object.
     GameObject* managers = scene.CreateObject("Managers");
@@ -111,7 +114,8 @@ void BuildGameScene(Scene& scene) {
     tutorial->_startFightHand = hud.startFightHand;
     tutorial->mergeHand = hud.mergeHand->GetComponent<TutorialMergeHand>();
 
-    AttachHudControllers(hud);
+    UIController* ui = AttachHudControllers(hud);
+    AttachSkillHud(skillHud, *skills, *ui);
 }
 
 }  // namespace vx

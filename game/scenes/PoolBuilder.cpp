@@ -19,6 +19,7 @@
 #include "game/progression/FlyCoin.h"
 #include "game/progression/PickupAppear.h"
 #include "game/scenes/SceneArt.h"
+#include "game/scenes/SkillsBuilder.h"
 
 namespace vx {
 namespace {
@@ -171,6 +172,7 @@ ObjectPooling* BuildPool(Scene& scene, const BalanceTable& defaults) {
     pool->_objectToPool.push_back({"HealthIndicator", HealthBarTemplate(), 30, {}});
     pool->_objectToPool.push_back({"FlyCoin", FlyCoinTemplate(), 60, {}});
     pool->_objectToPool.push_back({"ExperienceOrb", ExperienceOrbTemplate(), 40, {}});
+    AddSkillPoolEntries(*pool);
     return pool;
 }
 

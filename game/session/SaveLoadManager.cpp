@@ -45,7 +45,11 @@ void SaveLoadManager::Load() {
         saveData.currentPlayerExperience = 100;
         saveData.allEntity = {{EntityType::Fighter, 1, 0}, {EntityType::Archer, 1, 1}};
     }
+    // A save requested while the record goes round would gather managers that have not
+    // restored their part yet and write zeros over the player's progress.
+    broadcasting_ = true;
     onLoaded.Invoke(saveData);
+    broadcasting_ = false;
 }
 
 ::vx::SaveData SaveLoadManager::Gather() {
@@ -112,6 +116,7 @@ BackgroundFileWriter::Outcome g_reported;
 }  // namespace
 
 void SaveLoadManager::SaveData() {
+    if (broadcasting_) return;
     if (!PreferenceStore::Instance().HasKey("first_tutorial")) return;
     static ::vx::SaveData record;
     Gather(record);

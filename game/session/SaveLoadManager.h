@@ -12,6 +12,16 @@ class SaveLoadManager : public Behaviour {
 public:
     ::vx::SaveData saveData;
     static inline Broadcast<::vx::SaveData> onLoaded;
+    /// The ranks the managers subscribe to onLoaded with: each restores its part in this order,
+    /// money first and skills last, whatever order the scene created them in.
+    enum LoadRank : int {
+        LOAD_GAME = 1,
+        LOAD_LEVEL,
+        LOAD_UI,
+        LOAD_GRID,
+        LOAD_PLAYER_LEVEL,
+        LOAD_SKILLS,
+    };
     /// Gold of a new game: the scene sets it from the bundled sheet's "START GAME MONEY"; a
     /// downloaded value replaces it.
     int _startMoneyCount = 0;
@@ -28,7 +38,8 @@ public:
     /// Gathers gold, level position, player level, skills and board units from the managers
     /// and hands the record to the save writer, which writes the save file on its own thread
     /// (SaveFile::WriteInBackground). Writes nothing until the preference "first_tutorial"
-    /// exists. Allocates nothing once warm.
+    /// exists, nor while the loaded record is being handed out (the managers are only partly
+    /// restored). Allocates nothing once warm.
     static void SaveData();
     /// Waits until every record handed over by SaveData() is on disk, and logs the outcome.
     static void FlushSaves();
@@ -39,6 +50,7 @@ public:
 
 private:
     static void ReportWrites();
+    static inline bool broadcasting_ = false;
 };
 
 }  // namespace vx

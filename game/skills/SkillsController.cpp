@@ -89,7 +89,8 @@ SkillsController::~SkillsController() = default;
 
 void SkillsController::Awake() {
     DebugBalance::onLoaded.Subscribe(this, [this](const BalanceTable& t) { OnBalanceLoaded(t); });
-    SaveLoadManager::onLoaded.Subscribe(this, [this](::vx::SaveData d) { OnDataLoaded(std::move(d)); });
+    SaveLoadManager::onLoaded.Subscribe(
+        this, [this](::vx::SaveData d) { OnDataLoaded(std::move(d)); }, SaveLoadManager::LOAD_SKILLS);
 }
 
 void SkillsController::Update() {
@@ -375,7 +376,11 @@ Routine SkillsController::SpawnFlyingSkill(AddSkillButton* btn) {
     FlyingSkill* flying = icon ? icon->GetComponent<FlyingSkill>() : nullptr;
     if (flying) {
         UIController* ui = UIController::Instante;
-        if (ui && ui->inGamePanel && flying->tr) flying->tr->SetParent(ui->inGamePanel->transform, false);
+        // Drawn on its own layer on top of the HUD: the picker reopens as the ad offer at once,
+        // and the chapter offer opens in the lobby, where the fight panel is hidden.
+        Transform* layer =
+            flyingLayer ? flyingLayer : (ui && ui->inGamePanel ? ui->inGamePanel->transform : nullptr);
+        if (layer && flying->tr) flying->tr->SetParent(layer, false);
         RectTransform* from = btn ? dynamic_cast<RectTransform*>(btn->transform) : nullptr;
         const std::string sprite = btn && btn->iconImg ? btn->iconImg->sprite : std::string();
         flying->Initialized(from, ui ? ui->flyingSkill : nullptr, sprite);

@@ -36,7 +36,10 @@ public:
     GameObject* newLevelTitle = nullptr;
     std::vector<SkillButton*> allSkillButtons;
     std::vector<AddSkillButton*> allAddSkillButtons;
-    std::vector<Image*> skillIcons;                   // a small icon per owned skill
+    std::vector<Image*> skillIcons;  // a small icon per owned skill
+    /// Where a flying icon is drawn: above the picker and the fight panel alike (falls back to
+    /// the fight panel when unset).
+    Transform* flyingLayer = nullptr;
     std::vector<SkillActive*> currentActiveSkills;    // in order of first acquisition
     std::vector<SkillPassive*> currentPassiveSkills;  // in order of first acquisition
     int maxPassiveSkillCount = 3;

@@ -146,6 +146,29 @@ TEST_F(UiTest, HorizontalLayoutLinesUpActiveChildrenByWidth) {
     EXPECT_FLOAT_EQ(y, 860);
 }
 
+TEST_F(UiTest, ExpandingHorizontalLayoutSharesOutTheSpareWidth) {
+    RectTransform* row = Rect("Row", canvas->transform, {540, 960}, {1000, 200});  // spans x 40..1040
+    auto* group = row->gameObject->AddComponent<HorizontalLayoutGroup>();
+    group->childForceExpandWidth = true;
+    RectTransform* a = Rect("A", row, {999, 999}, {300, 80});
+    RectTransform* b = Rect("B", row, {999, 999}, {300, 80});
+    auto left = [](RectTransform* rt) {
+        float x, y, w, h;
+        rt->ScreenRect(x, y, w, h);
+        return x;
+    };
+    // Spare 400 px: each child's slot is 500 wide and the child sits in its middle.
+    group->Layout();
+    EXPECT_FLOAT_EQ(left(a), 40 + 100);
+    EXPECT_FLOAT_EQ(left(b), 540 + 100);
+    // Spare 600 px with a spacing of -200: the slots overlap, the pair stays centred on the row.
+    group->spacing = -200;
+    group->Layout();
+    EXPECT_FLOAT_EQ(left(a), 40 + 150);
+    EXPECT_FLOAT_EQ(left(b), 40 + 600 - 200 + 150);
+    EXPECT_FLOAT_EQ((left(a) + left(b) + 300) / 2, 540);
+}
+
 TEST_F(UiTest, FindButtonAtPicksTheTopMostClickableButton) {
     Button* under = MakeButton("Under", canvas->transform, {500, 500});
     Button* over = MakeButton("Over", canvas->transform, {550, 500});  // later: drawn on top
