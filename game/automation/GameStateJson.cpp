@@ -27,6 +27,7 @@
 #include "game/progression/ResultPanel.h"
 #include "game/scenery/AudioManager.h"
 #include "game/session/SaveLoadManager.h"
+#include "game/skills/SkillButton.h"
 #include "game/skills/SkillsController.h"
 
 namespace vx {
@@ -154,8 +155,14 @@ json BuildGameState() {
         }
         if (SkillsController* sk = game->skillsController) {
             json active = json::array(), passive = json::array();
-            for (const Skill* k : sk->currentActiveSkills)
-                active.push_back({{"type", ToString(k->skillType)}, {"level", k->currentLevel}});
+            for (const SkillActive* k : sk->currentActiveSkills) {
+                // Seconds left until the skill is ready again, and whether its button can use it.
+                const SkillButton* button = sk->ButtonOf(k);
+                active.push_back({{"type", ToString(k->skillType)},
+                                  {"level", k->currentLevel},
+                                  {"cooldown", sk->CooldownLeft(k)},
+                                  {"ready", button != nullptr && button->canUse}});
+            }
             for (const Skill* k : sk->currentPassiveSkills)
                 passive.push_back({{"type", ToString(k->skillType)}, {"level", k->currentLevel}});
             s["skills"] = {{"active", active}, {"passive", passive}};
@@ -193,6 +200,8 @@ json BuildGameState() {
         add(ui->debugPanel);
         add(ui->noAdInfo);
         add(ui->noEmptyCellsInfo);
+        if (GameController* game = GameController::Instante; game && game->skillsController)
+            add(game->skillsController->addSkillPanel);
         s["panels"] = panels;
     }
     if (scene) {

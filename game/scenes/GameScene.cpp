@@ -82,6 +82,7 @@ void BuildGameScene(Scene& scene) {
     BuildServices(scene);
 
     auto* skills = managers->AddComponent<SkillsController>();
+    skills->OnBalanceLoaded(defaults);  // built-in skill values; the downloaded table replaces them
     auto* playerLevel = managers->AddComponent<PlayerLevelController>();
     playerLevel->levelText = hud.playerLevelText;
     playerLevel->levelLine = hud.playerLevelLine;

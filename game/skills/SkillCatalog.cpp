@@ -22,18 +22,18 @@ std::unique_ptr<Skill> Make(const char* name, const char* description, const cha
 
 std::vector<std::unique_ptr<Skill>> MakeSkillAssets() {
     std::vector<std::unique_ptr<Skill>> out;
-    out.push_back(Make<ChainLighting>("Chain Lightning", "A bolt leaps from enemy to enemy", "bolt"));
-    out.push_back(Make<FrostBreath>("Frost Breath", "Icy breath slows enemies down", "frost"));
-    out.push_back(Make<Heal>("Heal", "Restores health to your units", "heal"));
-    out.push_back(Make<Invulnerability>("Shield", "Your units take no damage for a while", "shield"));
-    out.push_back(Make<Meteor>("Meteor", "A meteor crashes into the enemy ranks", "meteor"));
-    out.push_back(Make<RPG>("Rocket", "Rockets strike enemies from afar", "rocket"));
-    out.push_back(Make<Armor>("Armor", "Your units take less damage", "armor"));
-    out.push_back(Make<AttackBoost>("Attack Boost", "Your units hit harder", "sword"));
-    out.push_back(Make<CooldownReduction>("Quick Hands", "Active skills are ready sooner", "hourglass"));
-    out.push_back(Make<ExperienceBoost>("Wisdom", "More experience for every kill", "star"));
-    out.push_back(Make<GoldIncome>("Gold Income", "More gold for every kill", "gold"));
-    out.push_back(Make<HPBoost>("Vitality", "Your units have more health", "heart"));
+    out.push_back(Make<ChainLighting>("Chain Lightning", "A bolt leaps from\nenemy to enemy", "bolt"));
+    out.push_back(Make<FrostBreath>("Frost Breath", "Icy breath slows\nenemies down", "frost"));
+    out.push_back(Make<Heal>("Heal", "Restores health\nto your units", "heal"));
+    out.push_back(Make<Invulnerability>("Shield", "Your units take no\ndamage for a while", "shield"));
+    out.push_back(Make<Meteor>("Meteor", "A meteor crashes into\nthe enemy ranks", "meteor"));
+    out.push_back(Make<RPG>("Rocket", "Rockets strike\nenemies from afar", "rocket"));
+    out.push_back(Make<Armor>("Armor", "Your units take\nless damage", "armor"));
+    out.push_back(Make<AttackBoost>("Attack Boost", "Your units\nhit harder", "sword"));
+    out.push_back(Make<CooldownReduction>("Quick Hands", "Active skills are\nready sooner", "hourglass"));
+    out.push_back(Make<ExperienceBoost>("Wisdom", "More experience\nfor every kill", "star"));
+    out.push_back(Make<GoldIncome>("Gold Income", "More gold for\nevery kill", "gold"));
+    out.push_back(Make<HPBoost>("Vitality", "Your units have\nmore health", "heart"));
     return out;
 }
 

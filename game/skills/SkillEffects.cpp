@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -25,6 +26,21 @@ constexpr float SLOW_ANIMATOR_SPEED = 0.5f;
 constexpr float SLOW_AGENT_SPEED = 3;
 constexpr float NORMAL_ANIMATOR_SPEED = 1;
 constexpr float NORMAL_AGENT_SPEED = 6;
+
+// Lets an effect's look last exactly as long as what it shows (the slow, the protection).
+void PlayFor(GameObject* fx, float seconds) {
+    if (!fx) return;
+    if (auto* ps = fx->GetComponent<ParticleSystem>()) ps->duration = seconds;
+}
+
+// The bolt is drawn reaching back to where its hop began.
+void Reach(GameObject* bolt, Vector3 from) {
+    if (!bolt) return;
+    if (auto* ps = bolt->GetComponent<ParticleSystem>()) {
+        ps->trailFrom = from;
+        ps->hasTrail = true;
+    }
+}
 
 void SetSpeeds(Entity* unit, float animatorSpeed, float agentSpeed) {
     if (unit->anim) unit->anim->speed = animatorSpeed;
@@ -119,6 +135,7 @@ void SkillEffects::UseChainLighting(int hitCount, int damage) {
     job.bolt = PlaceEffect("LightingChainVFX", first, false);
     PlaceEffect("LightingStrikeVFX", first, false);
     job.from = first->transform->position();
+    Reach(job.bolt, job.from);
     job.damage = damage;
     job.phase = 1;
     Strike(first, damage);
@@ -128,7 +145,7 @@ void SkillEffects::UseFrostBreath(int hitCount, float freezeTime) {
     if (!AnyEnemyAlive()) return;
     Job& job = NewJob(Kind::Frost);
     DrawLiving(Game()->enemyArmy, hitCount, job.targets);
-    for (Entity* unit : job.targets) PlaceEffect("FrostBreath_VFX", unit, false);
+    for (Entity* unit : job.targets) PlayFor(PlaceEffect("FrostBreath_VFX", unit, false), freezeTime);
     for (Entity* unit : job.targets) {
         if (!unit->isDeath) SetSpeeds(unit, SLOW_ANIMATOR_SPEED, SLOW_AGENT_SPEED);
     }
@@ -162,7 +179,8 @@ void SkillEffects::UseInvulnerability(int hitCount, float invulnerabilityTime) {
     if (!AnyEnemyAlive()) return;
     Job& job = NewJob(Kind::Invulnerability);
     DrawLiving(Game()->playerArmy, hitCount, job.targets);
-    for (Entity* unit : job.targets) PlaceEffect("Invulnerability_VFX", unit, true);
+    for (Entity* unit : job.targets)
+        PlayFor(PlaceEffect("Invulnerability_VFX", unit, true), invulnerabilityTime);
     for (Entity* unit : job.targets) unit->lockTakeDamage = true;
     job.wait = invulnerabilityTime;
 }
@@ -210,6 +228,7 @@ bool SkillEffects::AdvanceChain(Job& job, float deltaTime) {
         if (job.clock <= 1) return true;
         Strike(target, job.damage);
         job.from = to;
+        Reach(job.bolt, to);
         job.clock = 0;
         job.phase += 1;
         return true;

@@ -431,12 +431,27 @@ Routine SkillsController::AdSkills() {
     SetRowLayout(0, ROW_CLOSED_SPACING, 0);
 }
 
+SkillButton* SkillsController::ButtonOf(const SkillActive* skill) const {
+    for (SkillButton* button : allSkillButtons) {
+        if (button && button->skill == skill && button->gameObject->activeSelf()) return button;
+    }
+    return nullptr;
+}
+
+float SkillsController::CooldownLeft(const SkillActive* skill) const {
+    const SkillButton* button = ButtonOf(skill);
+    if (!skill || (button && button->canUse)) return 0;
+    const float effective = skill->cooldownTime - GetMultiplier(SkillType::Passive_CooldownReduction);
+    return std::max(0.0f, effective - skill->currentCooldownTime);
+}
+
 bool SkillsController::PickerOpen() const {
     return addSkillPanel && addSkillPanel->activeInHierarchy();
 }
 
 void SkillsController::OnBalanceLoaded(const BalanceTable& data) {
-    // Levels are the consecutive first keys from 1; a gap ends them.
+    // Levels are the consecutive first keys from 1; a gap ends them. A skill the table holds no
+    // level of keeps the values it has (the bundled ones), so a failed download plays on them.
     for (size_t k = 0; k < std::size(PASSIVE_KEYS) && k < passiveSkills.size(); ++k) {
         std::vector<float> values;
         for (int i = 1;; ++i) {
@@ -444,7 +459,7 @@ void SkillsController::OnBalanceLoaded(const BalanceTable& data) {
             if (it == data.end()) break;
             values.push_back(it->second);
         }
-        if (passiveSkills[k]) passiveSkills[k]->SetMultiplier(std::move(values));
+        if (!values.empty() && passiveSkills[k]) passiveSkills[k]->SetMultiplier(std::move(values));
     }
     for (size_t k = 0; k < std::size(ACTIVE_KEYS) && k < activeSkills.size(); ++k) {
         const ActiveKeys& keys = ACTIVE_KEYS[k];
@@ -461,6 +476,7 @@ void SkillsController::OnBalanceLoaded(const BalanceTable& data) {
             first.push_back(f->second);
             second.push_back(s->second);
         }
+        if (first.empty() && whole) continue;
         auto cooldown = data.find(keys.cooldown);
         if (!whole || cooldown == data.end()) {
             // An incomplete skill keeps the values it had rather than half of new ones.

@@ -90,6 +90,11 @@ public:
 
     /// Whether the picker is open (state dumps, tests).
     bool PickerOpen() const;
+    /// The skill bar button holding `skill`, or null.
+    SkillButton* ButtonOf(const SkillActive* skill) const;
+    /// Seconds of fight left until `skill` is ready again (0 when ready), with the cooldown
+    /// reduction as it stands.
+    float CooldownLeft(const SkillActive* skill) const;
 
 private:
     SkillActive* FindActive(SkillType type) const;
