@@ -7,6 +7,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/UnitAnimatorController.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Rounding.h"
 #include "engine/core/Time.h"
@@ -135,6 +136,7 @@ Routine GameController::AutoFight() {
     // only seen in the next one.
     int livePlayers = 0;
     int liveEnemies = 0;
+    const double fightStart = Time::time;
     while (gameState == GameState::Fight) {
         livePlayers = 0;
         liveEnemies = 0;
@@ -164,6 +166,19 @@ Routine GameController::AutoFight() {
             }
             ResultGame(ResultGameType::Win);
         } else if (livePlayers <= 0) {
+            for (Entity* unit : enemyArmy) {
+                if (!unit->isDeath) unit->SetAgentActive(false);
+            }
+            ResultGame(ResultGameType::Lose);
+        } else if (Time::time - fightStart >= FIGHT_TIME_LIMIT) {
+            // Both sides stand but the fight goes nowhere: a player's win must be earned, so it
+            // is a loss, and the room comes back as it was.
+            Log::Warning(
+                fmt::format("Fight undecided after {:g} s with {} units against {}: counted as a loss",
+                            FIGHT_TIME_LIMIT, livePlayers, liveEnemies));
+            for (Entity* unit : playerArmy) {
+                if (!unit->isDeath) unit->SetAgentActive(false);
+            }
             for (Entity* unit : enemyArmy) {
                 if (!unit->isDeath) unit->SetAgentActive(false);
             }
@@ -205,8 +220,9 @@ void GameController::KillEnemy(Entity* ent) {
 
     // Experience, carried by 3 to 5 orbs and credited as each one lands.
     const int x = Random::Range(experienceMin[row], experienceMax[row]);
-    const int experience = RoundToInt(static_cast<float>(x) *
-                                      skillsController->GetMultiplier(SkillType::Passive_ExperienceBoost));
+    // Rewards saturate: a designer's huge multiplier must not wrap a reward into a negative one.
+    const int experience = RoundToIntSaturated(
+        static_cast<float>(x) * skillsController->GetMultiplier(SkillType::Passive_ExperienceBoost));
     const int orbs = Random::Range(3, 6);
     int remaining = experience;
     for (int k = 0; k < orbs; ++k) {
@@ -220,12 +236,12 @@ void GameController::KillEnemy(Entity* ent) {
 
     // Gold is credited at once; the coins only carry the figure shown on the HUD.
     const int g = Random::Range(moneyMin[row], moneyMax[row]);
-    const int gold =
-        RoundToInt(static_cast<float>(g) * skillsController->GetMultiplier(SkillType::Passive_GoldIncome));
-    const int money = RoundToInt(static_cast<float>(gold) * chapter.moneyCoefficient);
+    const int gold = RoundToIntSaturated(static_cast<float>(g) *
+                                         skillsController->GetMultiplier(SkillType::Passive_GoldIncome));
+    const int money = RoundToIntSaturated(static_cast<float>(gold) * chapter.moneyCoefficient);
     const int coins = Random::Range(5, 10);
-    collectMoneyCount += money;
-    moneyCount += money;
+    collectMoneyCount = SaturatingAdd(collectMoneyCount, money);
+    moneyCount = SaturatingAdd(moneyCount, money);
     SaveLoadManager::SaveData();
 
     remaining = money;
@@ -243,7 +259,7 @@ int GameController::CountOfLiveEnemies() const {
 }
 
 void GameController::CollectMoney(int count) {
-    moneyCount += count;
+    moneyCount = SaturatingAdd(moneyCount, count);
     SaveLoadManager::SaveData();
 }
 

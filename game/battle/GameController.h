@@ -19,6 +19,9 @@ class SkillsController;
 class GameController : public Singleton<GameController> {
 public:
     static constexpr int MAX_ENTITY_LEVEL = 10;
+    /// Game seconds a fight may last. A fight still undecided by then (nobody can deal damage,
+    /// or nobody can reach anybody) ends as a loss, so the same enemies come back.
+    static constexpr double FIGHT_TIME_LIMIT = 180;
 
     bool DebugMode = false;
     bool FreeWheel = false;

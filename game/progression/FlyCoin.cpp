@@ -1,5 +1,6 @@
 #include "game/progression/FlyCoin.h"
 
+#include "engine/core/Rounding.h"
 #include "game/battle/GameController.h"
 #include "game/battle/UIController.h"
 
@@ -10,7 +11,8 @@ RectTransform* FlyCoin::HudTarget() const {
 }
 
 void FlyCoin::Arrive() {
-    if (GameController* game = GameController::Instante) game->moneyCountVisible += moneyCount;
+    if (GameController* game = GameController::Instante)
+        game->moneyCountVisible = SaturatingAdd(game->moneyCountVisible, moneyCount);
     if (UIController* ui = UIController::Instante) ui->UpdateTopPanelInfo();
 }
 

@@ -29,7 +29,7 @@ int PlayerLevelController::Need(int k) const {
 
 void PlayerLevelController::CollectExperience(int count) {
     flyingOrbs -= 1;
-    currentExperience += count;
+    currentExperience = SaturatingAdd(currentExperience, count);
     UpdateLevel();
     UpdateLevelBar();
     SaveLoadManager::SaveData();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Random.h"
+#include "engine/core/Rounding.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "game/ads/Advertising.h"
@@ -95,8 +96,8 @@ void ResultPanel::OnEnable() {
     if (claimBtn) Show(claimBtn->gameObject, true);
     if (GameController::Instante) {
         const int c = GameController::Instante->collectMoneyCount;
-        SetText(winMoneyText, c * GetWheelMultiplier());
-        SetText(claimBtnText, c * GetWheelMultiplier());
+        SetText(winMoneyText, SaturatingMultiply(c, GetWheelMultiplier()));
+        SetText(claimBtnText, SaturatingMultiply(c, GetWheelMultiplier()));
     }
     // Without a pointer the wheel can never stop on a sector, so such a panel keeps its buttons.
     if (IsFirstLevel() && stopper) {
@@ -128,7 +129,8 @@ void ResultPanel::Update() {
             Quaternion::Euler(0, 0, z + (Time::deltaTime * POINTER_DEGREES_PER_SECOND) * spinSpeed);
     }
     if (GameController::Instante) {
-        const int shown = GameController::Instante->collectMoneyCount * GetWheelMultiplier();
+        const int shown =
+            SaturatingMultiply(GameController::Instante->collectMoneyCount, GetWheelMultiplier());
         SetText(winMoneyText, shown);
         SetText(claimBtnText, shown);
     }

@@ -70,6 +70,33 @@ TEST_F(RoutineTest, RunsSynchronouslyToFirstWaitThenOncePerFrame) {
     EXPECT_EQ(ticks, 4);
 }
 
+/// Starts a routine from its own Update: the routine's first wait is for the next frame.
+class StartsInUpdate : public Behaviour {
+public:
+    std::vector<long long> resumedAt;
+    bool started = false;
+    void Update() override {
+        if (started) return;
+        started = true;
+        StartCoroutine(Waiter());
+    }
+    Routine Waiter() {
+        resumedAt.push_back(Time::frameCount);
+        co_await NextFrame{};
+        resumedAt.push_back(Time::frameCount);
+    }
+};
+
+TEST_F(RoutineTest, ARoutineStartedInUpdateWaitsForTheNextFrame) {
+    auto* starter = obj->AddComponent<StartsInUpdate>();
+    Frames(1);
+    ASSERT_EQ(starter->resumedAt.size(), 1u) << "it ran to its first wait, and not past it in the same frame";
+    const long long startFrame = starter->resumedAt[0];
+    Frames(1);
+    ASSERT_EQ(starter->resumedAt.size(), 2u);
+    EXPECT_EQ(starter->resumedAt[1], startFrame + 1);
+}
+
 TEST_F(RoutineTest, DeactivationKillsRoutinesForGood) {
     int ticks = 0;
     host->StartCoroutine(Counter(ticks));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -323,6 +324,24 @@ TEST_F(LifecycleTest, LongFrameIsCappedAndTimeScaleScalesGameTimeOnly) {
     engine.RunFrame(0.1);
     EXPECT_NEAR(Time::deltaTime, 0.05, 1e-6);
     EXPECT_NEAR(Time::unscaledDeltaTime, 0.1, 1e-6);
+    Time::timeScale = 1;
+}
+
+TEST_F(LifecycleTest, ALongFrameIsCappedBeforeTheTimeScaleApplies) {
+    Load([](Scene&) {});
+    struct Case {
+        float scale;
+        double realSeconds;
+        double gameSeconds;
+    } cases[] = {{0.5f, 2.0, 1.0 / 6.0}, {2.0f, 2.0, 2.0 / 3.0}, {0.25f, 0.2, 0.05}};
+    for (const Case& c : cases) {
+        Time::timeScale = c.scale;
+        const double before = Time::time;
+        engine.RunFrame(c.realSeconds);
+        EXPECT_NEAR(Time::deltaTime, c.gameSeconds, 1e-6) << c.scale << " " << c.realSeconds;
+        EXPECT_NEAR(Time::time - before, c.gameSeconds, 1e-6) << c.scale;
+        EXPECT_NEAR(Time::unscaledDeltaTime, c.realSeconds, 1e-6) << "real time is never capped";
+    }
     Time::timeScale = 1;
 }
 

@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <string>
 
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/ui/Button.h"
 #include "fixtures/GameHarness.h"
 #include "fixtures/LoopbackServer.h"
 
@@ -60,6 +64,22 @@ TEST(ProtocolRobustnessTest, PrefWritesTheStoreRefusesAnswerAnError) {
     EXPECT_EQ(game.Command("pref-get k"), "1");
     EXPECT_EQ(game.Command("pref-set k int 3"), "ok");
     EXPECT_EQ(game.Command("pref-get k"), "3");
+}
+
+TEST(ProtocolRobustnessTest, PressRefusesAButtonThatIsNotInteractable) {
+    GameHarness game;
+    ASSERT_TRUE(game.WaitForGameScene());
+    GameObject* object = game.engine().scenes().Find("SettingsButton");
+    ASSERT_NE(object, nullptr);
+    Button* button = object->GetComponent<Button>();
+    button->interactable = false;
+    EXPECT_EQ(game.Command("press SettingsButton"), "error: SettingsButton is not interactable");
+    auto panels = game.State()["panels"];
+    EXPECT_EQ(std::count(panels.begin(), panels.end(), "SettingsPanel"), 0) << "the click did not happen";
+    button->interactable = true;
+    EXPECT_EQ(game.Command("press SettingsButton"), "ok");
+    panels = game.State()["panels"];
+    EXPECT_EQ(std::count(panels.begin(), panels.end(), "SettingsPanel"), 1);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <numeric>
 #include <ostream>
 #include <string>
@@ -257,6 +258,56 @@ INSTANTIATE_TEST_SUITE_P(Gold, KillGoldTest,
                          [](const ::testing::TestParamInfo<GoldCase>& info) {
                              return std::string(info.param.name);
                          });
+
+TEST_F(GameControllerTest, AFightNobodyCanWinEndsAsALossAtTheTimeLimit) {
+    BuildEmptyRoom();
+    // Units without their animations never strike: neither side can deal damage.
+    Entity* player = AddPlayerUnit(EntityType::Fighter, 1, 0);
+    Entity* enemy = AddEnemy(EntityType::Fighter, 1, {0, 0, 20});
+    game->StartFight();
+    Run(GameController::FIGHT_TIME_LIMIT - 1);
+    ASSERT_EQ(game->gameState, GameState::Fight);
+    Run(1.5);
+    EXPECT_EQ(game->gameState, GameState::Result);
+    EXPECT_EQ(game->resultType, ResultGameType::Lose);
+    EXPECT_FALSE(player->isDeath);
+    EXPECT_FALSE(enemy->isDeath);
+}
+
+TEST_F(GameControllerTest, GoldAndExperienceSumsSaturateInsteadOfWrapping) {
+    struct Case {
+        int moneyBefore;
+        int gold;
+        float moneyCoefficient;
+        int expected;
+    } cases[] = {
+        {INT_MAX - 10, 100, 1.0f, INT_MAX},  // the sum would wrap
+        {0, 1000, 1e9f, INT_MAX},            // the product is beyond an int
+        {5, 100, 1.0f, 105},
+    };
+    for (const Case& c : cases) {
+        BattleSceneConfig config;
+        config.moneyCoefficient = c.moneyCoefficient;
+        BuildEmptyRoom(config);
+        game->moneyCount = c.moneyBefore;
+        game->collectMoneyCount = c.moneyBefore;
+        game->moneyMin[0] = c.gold;
+        game->moneyMax[0] = c.gold + 1;
+        game->KillEnemy(AddEnemy(EntityType::Fighter, 1, {1, 0, 6}));
+        EXPECT_EQ(game->moneyCount, c.expected)
+            << c.moneyBefore << " + " << c.gold << " x " << c.moneyCoefficient;
+        EXPECT_EQ(game->collectMoneyCount, c.expected);
+        game->CollectMoney(500);
+        EXPECT_EQ(game->moneyCount, c.expected == INT_MAX ? INT_MAX : c.expected + 500);
+        TearDown();
+        SetUp();
+    }
+    BuildEmptyRoom();
+    playerLevel->currentExperience = INT_MAX - 5;
+    playerLevel->flyingOrbs = 1;
+    playerLevel->CollectExperience(100);
+    EXPECT_EQ(playerLevel->currentExperience, INT_MAX);
+}
 
 TEST_F(GameControllerTest, PickupsSplitWhatIsLeftByTheirCountAndTheLastTakesTheRest) {
     BuildEmptyRoom();

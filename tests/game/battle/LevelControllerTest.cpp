@@ -127,6 +127,30 @@ INSTANTIATE_TEST_SUITE_P(
         ComposeCase{"NothingAffordableStoresNothing", {{1, 2}, {2, 1}}, 50, 0, ""}),
     [](const ::testing::TestParamInfo<ComposeCase>& info) { return std::string(info.param.name); });
 
+TEST_F(LevelControllerTest, ABodyWhoseHealthEqualsTheAllowanceIsAffordable) {
+    BattleSceneConfig config;
+    config.enemySlots = {{1, 0}, {2, 0}};
+    config.baseLevelHealth = 1000;  // allowance 1000 × 1.1 = 1100 exactly
+    config.unitHealth = [](EntityType type, int lvl) {
+        if (type == EntityType::Archer) return 5000;
+        return lvl == 10 ? 1100 : 100 * lvl;
+    };
+    Build(config);
+    // FighterLVL10 fits exactly and, alone, is split into two level-9 fighters; were the
+    // boundary excluded, FighterLVL9 and a FighterLVL1 for the rest would stand there.
+    EXPECT_EQ(Stored(level->CompositionKey()), "FighterLVL9_0:FighterLVL9_1");
+}
+
+TEST_F(LevelControllerTest, PlacementStopsAfterFifteenAttemptsWhateverTheBudgetLeft) {
+    BattleSceneConfig config;
+    for (int i = 0; i < 20; ++i) config.enemySlots.push_back({i + 1, 20 - i});
+    config.baseLevelHealth = 5000;  // enough for fifty bodies
+    config.unitCopies = 16;
+    config.unitHealth = [](EntityType, int) { return 100; };
+    Build(config);
+    EXPECT_EQ(game->enemyArmy.size(), 15u) << "every attempt places one unit, and there are fifteen";
+}
+
 TEST_F(LevelControllerTest, EmptyArmyFromATinyBudgetIsWonAtOnce) {
     BattleSceneConfig config;
     config.baseLevelHealth = 50;  // A = 55, below both level-1 bodies

@@ -143,5 +143,31 @@ TEST_F(SaveFileTest, AFailedBackgroundWriteIsCountedAndLeavesTheOldFile) {
     EXPECT_EQ(back, data);
 }
 
+TEST_F(SaveFileTest, ASaveReplacesTheFileWholeInsteadOfWritingIntoIt) {
+    ASSERT_TRUE(SaveFile::Write(path, data));
+    // A second name for the old file: writing into it would change both, a rename only one.
+    const std::filesystem::path oldCopy = dir / "old.dat";
+    std::filesystem::create_hard_link(path, oldCopy);
+    const std::string before = Bytes();
+    data.moneyCount = 4321;
+    ASSERT_TRUE(SaveFile::Write(path, data));
+    std::ifstream in(oldCopy, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+    EXPECT_NE(Bytes(), before);
+    EXPECT_FALSE(std::filesystem::exists(dir / "SaveData.dat.tmp"));
+}
+
+TEST_F(SaveFileTest, TheChecksumCoversEveryPayloadByteUpToTheLast) {
+    ASSERT_TRUE(SaveFile::Write(path, data));
+    const std::string good = Bytes();
+    for (size_t at : {size_t{16}, good.size() / 2, good.size() - 1}) {
+        std::string damaged = good;
+        damaged[at] ^= 0x01;
+        Overwrite(damaged);
+        SaveData back;
+        EXPECT_EQ(SaveFile::Read(path, back), SaveFile::ReadStatus::Corrupt) << "byte " << at;
+    }
+}
+
 }  // namespace
 }  // namespace vx
