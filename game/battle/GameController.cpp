@@ -72,7 +72,8 @@ int SplitShare(int& remaining, int index, int count) {
 void GameController::Awake() {
     Singleton<GameController>::Awake();
     cam = Camera::main();
-    SaveLoadManager::onLoaded.Subscribe(this, [this](SaveData d) { OnDataLoaded(std::move(d)); }, SaveLoadManager::LOAD_GAME);
+    SaveLoadManager::onLoaded.Subscribe(
+        this, [this](SaveData d) { OnDataLoaded(std::move(d)); }, SaveLoadManager::LOAD_GAME);
     DebugBalance::onLoaded.Subscribe(this, [this](const BalanceTable& t) { OnBalanceLoaded(t); });
     Time::targetFrameRate = 60;
     playerArmy.reserve(16);

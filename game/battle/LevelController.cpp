@@ -84,7 +84,8 @@ bool AnyPlayerUnitMoving(const std::vector<Entity*>& army) {
 void LevelController::Awake() {
     Singleton<LevelController>::Awake();
     DebugBalance::onLoaded.Subscribe(this, [this](const BalanceTable& t) { OnBalanceLoaded(t); });
-    SaveLoadManager::onLoaded.Subscribe(this, [this](SaveData d) { OnDataLoaded(std::move(d)); }, SaveLoadManager::LOAD_LEVEL);
+    SaveLoadManager::onLoaded.Subscribe(
+        this, [this](SaveData d) { OnDataLoaded(std::move(d)); }, SaveLoadManager::LOAD_LEVEL);
 }
 
 void LevelController::Update() {

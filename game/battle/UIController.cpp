@@ -26,7 +26,8 @@ UIController::UIController() {
 
 void UIController::Awake() {
     Singleton<UIController>::Awake();
-    SaveLoadManager::onLoaded.Subscribe(this, [this](::vx::SaveData d) { OnDataLoaded(d); }, SaveLoadManager::LOAD_UI);
+    SaveLoadManager::onLoaded.Subscribe(
+        this, [this](::vx::SaveData d) { OnDataLoaded(d); }, SaveLoadManager::LOAD_UI);
 }
 
 void UIController::Start() {

@@ -85,7 +85,8 @@ void MergeGrid::Awake() {
         }
         if (_allGridSlots[i]) _allGridSlots[i]->slotIndex = static_cast<int>(i);
     }
-    SaveLoadManager::onLoaded.Subscribe(this, [this](SaveData d) { OnDataLoaded(std::move(d)); }, SaveLoadManager::LOAD_GRID);
+    SaveLoadManager::onLoaded.Subscribe(
+        this, [this](SaveData d) { OnDataLoaded(std::move(d)); }, SaveLoadManager::LOAD_GRID);
 }
 
 void MergeGrid::Update() {

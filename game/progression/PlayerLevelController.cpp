@@ -14,7 +14,8 @@ namespace vx {
 
 void PlayerLevelController::Awake() {
     DebugBalance::onLoaded.Subscribe(this, [this](const BalanceTable& t) { OnBalanceLoaded(t); });
-    SaveLoadManager::onLoaded.Subscribe(this, [this](::vx::SaveData d) { OnDataLoaded(d); }, SaveLoadManager::LOAD_PLAYER_LEVEL);
+    SaveLoadManager::onLoaded.Subscribe(
+        this, [this](::vx::SaveData d) { OnDataLoaded(d); }, SaveLoadManager::LOAD_PLAYER_LEVEL);
 }
 
 int PlayerLevelController::Need(int k) const {
