@@ -105,7 +105,7 @@ struct HttpClient::Transfer {
     }
 };
 
-HttpClient::HttpClient(HttpSettings settings) : settings(settings) {
+HttpClient::HttpClient(HttpSettings initial) : settings(initial) {
     GlobalInit();
     multi = curl_multi_init();
     if (!multi) Log::Error("HTTP client unavailable: curl_multi_init failed");

@@ -41,7 +41,7 @@ constexpr const char* STATEMENT_SQL[] = {
 // Leaves a cached statement ready for its next use, whatever path the caller leaves by.
 class ResetOnExit {
 public:
-    explicit ResetOnExit(sqlite3_stmt* statement) : statement(statement) {}
+    explicit ResetOnExit(sqlite3_stmt* cached) : statement(cached) {}
     ~ResetOnExit() {
         if (statement) {
             sqlite3_reset(statement);

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 // Sets (or unsets, for nullopt) an environment variable for one scope.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name(name) {
+    ScopedEnv(const char* variable, std::optional<std::string> value) : name(variable) {
         if (const char* old = std::getenv(name)) previous = old;
         if (value) {
             setenv(name, value->c_str(), 1);

@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OutcomeCase{"PlayerGone", true, false, true, ResultGameType::Lose},
                       OutcomeCase{"EnemyGone", false, true, true, ResultGameType::Win},
                       OutcomeCase{"BothAlive", false, false, false, ResultGameType::Lose}),
-    [](const ::testing::TestParamInfo<OutcomeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<OutcomeCase>& param) { return std::string(param.param.name); });
 
 TEST_F(GameControllerTest, OrbsInFlightHoldTheResultUntilTheLastHasLanded) {
     BuildEmptyRoom();
@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AimCase{"TieSwappedStillTheFirst", {-3, 0, 8}, {3, 0, 8}, false, 0},
                       AimCase{"StrictlyNearerSecond", {3, 0, 9}, {3, 0, 8}, false, 1},
                       AimCase{"DeadOnesAreSkipped", {0, 0, 5}, {0, 0, 12}, true, 1}),
-    [](const ::testing::TestParamInfo<AimCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<AimCase>& param) { return std::string(param.param.name); });
 
 struct GoldCase {
     const char* name;
@@ -255,8 +255,8 @@ INSTANTIATE_TEST_SUITE_P(Gold, KillGoldTest,
                          ::testing::Values(GoldCase{"HalfRoundsUpToEven", 201, 1.5f, 302},
                                            GoldCase{"HalfRoundsDownToEven", 203, 1.5f, 304},
                                            GoldCase{"PlainChapter", 100, 1.0f, 100}),
-                         [](const ::testing::TestParamInfo<GoldCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<GoldCase>& param) {
+                             return std::string(param.param.name);
                          });
 
 TEST_F(GameControllerTest, AFightNobodyCanWinEndsAsALossAtTheTimeLimit) {

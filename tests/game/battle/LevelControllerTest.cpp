@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         ComposeCase{
             "EqualPrioritiesKeepSlotOrder", {{2, 0}, {1, 0}, {1, 0}}, 500, 0, "FighterLVL4_1:FighterLVL4_2"},
         ComposeCase{"NothingAffordableStoresNothing", {{1, 2}, {2, 1}}, 50, 0, ""}),
-    [](const ::testing::TestParamInfo<ComposeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ComposeCase>& param) { return std::string(param.param.name); });
 
 TEST_F(LevelControllerTest, ABodyWhoseHealthEqualsTheAllowanceIsAffordable) {
     BattleSceneConfig config;
@@ -332,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"LastChapterWrapsToTheFirst", true, 1, 0, 2, 0, 0, 0, 3, 1, true},
                       StepCase{"BackWithinAChapter", false, 0, 1, 4, 1, 0, 0, 3, 1, false},
                       StepCase{"BackBeforeTheFirstChapter", false, 0, 0, 3, 1, 1, 0, 2, 0, true}),
-    [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<StepCase>& param) { return std::string(param.param.name); });
 
 struct WinCase {
     const char* name;
@@ -395,8 +395,8 @@ TEST_P(NextRoomTest, WonFightWalksOutWaitsForTheResultAndWalksIntoTheNextRoom) {
 INSTANTIATE_TEST_SUITE_P(Rooms, NextRoomTest,
                          ::testing::Values(WinCase{"LastLevelOfAChapter", {1, 2}, true},
                                            WinCase{"WithinAChapter", {3, 2}, false}),
-                         [](const ::testing::TestParamInfo<WinCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<WinCase>& param) {
+                             return std::string(param.param.name);
                          });
 
 TEST_F(LevelControllerTest, RestoreShowsTheSavedRoomAndBarAndBalanceReplacesWhatItHolds) {

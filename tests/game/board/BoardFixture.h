@@ -138,9 +138,9 @@ protected:
 
             pool = s.CreateObject("ObjectPooling")->AddComponent<ObjectPooling>();
             for (EntityType type : {EntityType::Fighter, EntityType::Archer}) {
-                for (int level = 1; level <= GameController::MAX_ENTITY_LEVEL; ++level)
+                for (int lvl = 1; lvl <= GameController::MAX_ENTITY_LEVEL; ++lvl)
                     pool->_objectToPool.push_back(
-                        {EntityPoolName(type, level), TestUnitTemplate(type, level), 3, {}});
+                        {EntityPoolName(type, lvl), TestUnitTemplate(type, lvl), 3, {}});
             }
             // Effects that outlast a drop, so a test sees which ones played.
             pool->_objectToPool.push_back(

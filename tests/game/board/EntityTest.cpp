@@ -60,8 +60,8 @@ TEST_F(EntityTest, ABodyMadeAfterTheBroadcastReadsTheLoadedTable) {
     auto* loaded = holder->AddComponent<DebugBalanceLoaded>();
     loaded->data = {{"ArcherLVL2Health", 250.5f}, {"ArcherLVL2Damage", 31}};
     loaded->isLoaded = true;
-    SingletonScope singletons;
-    singletons.Register(loaded);
+    SingletonScope balanceScope;
+    balanceScope.Register(loaded);
     DebugBalance::onLoaded.Invoke(loaded->data);
     std::vector<Entity*> bodies;
     for (int i = 0; i < 4; ++i)  // one more than the pool made at start

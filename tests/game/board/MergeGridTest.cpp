@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  {{1, EntityType::Archer, 2}},
                  false}),
-    [](const ::testing::TestParamInfo<DropCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DropCase>& param) { return std::string(param.param.name); });
 
 TEST_F(MergeGridTest, SwapTradesTheTwoBodies) {
     Entity* fighter = Put(EntityType::Fighter, 1, 0);

@@ -38,10 +38,9 @@ protected:
         });
         Frame();  // the tutorial starts
     }
-    void ExpectInteractable(bool fight, bool collection, bool settings, bool buyFighter,
-                            bool buyArcher) const {
+    void ExpectInteractable(bool fight, bool cards, bool settings, bool buyFighter, bool buyArcher) const {
         EXPECT_EQ(tutorial->_startFightBtn->interactable, fight);
-        EXPECT_EQ(tutorial->_collectionBtn->interactable, collection);
+        EXPECT_EQ(tutorial->_collectionBtn->interactable, cards);
         EXPECT_EQ(tutorial->_settingsBtn->interactable, settings);
         EXPECT_EQ(tutorial->_buyFighterBtn->interactable, buyFighter);
         EXPECT_EQ(tutorial->_buyArcherBtn->interactable, buyArcher);
