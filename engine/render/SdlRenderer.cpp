@@ -16,6 +16,7 @@
 #include "engine/render/IntroClip.h"
 #include "engine/render/MeshShape.h"
 #include "engine/render/Painter.h"
+#include "engine/render/PictureStore.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/WorldPass.h"
 #include "engine/scene/GameObject.h"
@@ -97,14 +98,47 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
       surface_(surface),
       painter_(std::make_unique<Painter>(renderer)),
       text_(std::make_unique<TextCache>(renderer)),
+      pictures_(std::make_unique<PictureTextures>()),
       world_(std::make_unique<WorldPass>()) {
     shapes_.reserve(1024);
     effects_.reserve(128);
     canvases_.reserve(16);
 }
 
+// Textures made from run-time pictures, one per picture while it is stored.
+struct SdlRenderer::PictureTextures {
+    struct Entry {
+        std::weak_ptr<const Picture> source;
+        SDL_Texture* texture = nullptr;
+    };
+    std::vector<Entry> entries;
+
+    ~PictureTextures() {
+        for (Entry& e : entries) SDL_DestroyTexture(e.texture);
+    }
+    SDL_Texture* Get(SDL_Renderer* renderer, const std::shared_ptr<const Picture>& picture) {
+        // Pictures are few (the campaign art on screen); drop those no longer stored.
+        std::erase_if(entries, [](Entry& e) {
+            if (!e.source.expired()) return false;
+            SDL_DestroyTexture(e.texture);
+            return true;
+        });
+        for (Entry& e : entries) {
+            if (e.source.lock() == picture) return e.texture;
+        }
+        SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+                                                 picture->width, picture->height);
+        if (!texture) return nullptr;
+        SDL_UpdateTexture(texture, nullptr, picture->rgba.data(), picture->width * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        entries.push_back({picture, texture});
+        return texture;
+    }
+};
+
 SdlRenderer::~SdlRenderer() {
     // Textures belong to the renderer: release them before it goes.
+    pictures_.reset();
     text_.reset();
     painter_.reset();
     SDL_DestroyRenderer(renderer_);
@@ -260,6 +294,7 @@ void SdlRenderer::DrawImage(const Image& image, const RectTransform& rt) {
     ToSurfaceRect(rx, ry, rw, rh, x, y, w, h);
     if (w < 0.5f || h < 0.5f) return;
     const std::string_view sprite = image.sprite;
+    if (sprite.starts_with(PictureStore::SPRITE_PREFIX) && DrawPicture(image, x, y, w, h)) return;
     const bool round = IsRound(sprite);
     if (round || image.preserveAspect) {
         // Round sprites are drawn square, centred in their rectangle.
@@ -352,6 +387,30 @@ void SdlRenderer::DrawImage(const Image& image, const RectTransform& rt) {
     }
 
     if (cut) ResetClip();
+}
+
+bool SdlRenderer::DrawPicture(const Image& image, float x, float y, float w, float h) {
+    std::shared_ptr<const Picture> picture = PictureStore::Find(image.sprite);
+    if (!picture || picture->width <= 0 || picture->height <= 0) return false;
+    SDL_Texture* texture = pictures_->Get(renderer_, picture);
+    if (!texture) return false;
+    if (image.preserveAspect) {
+        // Fit inside the rectangle, centred, keeping the picture's own proportions.
+        const float k =
+            std::min(w / static_cast<float>(picture->width), h / static_cast<float>(picture->height));
+        const float pw = static_cast<float>(picture->width) * k, ph = static_cast<float>(picture->height) * k;
+        x += (w - pw) * 0.5f;
+        y += (h - ph) * 0.5f;
+        w = pw;
+        h = ph;
+    }
+    const Color c = image.color;
+    SDL_SetTextureColorMod(texture, Byte(c.r), Byte(c.g), Byte(c.b));
+    SDL_SetTextureAlphaMod(texture, Byte(c.a));
+    const SDL_FRect dst{x, y, w, h};
+    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    ++stats_.images;
+    return true;
 }
 
 void SdlRenderer::DrawLabel(const Label& label, const RectTransform& rt) {

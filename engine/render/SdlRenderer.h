@@ -78,6 +78,9 @@ private:
     void Collect(const GameObject& go);
     void DrawCanvas(const GameObject& go, bool root);
     void DrawImage(const Image& image, const RectTransform& rt);
+    /// Draws a run-time picture sprite fitted into the surface rectangle; false when the sprite
+    /// names no stored picture.
+    bool DrawPicture(const Image& image, float x, float y, float w, float h);
     void DrawLabel(const Label& label, const RectTransform& rt);
     /// Reference rectangle (lower-left x, y, width, height) as a surface rectangle (top-left).
     void ToSurfaceRect(float x, float y, float w, float h, float& sx, float& sy, float& sw, float& sh) const;
@@ -88,6 +91,8 @@ private:
     SDL_Surface* surface_;  // the offscreen target; null for a window
     std::unique_ptr<Painter> painter_;
     std::unique_ptr<TextCache> text_;
+    struct PictureTextures;
+    std::unique_ptr<PictureTextures> pictures_;
     std::unique_ptr<WorldPass> world_;
     Letterbox box_;
     Vector2 worldOffset_;

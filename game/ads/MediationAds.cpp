@@ -6,6 +6,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Label.h"
+#include "game/ads/NewCustomAds.h"
 #include "game/battle/GameController.h"
 #include "game/battle/LevelController.h"
 #include "game/battle/UIController.h"
@@ -144,6 +145,7 @@ void MediationAds::InitSdk() {
 
 void MediationAds::OnInitCompleted() {
     Log::Info("SDK INIT");
+    if (NewCustomAds* house = NewCustomAds::Instance) house->StartCustomAdCheck();
     LoadInterstitial();
 }
 
@@ -175,14 +177,20 @@ void MediationAds::Update() {
 
 void MediationAds::LoadBanner() {
     if (HouseAdsOn()) {
-        DestroyBanner();
+        DestroyBanner();  // with house ads on, this hides the house banner
+        if (NewCustomAds* house = NewCustomAds::Instance) house->ShowBanner();
     } else {
         MediationSdk::Agent().LoadBanner(BannerSize::Standard, BannerPosition::Bottom);
+        if (NewCustomAds* house = NewCustomAds::Instance) house->HideBanner();
     }
 }
 
 void MediationAds::DestroyBanner() {
-    if (!HouseAdsOn()) MediationSdk::Agent().DestroyBanner();
+    if (HouseAdsOn()) {
+        if (NewCustomAds* house = NewCustomAds::Instance) house->HideBanner();
+    } else {
+        MediationSdk::Agent().DestroyBanner();
+    }
 }
 
 void MediationAds::LoadInterstitial() {
@@ -193,7 +201,11 @@ void MediationAds::ShowInterstitial(const std::string& placement) {
     ++interstitialRequests;
     lastInterstitial = placement;
     if (time < INTERSTITIAL_PACING_SECONDS) return;
-    if (HouseAdsOn()) return;
+    if (HouseAdsOn()) {
+        // The house interstitial does not restart the pacing clock.
+        if (NewCustomAds* house = NewCustomAds::Instance) house->ShowInterAD();
+        return;
+    }
     MediationSdk& sdk = MediationSdk::Agent();
     if (sdk.IsInterstitialReady()) {
         sdk.ShowInterstitial();

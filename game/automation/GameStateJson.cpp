@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "game/ads/MediationAds.h"
+#include "game/ads/NewCustomAds.h"
 #include "game/battle/GameController.h"
 #include "game/battle/LevelController.h"
 #include "game/battle/UIController.h"
@@ -100,7 +101,10 @@ json SaveRecord(const SaveData& d) {
 json AdsState() {
     MediationSdk& sdk = MediationSdk::Agent();
     json ads;
-    switch (sdk.AdOnScreen()) {
+    NewCustomAds* house = NewCustomAds::Instance;
+    AdFormat onScreen = sdk.AdOnScreen();
+    if (onScreen == AdFormat::None && house && house->interShown()) onScreen = AdFormat::Interstitial;
+    switch (onScreen) {
         case AdFormat::Rewarded:
             ads["onScreen"] = "rewarded";
             break;
@@ -111,7 +115,7 @@ json AdsState() {
             ads["onScreen"] = nullptr;
             break;
     }
-    ads["banner"] = sdk.BannerShown();
+    ads["banner"] = sdk.BannerShown() || (house && house->bannerShown());
     PreferenceStore& prefs = PreferenceStore::Instance();
     if (prefs.HasKey("CustomAdsCheck"))
         ads["houseAds"] = prefs.GetString("CustomAdsCheck");

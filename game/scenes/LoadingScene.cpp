@@ -4,14 +4,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/video/VideoPlayer.h"
-#include "game/ads/Advertising.h"
-#include "game/ads/MediationAds.h"
 #include "game/battle/AppQuit.h"
 #include "game/battle/CameraScreenSize.h"
 #include "game/battle/GameVersion.h"
 #include "game/battle/LoadingScreen.h"
 #include "game/core/DebugBalanceLoaded.h"
 #include "game/core/GameEnvironment.h"
+#include "game/scenes/AdsBuilder.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/SceneKit.h"
 
@@ -33,9 +32,7 @@ void BuildLoadingScene(Scene& scene) {
         static_cast<double>(GameEnvironment::settings.balanceDownloadTimeoutMs) / 1000.0;
 
     // The ad controllers live on one object that survives into the game scene.
-    GameObject* ads = scene.CreateObject("Ads");
-    ads->AddComponent<MediationAds>()->appId = GameEnvironment::settings.mediationAppKey;
-    ads->AddComponent<Advertising>();
+    BuildAds(scene);
 
     GameObject* canvas = kit::Canvas(scene, "LoadingCanvas");
     kit::Panel(scene, canvas->transform, "Backdrop", {540, 960}, {1080, 1920}, {0.08f, 0.09f, 0.14f, 1});

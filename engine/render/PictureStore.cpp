@@ -1,0 +1,97 @@
+#include "engine/render/PictureStore.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <map>
+
+namespace vx {
+namespace {
+
+std::map<std::string, std::shared_ptr<const Picture>, std::less<>>& Store() {
+    static std::map<std::string, std::shared_ptr<const Picture>, std::less<>> store;
+    return store;
+}
+
+uint32_t BigEndian32(const uint8_t* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+bool TooLarge(int64_t w, int64_t h) {
+    return w <= 0 || h <= 0 || w > PictureStore::MAX_SIDE || h > PictureStore::MAX_SIDE ||
+           w * h > PictureStore::MAX_PIXELS;
+}
+
+}  // namespace
+
+std::shared_ptr<const Picture> PictureStore::Decode(const std::vector<uint8_t>& bytes, std::string& error) {
+    if (bytes.empty()) {
+        error = "empty picture";
+        return nullptr;
+    }
+    // A PNG says its size up front: refuse a huge one before unpacking it.
+    static constexpr uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() >= 24 && std::memcmp(bytes.data(), PNG_SIGNATURE, 8) == 0 &&
+        TooLarge(BigEndian32(&bytes[16]), BigEndian32(&bytes[20]))) {
+        error = "picture too large";
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
+    if (!loaded) {
+        error = std::string("not a picture: ") + IMG_GetError();
+        return nullptr;
+    }
+    if (TooLarge(loaded->w, loaded->h)) {
+        SDL_FreeSurface(loaded);
+        error = "picture too large";
+        return nullptr;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);  // R,G,B,A in memory
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    auto picture = std::make_shared<Picture>();
+    picture->width = rgba->w;
+    picture->height = rgba->h;
+    picture->rgba.resize(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        std::memcpy(picture->rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(rgba->w) * 4,
+                    static_cast<const uint8_t*>(rgba->pixels) +
+                        static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch),
+                    static_cast<size_t>(rgba->w) * 4);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return picture;
+}
+
+std::string PictureStore::Put(const std::string& name, std::shared_ptr<const Picture> picture) {
+    Store()[name] = std::move(picture);
+    return std::string(SPRITE_PREFIX) + name;
+}
+
+std::shared_ptr<const Picture> PictureStore::Find(std::string_view sprite) {
+    if (sprite.substr(0, SPRITE_PREFIX.size()) != SPRITE_PREFIX) return nullptr;
+    auto& store = Store();
+    auto it = store.find(sprite.substr(SPRITE_PREFIX.size()));
+    return it == store.end() ? nullptr : it->second;
+}
+
+void PictureStore::Remove(const std::string& name) {
+    Store().erase(name);
+}
+
+void PictureStore::Clear() {
+    Store().clear();
+}
+
+}  // namespace vx

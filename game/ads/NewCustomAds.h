@@ -1,0 +1,85 @@
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
+#include "game/ads/HouseAdRecords.h"
+
+namespace vx {
+
+class Button;
+class Image;
+
+/// The maker's own ads: on each start of the ad service it asks the house-ad server whether
+/// house ads are on for this run (preference "CustomAdsCheck"), fetches the campaign list, and
+/// then shows a rotating house banner and a full-screen house interstitial in place of the
+/// mediated ones. Its object survives scene changes; the first one started is the live one.
+class NewCustomAds : public Behaviour {
+public:
+    static constexpr const char* AD_CHECK_PATH = "/api/v1/adCheck?appName=vantrix";
+    static constexpr const char* AD_LIST_PATH = "/api/v1/customAds?appName=vantrix";
+    /// Answers and pictures larger than these are refused.
+    static constexpr size_t MAX_ANSWER_BYTES = 256 * 1024;
+    static constexpr size_t MAX_PICTURE_BYTES = 2 * 1024 * 1024;
+    /// Game seconds before the interstitial's close button appears.
+    static constexpr float CLOSE_BUTTON_DELAY = 5.0f;
+    static constexpr int BANNER_CHANGES_PER_RESET = 10;
+
+    std::optional<ADsData> adsData;  // the last list downloaded
+    GameObject* interObject = nullptr;
+    Image* interAdImg = nullptr;  // its object carries the click button
+    Button* interCloseBtn = nullptr;
+    std::string loadingAdImage;  // placeholder sprite put back when the interstitial closes
+    Button* interAdPolicyBtn = nullptr;
+    bool isInterLoaded = false;
+    GameObject* bannerObject = nullptr;
+    Image* bannerImg = nullptr;  // its object carries the click button
+    Button* bannerAdPolicyBtn = nullptr;
+    bool isBannerLoaded = false;
+    static inline NewCustomAds* Instance = nullptr;
+    int count = 0;  // banner changes since the last reset, 0..10
+
+    /// Scheme and host of the house-ad server; empty: no server, house ads stay off.
+    std::string baseUrl;
+
+    NewCustomAds();
+    ~NewCustomAds() override;
+
+    void Start() override;
+
+    /// Shows a random house banner and keeps rotating it every 5 to 9 game seconds.
+    void ShowBanner();
+    /// Hides the house banner and stops every routine of this controller.
+    void HideBanner();
+    /// Shows the house interstitial, silent, its close button after 5 game seconds.
+    void ShowInterAD();
+    void CloseInterAD();
+    /// Picks the next interstitial campaign and fetches its picture.
+    void LoadInterAD();
+    void OpenPolicy();
+    void EnableCloseBtn();
+    void LoadCustomADS();
+    void LoadBanner() {}
+    /// Starts the ad check (done each time the ad service reports it has started).
+    void StartCustomAdCheck();
+
+    Routine CustomAdCheck();
+    Routine LoadCustomAds();
+    /// Fetches the picture at `url` and puts it on `img`; on a failed download hides the
+    /// picture's parent. `isLoaded` is not used.
+    Routine LoadImageFromURL(std::string url, Image* img, bool isLoaded);
+    Routine RefreshBanner();
+
+    /// The house banner or interstitial is on screen.
+    bool bannerShown() const;
+    bool interShown() const;
+
+private:
+    void Bind(Button* button, std::string url);
+
+    bool registered_ = false;
+};
+
+}  // namespace vx
