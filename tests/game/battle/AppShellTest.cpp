@@ -16,13 +16,13 @@ TEST(AppShellTest, FieldOfViewFollowsTheScreenShapeWithAMinimum) {
     CameraScreenSize fit;
     fit.cameraSizeMultiplier = 3;
     fit.minSize = 40;
+    // Multiplier 3 times height over width times 10, never below 40.
     struct Case {
         int w, h;
         float fov;
     } cases[] = {
-        {1080, 1920, 3 * (1920.0f / 1080.0f) * 10}, {1000, 1000, 40}, {1920, 1080, 40}, {540, 1200, 66.666f}};
+        {1080, 1920, 53.333f}, {1000, 1000, 40}, {1920, 1080, 40}, {540, 1200, 66.667f}, {1200, 1400, 40}};
     for (auto c : cases) EXPECT_NEAR(fit.FieldOfView(c.w, c.h), c.fov, 0.01) << c.w << "x" << c.h;
-    EXPECT_NEAR(fit.FieldOfView(1080, 1920), 53.33f, 0.01);
 }
 
 TEST(AppShellTest, VersionLabelAndBackKeyQuit) {
@@ -35,7 +35,7 @@ TEST(AppShellTest, VersionLabelAndBackKeyQuit) {
         s.CreateObject("Quit")->AddComponent<AppQuit>();
     });
     engine.scenes().LoadScene("S");
-    EXPECT_EQ(label->text, "v" + Application::version());
+    EXPECT_EQ(label->text, "v" VANTRIX_VERSION);
 
     Application::ResetQuit();
     Input::Reset();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "game/board/BoardFixture.h"
@@ -93,6 +94,8 @@ struct DropCase {
     int from, to;
     std::vector<UnitAt> after;
     bool saved = true;
+    /// Bodies that travel as they are: (cell before the drop, cell after it).
+    std::vector<std::pair<int, int>> bodies = {};
 };
 
 void PrintTo(const DropCase& c, std::ostream* os) {
@@ -105,12 +108,16 @@ TEST_P(MergeGridDropTest, DropMovesMergesOrSwapsAndSaves) {
     const DropCase& c = GetParam();
     PreferenceStore::Instance().SetInt("first_tutorial", 1);
     Place(c.before);
+    std::vector<Entity*> bodiesBefore;
+    for (int i = 0; i < layout::CELL_COUNT; ++i) bodiesBefore.push_back(Unit(i));
     DragCells(c.from, c.to);
     Run(0.5);  // past the merge-hide animation
 
     std::vector<EntityData> want;
     for (const UnitAt& u : c.after) want.push_back({u.type, u.level, u.cell});
     EXPECT_EQ(Board(), want);
+    for (auto [before, after] : c.bodies)
+        EXPECT_EQ(Unit(after), bodiesBefore[static_cast<size_t>(before)]) << before << " -> " << after;
     ExpectAtRestOnTheirCells();
     for (int i = 0; i < layout::CELL_COUNT; ++i) {
         if (Entity* e = Unit(i)) {
@@ -134,44 +141,48 @@ TEST_P(MergeGridDropTest, DropMovesMergesOrSwapsAndSaves) {
 
 INSTANTIATE_TEST_SUITE_P(
     Drops, MergeGridDropTest,
-    ::testing::Values(
-        DropCase{"MoveToEmptyCell", {{0, EntityType::Fighter, 1}}, 0, 6, {{6, EntityType::Fighter, 1}}},
-        DropCase{"TapGoesBack", {{0, EntityType::Fighter, 1}}, 0, 0, {{0, EntityType::Fighter, 1}}},
-        DropCase{"EqualUnitsMerge",
-                 {{0, EntityType::Fighter, 3}, {1, EntityType::Fighter, 3}},
-                 0,
-                 1,
-                 {{1, EntityType::Fighter, 4}}},
-        DropCase{"OtherTypeSwaps",
-                 {{0, EntityType::Fighter, 1}, {1, EntityType::Archer, 1}},
-                 0,
-                 1,
-                 {{0, EntityType::Archer, 1}, {1, EntityType::Fighter, 1}}},
-        DropCase{"OtherLevelSwaps",
-                 {{0, EntityType::Fighter, 3}, {1, EntityType::Fighter, 2}},
-                 0,
-                 1,
-                 {{0, EntityType::Fighter, 2}, {1, EntityType::Fighter, 3}}},
-        DropCase{"TopLevelUnitsSwap",
-                 {{0, EntityType::Fighter, 10}, {1, EntityType::Fighter, 10}},
-                 0,
-                 1,
-                 {{0, EntityType::Fighter, 10}, {1, EntityType::Fighter, 10}}},
-        DropCase{"EmptyStartCellDoesNothing",
-                 {{1, EntityType::Archer, 2}},
-                 0,
-                 1,
-                 {{1, EntityType::Archer, 2}},
-                 false}),
+    ::testing::Values(DropCase{"MoveToEmptyCell",
+                               {{0, EntityType::Fighter, 1}},
+                               0,
+                               6,
+                               {{6, EntityType::Fighter, 1}},
+                               true,
+                               {{0, 6}}},
+                      DropCase{
+                          "TapGoesBack", {{0, EntityType::Fighter, 1}}, 0, 0, {{0, EntityType::Fighter, 1}}},
+                      DropCase{"EqualUnitsMerge",
+                               {{0, EntityType::Fighter, 3}, {1, EntityType::Fighter, 3}},
+                               0,
+                               1,
+                               {{1, EntityType::Fighter, 4}}},
+                      DropCase{"OtherTypeSwaps",
+                               {{0, EntityType::Fighter, 1}, {1, EntityType::Archer, 1}},
+                               0,
+                               1,
+                               {{0, EntityType::Archer, 1}, {1, EntityType::Fighter, 1}},
+                               true,
+                               {{0, 1}, {1, 0}}},
+                      DropCase{"OtherLevelSwaps",
+                               {{0, EntityType::Fighter, 3}, {1, EntityType::Fighter, 2}},
+                               0,
+                               1,
+                               {{0, EntityType::Fighter, 2}, {1, EntityType::Fighter, 3}},
+                               true,
+                               {{0, 1}, {1, 0}}},
+                      DropCase{"TopLevelUnitsSwap",
+                               {{0, EntityType::Fighter, 10}, {1, EntityType::Fighter, 10}},
+                               0,
+                               1,
+                               {{0, EntityType::Fighter, 10}, {1, EntityType::Fighter, 10}},
+                               true,
+                               {{0, 1}, {1, 0}}},
+                      DropCase{"EmptyStartCellDoesNothing",
+                               {{1, EntityType::Archer, 2}},
+                               0,
+                               1,
+                               {{1, EntityType::Archer, 2}},
+                               false}),
     [](const ::testing::TestParamInfo<DropCase>& param) { return std::string(param.param.name); });
-
-TEST_F(MergeGridTest, SwapTradesTheTwoBodies) {
-    Entity* fighter = Put(EntityType::Fighter, 1, 0);
-    Entity* archer = Put(EntityType::Archer, 1, 1);
-    DragCells(0, 1);
-    EXPECT_EQ(Unit(0), archer);
-    EXPECT_EQ(Unit(1), fighter);
-}
 
 TEST_F(MergeGridTest, AMergeShowsTheCloudAndUnlocksTheCardTheFirstTimeOnly) {
     PreferenceStore& prefs = PreferenceStore::Instance();
@@ -370,23 +381,32 @@ TEST_F(MergeGridTest, ACancelledTouchSendsTheUnitHome) {
 }
 
 TEST_F(MergeGridTest, UnitsComeBackToTheirCellsAfterAFight) {
+    // Two units caught mid-fight, away from their cells: walking somewhere else, striking, and
+    // one about to fall.
     Entity* a = Put(EntityType::Fighter, 1, 0);
     Entity* b = Put(EntityType::Archer, 2, 3);
     for (Entity* e : {a, b}) {
         e->ResetStats();
+        e->SetAgentActive(true);
         e->transform->SetPosition({3, 0, 8});
         e->transform->SetRotation(Quaternion::Euler(0, 120, 0));
+        e->agent->SetDestination({-4, 0, 12});
         e->anim->SetBool("Attack", true);
-        e->anim->SetTrigger("Die");
         e->animationState = AnimationState::Move;
     }
+    Run(0.2);
+    b->anim->SetTrigger("Die");
     grid->EntityToGrid();
+    // For a second they stand on their cells, facing the enemy side, in the board's idle pose:
+    // nobody walks on, strikes or falls.
+    std::set<std::string> states;
+    for (int frame = 0; frame < 60; ++frame) {
+        Frame();
+        for (Entity* e : {a, b}) states.insert(e->anim->CurrentStateName());
+    }
+    EXPECT_EQ(states, std::set<std::string>{"MergeIdle"});
     for (Entity* e : {a, b}) {
-        EXPECT_FALSE(e->agent->enabled());
         EXPECT_LT(Quaternion::Angle(e->transform->rotation(), Quaternion::Identity()), 1e-3f);
-        EXPECT_FALSE(e->anim->GetBool("Attack"));
-        EXPECT_FALSE(e->anim->IsTriggerSet("Die"));
-        EXPECT_TRUE(e->anim->IsTriggerSet("MergeIdle"));
         EXPECT_EQ(e->animationState, AnimationState::Idle);
     }
     ExpectAtRestOnTheirCells();
