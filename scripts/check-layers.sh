@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Checks the layers of the source tree: app/ -> game/ -> engine/, game/core/ is the game's base,
-# and the platform libraries (SDL, curl, SQLite, spdlog) are used only in engine/ and app/.
+# Checks the layers of the source tree: app/ -> game/ -> engine/; inside game/, core/ is the base
+# and the subsystems never reach up into the scene builders (scenes/) or the automation protocol
+# (automation/); the platform libraries (SDL, curl, SQLite, spdlog) are used only in engine/ and
+# app/.
 # Prints every offending include and exits 1 when there is one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,6 +33,14 @@ check "engine/ includes the game or the program" "${inc}(game|app)/" < <(include
 check "game/ includes the program" "${inc}app/" < <(includes game)
 check "game/core/ includes another game folder" "${inc}game/([^c]|c[^o]|co[^r]|cor[^e]|core[^/])" \
   < <(includes game/core)
+subsystems=()
+for dir in game/*/; do
+  case "$dir" in game/core/ | game/scenes/ | game/automation/ | game/session/) ;; *) subsystems+=("${dir%/}") ;; esac
+done
+if [ ${#subsystems[@]} -gt 0 ]; then
+  check "a game subsystem includes the scene builders or the automation protocol" \
+    "${inc}game/(scenes|automation)/" < <(includes "${subsystems[@]}")
+fi
 
 platform="${inc}(SDL2?/|SDL[_.a-z]|curl/|sqlite3|spdlog/)"
 outside=()
