@@ -204,6 +204,7 @@ json BuildGameState() {
         add(ui->debugPanel);
         add(ui->noAdInfo);
         add(ui->noEmptyCellsInfo);
+        add(ui->saveBlockedInfo);
         if (GameController* game = GameController::Instante; game && game->skillsController)
             add(game->skillsController->addSkillPanel);
         s["panels"] = panels;

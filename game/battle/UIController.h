@@ -37,6 +37,8 @@ public:
     RectTransform* rightAdEntity = nullptr;
     GameObject* noAdInfo = nullptr;
     GameObject* noEmptyCellsInfo = nullptr;
+    /// Shown for the whole run when the saved game exists but cannot be read: nothing is saved.
+    GameObject* saveBlockedInfo = nullptr;
     GameObject* gameModesPanel = nullptr;
     ResultPanel* resultPanel = nullptr;
     Transform* collectPanel = nullptr;

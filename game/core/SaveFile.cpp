@@ -1,14 +1,17 @@
 #include "game/core/SaveFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
-#include <cereal/archives/portable_binary.hpp>
-#include <cereal/types/vector.hpp>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/store/DurableFile.h"
+#include "engine/store/FileAside.h"
 
 namespace vx {
 namespace {
@@ -19,12 +22,6 @@ constexpr uint32_t MAX_PAYLOAD = 16 * 1024 * 1024;
 
 void PutU32(std::string& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-
-uint32_t GetU32(const std::string& in, size_t at) {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<unsigned char>(in[at + i])) << (8 * i);
-    return v;
 }
 
 void PutU64(std::string& out, uint64_t v) {
@@ -43,8 +40,8 @@ void PutEnum(std::string& out, E v) {
 
 // cereal's portable binary form, written by hand so that a save costs no stream and no
 // allocation: a leading byte 1 (little-endian data), every number little-endian in its own
-// width, enums as their 32-bit value, a vector as its 64-bit length and then its elements. The
-// reader still uses cereal; a test holds the two to the same bytes.
+// width, enums as their 32-bit value, a vector as its 64-bit length and then its elements. A test
+// holds the encoder to cereal's own output; the reader below is its mirror.
 void EncodeRecord(const SaveData& d, std::string& out) {
     out.push_back(1);
     for (int32_t v : {d.moneyCount, d.currentLevel, d.levelLoop, d.currentChapter, d.currentGlobalLevel,
@@ -134,43 +131,171 @@ BackgroundFileWriter::Outcome SaveFile::BackgroundOutcome() {
     return Writer().outcome();
 }
 
-SaveFile::ReadStatus SaveFile::Read(const std::filesystem::path& path, SaveData& out) {
-    // What was handed to the writer counts as saved: read it, not the version before it.
-    if (Writer().Pending(path)) Writer().Flush();
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return ReadStatus::Missing;
-    std::string bytes;
-    {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return ReadStatus::Missing;
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        bytes = ss.str();
+namespace {
+
+// Reads what EncodeRecord writes, field by field.
+class RecordReader {
+public:
+    explicit RecordReader(std::string_view bytes) : bytes(bytes) {}
+
+    bool Byte(uint8_t& v) {
+        if (left() < 1) return false;
+        v = static_cast<uint8_t>(bytes[at++]);
+        return true;
     }
-    std::string problem;
+    bool I32(int32_t& v) {
+        if (left() < 4) return false;
+        uint32_t u = 0;
+        for (int i = 0; i < 4; ++i)
+            u |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + i])) << (8 * i);
+        at += 4;
+        v = static_cast<int32_t>(u);
+        return true;
+    }
+    bool U64(uint64_t& v) {
+        if (left() < 8) return false;
+        v = 0;
+        for (int i = 0; i < 8; ++i)
+            v |= static_cast<uint64_t>(static_cast<uint8_t>(bytes[at + i])) << (8 * i);
+        at += 8;
+        return true;
+    }
+    template <class E>
+    bool Enum(E& v) {
+        int32_t raw = 0;
+        if (!I32(raw)) return false;
+        v = static_cast<E>(raw);
+        return true;
+    }
+    /// A list's length, refused when its elements could not fit in the bytes that are left.
+    bool Count(size_t elementSize, size_t& count) {
+        uint64_t n = 0;
+        if (!U64(n) || n > left() / elementSize) return false;
+        count = static_cast<size_t>(n);
+        return true;
+    }
+    size_t left() const { return bytes.size() - at; }
+
+private:
+    std::string_view bytes;
+    size_t at = 0;
+};
+
+constexpr size_t ENTITY_BYTES = 12;  // type, level, cell
+constexpr size_t SKILL_BYTES = 12;   // type, kind, level
+
+bool DecodeRecord(std::string_view payload, SaveData& d, std::string& problem) {
+    RecordReader in(payload);
+    uint8_t littleEndian = 0;
+    if (!in.Byte(littleEndian) || littleEndian != 1) {
+        problem = "unreadable record: not little-endian";
+        return false;
+    }
+    bool ok = true;
+    for (int32_t* field : {&d.moneyCount, &d.currentLevel, &d.levelLoop, &d.currentChapter,
+                           &d.currentGlobalLevel, &d.currentPlayerLevel, &d.currentPlayerExperience})
+        ok = ok && in.I32(*field);
+    size_t count = 0;
+    ok = ok && in.Count(ENTITY_BYTES, count);
+    if (ok) {
+        d.allEntity.resize(count);
+        for (EntityData& e : d.allEntity)
+            ok = ok && in.Enum(e.entityType) && in.I32(e.entityLevel) && in.I32(e.indexInMergeGrid);
+    }
+    for (std::vector<SkillData>* skills : {&d.activeSkills, &d.passiveSkills}) {
+        ok = ok && in.Count(SKILL_BYTES, count);
+        if (!ok) break;
+        skills->resize(count);
+        for (SkillData& k : *skills)
+            ok = ok && in.Enum(k.skillType) && in.Enum(k.activeType) && in.I32(k.level);
+    }
+    if (!ok) {
+        problem = "unreadable record: a list is longer than the file or the record is cut short";
+        return false;
+    }
+    if (in.left() != 0) {
+        problem = "unreadable record: " + std::to_string(in.left()) + " bytes after its end";
+        return false;
+    }
+    return true;
+}
+
+uint32_t ReadU32(std::string_view in, size_t at) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<unsigned char>(in[at + i])) << (8 * i);
+    return v;
+}
+
+}  // namespace
+
+bool SaveFile::Decode(std::string_view bytes, SaveData& out, std::string& problem) {
     if (bytes.size() < HEADER_SIZE || std::memcmp(bytes.data(), MAGIC, 4) != 0) {
         problem = "not a save file";
-    } else if (GetU32(bytes, 4) != FORMAT_VERSION) {
-        problem = "unknown format version " + std::to_string(GetU32(bytes, 4));
-    } else if (GetU32(bytes, 8) > MAX_PAYLOAD || GetU32(bytes, 8) != bytes.size() - HEADER_SIZE) {
+    } else if (ReadU32(bytes, 4) != FORMAT_VERSION) {
+        problem = "unknown format version " + std::to_string(ReadU32(bytes, 4));
+    } else if (ReadU32(bytes, 8) > MAX_PAYLOAD || ReadU32(bytes, 8) != bytes.size() - HEADER_SIZE) {
         problem = "truncated or oversized";
-    } else if (GetU32(bytes, 12) != Crc32(bytes.data() + HEADER_SIZE, bytes.size() - HEADER_SIZE)) {
+    } else if (ReadU32(bytes, 12) != Crc32(bytes.data() + HEADER_SIZE, bytes.size() - HEADER_SIZE)) {
         problem = "checksum mismatch";
     } else {
-        try {
-            std::istringstream payload(bytes.substr(HEADER_SIZE));
-            cereal::PortableBinaryInputArchive archive(payload);
-            SaveData data;
-            archive(data);
-            out = std::move(data);
-            return ReadStatus::Ok;
-        } catch (const std::exception& e) {
-            problem = std::string("unreadable record: ") + e.what();
+        SaveData data;
+        if (!DecodeRecord(bytes.substr(HEADER_SIZE), data, problem)) return false;
+        out = std::move(data);
+        return true;
+    }
+    return false;
+}
+
+SaveFile::ReadStatus SaveFile::Read(const std::filesystem::path& path, SaveData& out,
+                                    std::string* problemOut) {
+    // What was handed to the writer counts as saved: read it, not the version before it.
+    if (Writer().Pending(path)) Writer().Flush();
+    std::string problem;
+    auto unreadable = [&](const std::string& why) {
+        // Never treated as missing: a new game would be written over the player's progress.
+        if (problemOut) *problemOut = why;
+        return ReadStatus::Unreadable;
+    };
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return ReadStatus::Missing;
+        return unreadable(std::strerror(errno));
+    }
+    std::string bytes;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return unreadable("not a plain file");
+    }
+    if (static_cast<uint64_t>(info.st_size) > MAX_PAYLOAD + HEADER_SIZE) {
+        problem = "truncated or oversized";  // no need to read a file this large to refuse it
+    } else {
+        char buffer[4096];
+        for (;;) {
+            ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                const int error = errno;
+                ::close(fd);
+                return unreadable(std::strerror(error));
+            }
+            if (n == 0) break;
+            bytes.append(buffer, static_cast<size_t>(n));
+            if (bytes.size() > MAX_PAYLOAD + HEADER_SIZE) break;
         }
     }
-    std::filesystem::path aside = path.string() + ".corrupt";
-    std::filesystem::rename(path, aside, ec);
-    Log::Warning("Save file " + path.string() + " is damaged (" + problem + "); kept as " + aside.string() +
+    ::close(fd);
+    if (problem.empty() && Decode(bytes, out, problem)) return ReadStatus::Ok;
+
+    if (problemOut) *problemOut = problem;
+    std::optional<std::filesystem::path> aside = SetFileAside(path, ".corrupt");
+    if (!aside) {
+        // It stays where it is, so the next save must not replace it either.
+        Log::Error("Save file " + path.string() + " is damaged (" + problem + ") and cannot be moved aside");
+        if (problemOut) *problemOut = problem + "; it cannot be moved aside";
+        return ReadStatus::Unreadable;
+    }
+    Log::Warning("Save file " + path.string() + " is damaged (" + problem + "); kept as " + aside->string() +
                  " and a new game is started");
     return ReadStatus::Corrupt;
 }

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/store/BackgroundFileWriter.h"
 #include "game/core/SaveData.h"
@@ -30,11 +31,19 @@ public:
     /// into `out`, reusing its capacity.
     static void Encode(const SaveData& data, std::string& out);
 
-    enum class ReadStatus { Ok, Missing, Corrupt };
+    /// Unreadable: the file is there but cannot be read (no permission, not a plain file, an I/O
+    /// error); it is left as it is, and must not be overwritten.
+    enum class ReadStatus { Ok, Missing, Corrupt, Unreadable };
     /// Reads and checks the file, once a background write of it has finished. A file that fails
-    /// its checks is moved aside to
-    /// `path` + ".corrupt" and logged; the caller treats it as missing.
-    static ReadStatus Read(const std::filesystem::path& path, SaveData& out);
+    /// its checks is moved aside to `path` + ".corrupt" (".corrupt.1", ".corrupt.2", ... when
+    /// taken, so no damaged save is lost) and logged; the caller treats it as missing. `problem`
+    /// says what was wrong for Corrupt and Unreadable.
+    static ReadStatus Read(const std::filesystem::path& path, SaveData& out, std::string* problem = nullptr);
+    /// Decodes and checks a whole file's bytes (header and record) into `out`, without touching
+    /// the disk. False with `problem` set when they are not a save of this build. Every count is
+    /// bounded by the bytes that remain, so a crafted file cannot make it allocate more than its
+    /// own size.
+    static bool Decode(std::string_view bytes, SaveData& out, std::string& problem);
 
     static uint32_t Crc32(const void* data, size_t size);
 };

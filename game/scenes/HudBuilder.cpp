@@ -279,6 +279,12 @@ Hud BuildHud(Scene& scene) {
     Image* noCells = kit::Panel(scene, root, "NoEmptyCellsInfo", {540, 1100}, {700, 120}, PANEL_DARK);
     kit::Text(scene, noCells->transform, "Text", {540, 1100}, {680, 100}, "No empty cells", 44);
     noCells->gameObject->SetActive(false);
+    // A standing notice at the top while the saved game cannot be read; it takes no clicks.
+    Image* saveBlocked =
+        kit::Panel(scene, root, "SaveBlockedInfo", {540, 1640}, {1040, 120}, {0.55f, 0.1f, 0.1f, 0.9f});
+    kit::Text(scene, saveBlocked->transform, "Text", {540, 1640}, {1020, 110},
+              "Saved game unreadable: progress is not saved", 40);
+    saveBlocked->gameObject->SetActive(false);
     BuildShareNotice(scene, root);
 
     // The tester's panel (only with "debugMode"): a money field, a level back, an empty board and
@@ -342,6 +348,7 @@ Hud BuildHud(Scene& scene) {
     hud.bonusEntityPanel = bonus;
     hud.noAdInfo = noAd->gameObject;
     hud.noEmptyCellsInfo = noCells->gameObject;
+    hud.saveBlockedInfo = saveBlocked->gameObject;
     hud.debugPanel = debugBg->gameObject;
     hud.switchRoomFade = fade->gameObject;
     hud.buyFighter = buyFighter;
@@ -370,6 +377,7 @@ UIController* AttachHudControllers(Hud& hud) {
     ui->experienceOrb = static_cast<RectTransform*>(hud.experienceIcon->transform);
     ui->noAdInfo = hud.noAdInfo;
     ui->noEmptyCellsInfo = hud.noEmptyCellsInfo;
+    ui->saveBlockedInfo = hud.saveBlockedInfo;
     ui->gameModesPanel = hud.gameModesOverlay;
     ui->resultPanel = hud.result;
     ui->collectPanel = hud.collectPanel->transform;

@@ -45,6 +45,7 @@ struct Hud {
     BonusEntityPanel* bonusEntityPanel = nullptr;
     GameObject* noAdInfo = nullptr;
     GameObject* noEmptyCellsInfo = nullptr;
+    GameObject* saveBlockedInfo = nullptr;
     GameObject* debugPanel = nullptr;
     BuyEntityButton* buyFighter = nullptr;  // "BuyFighterButton"
     BuyEntityButton* buyArcher = nullptr;   // "BuyArcherButton"

@@ -7,6 +7,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "game/battle/GameController.h"
 #include "game/battle/LevelController.h"
+#include "game/battle/UIController.h"
 #include "game/board/Entity.h"
 #include "game/board/MergeGrid.h"
 #include "game/core/DebugBalanceLoaded.h"
@@ -32,7 +33,19 @@ void SaveLoadManager::Load() {
     if (!prefs.HasKey("sound")) prefs.SetInt("sound", 1);
 
     ::vx::SaveData loaded;
-    if (SaveFile::Read(GameEnvironment::SaveFilePath(), loaded) == SaveFile::ReadStatus::Ok) {
+    std::string problem;
+    savingHeld_ = false;
+    const SaveFile::ReadStatus status = SaveFile::Read(GameEnvironment::SaveFilePath(), loaded, &problem);
+    if (status == SaveFile::ReadStatus::Unreadable) {
+        // The player's progress is in that file: play on, but never write over it.
+        savingHeld_ = true;
+        Log::Error(
+            "Save file " + GameEnvironment::SaveFilePath().string() + " cannot be read (" + problem +
+            "); it is left as it is and this game is not saved. Make it readable and restart the game.");
+        if (UIController* ui = UIController::Instante; ui && ui->saveBlockedInfo)
+            ui->saveBlockedInfo->SetActive(true);
+    }
+    if (status == SaveFile::ReadStatus::Ok) {
         saveData = std::move(loaded);
         Log::Info("Game data loaded!");
     } else {
@@ -116,7 +129,7 @@ BackgroundFileWriter::Outcome g_reported;
 }  // namespace
 
 void SaveLoadManager::SaveData() {
-    if (broadcasting_) return;
+    if (broadcasting_ || savingHeld_) return;
     if (!PreferenceStore::Instance().HasKey("first_tutorial")) return;
     static ::vx::SaveData record;
     Gather(record);

@@ -43,6 +43,9 @@ public:
     static void SaveData();
     /// Waits until every record handed over by SaveData() is on disk, and logs the outcome.
     static void FlushSaves();
+    /// True when the save file exists but could not be read at load: this run then never
+    /// writes it, so the player's progress in it is not replaced by a new game.
+    static bool SavingHeld() { return savingHeld_; }
     /// The record SaveData() would write now.
     static ::vx::SaveData Gather();
     /// The same, into `out`, reusing its lists' capacity.
@@ -51,6 +54,7 @@ public:
 private:
     static void ReportWrites();
     static inline bool broadcasting_ = false;
+    static inline bool savingHeld_ = false;
 };
 
 }  // namespace vx

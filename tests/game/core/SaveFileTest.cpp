@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cereal/archives/portable_binary.hpp>
 #include <cereal/types/vector.hpp>
@@ -166,6 +167,67 @@ TEST_F(SaveFileTest, TheChecksumCoversEveryPayloadByteUpToTheLast) {
         Overwrite(damaged);
         SaveData back;
         EXPECT_EQ(SaveFile::Read(path, back), SaveFile::ReadStatus::Corrupt) << "byte " << at;
+    }
+}
+
+TEST_F(SaveFileTest, EachDamagedSaveIsKeptUnderItsOwnName) {
+    for (int round = 0; round < 3; ++round) {
+        Overwrite("damaged save number " + std::to_string(round));
+        SaveData back;
+        ASSERT_EQ(SaveFile::Read(path, back), SaveFile::ReadStatus::Corrupt);
+    }
+    const std::string base = (dir / "SaveData.dat.corrupt").string();
+    int round = 0;
+    for (const std::string& kept : {base, base + ".1", base + ".2"}) {
+        std::ifstream in(kept, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+                  "damaged save number " + std::to_string(round++))
+            << kept;
+    }
+}
+
+TEST_F(SaveFileTest, AFileThatCannotBeReadIsUnreadableAndLeftAlone) {
+    // A folder where the save should be: it exists, and no read of it succeeds.
+    std::filesystem::create_directory(path);
+    std::ofstream(path / "inside") << "x";
+    SaveData back;
+    std::string problem;
+    EXPECT_EQ(SaveFile::Read(path, back, &problem), SaveFile::ReadStatus::Unreadable);
+    EXPECT_FALSE(problem.empty());
+    EXPECT_TRUE(std::filesystem::is_directory(path)) << "nothing was moved";
+    EXPECT_FALSE(std::filesystem::exists(dir / "SaveData.dat.corrupt"));
+    std::filesystem::remove_all(path);
+
+    if (::geteuid() != 0) {  // permissions bind everyone but root
+        ASSERT_TRUE(SaveFile::Write(path, data));
+        std::filesystem::permissions(path, std::filesystem::perms::none);
+        EXPECT_EQ(SaveFile::Read(path, back, &problem), SaveFile::ReadStatus::Unreadable);
+        std::filesystem::permissions(
+            path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        EXPECT_EQ(SaveFile::Read(path, back), SaveFile::ReadStatus::Ok);
+    }
+}
+
+TEST_F(SaveFileTest, ACraftedListLengthIsRefusedBeforeAnythingIsAllocated) {
+    // A well-formed header and checksum around a record that claims 400 million units (4.8 GB).
+    for (uint64_t claimed : {uint64_t{400'000'000}, ~uint64_t{0}, uint64_t{3}}) {
+        std::string record(1, '\1');
+        record.append(7 * 4, '\0');
+        for (int k = 0; k < 8; ++k) record.push_back(static_cast<char>((claimed >> (8 * k)) & 0xFF));
+        record.append(24, '\0');  // two units' worth, then nothing
+        std::string file = "VXSV";
+        auto put = [&file](uint32_t v) {
+            for (int k = 0; k < 4; ++k) file.push_back(static_cast<char>((v >> (8 * k)) & 0xFF));
+        };
+        put(SaveFile::FORMAT_VERSION);
+        put(static_cast<uint32_t>(record.size()));
+        put(SaveFile::Crc32(record.data(), record.size()));
+        file += record;
+        SaveData back;
+        std::string problem;
+        EXPECT_FALSE(SaveFile::Decode(file, back, problem)) << claimed;
+        EXPECT_NE(problem.find("longer than the file"), std::string::npos) << problem;
+        EXPECT_TRUE(back.allEntity.empty());
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -17,6 +18,7 @@
 #include "game/core/DebugBalanceLoaded.h"
 #include "game/core/SaveFile.h"
 #include "game/progression/PlayerLevelController.h"
+#include "game/session/SaveLoadManager.h"
 
 namespace vx {
 namespace {
@@ -206,6 +208,35 @@ TEST(StartupTest, SavedGameIsLoadedAndDamagedSaveStartsANewGame) {
         EXPECT_EQ(game.State()["money"], 600);
         EXPECT_TRUE(std::filesystem::exists(dir / "SaveData.dat.corrupt"));
     }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(StartupTest, ASaveThatCannotBeReadIsNeverOverwrittenAndThePlayerIsTold) {
+    std::filesystem::path dir = MakeTestDataDir("vantrix-startup");
+    // It exists, but no read of it succeeds (root reads past permissions; a folder stops anyone).
+    std::filesystem::create_directory(dir / "SaveData.dat");
+    std::ofstream(dir / "SaveData.dat" / "progress") << "the player's";
+    {
+        GameHarness game({"", 1, dir});
+        ASSERT_TRUE(game.WaitForGameScene());
+        auto s = game.State();
+        EXPECT_EQ(s["money"], 600) << "the game is playable";
+        auto panels = s["panels"];
+        EXPECT_NE(std::find(panels.begin(), panels.end(), "SaveBlockedInfo"), panels.end()) << panels.dump();
+        bool logged = false;
+        for (const auto& line : s["log"])
+            logged = logged || line.get<std::string>().rfind("[error] Save file", 0) == 0;
+        EXPECT_TRUE(logged) << s["log"].dump();
+        // Past the tutorial every change would save: none reaches the disk.
+        ASSERT_EQ(game.Command("pref-set first_tutorial int 1"), "ok");
+        SaveLoadManager::SaveData();
+        ASSERT_EQ(game.Command("drag 0 1"), "ok");
+        SaveLoadManager::FlushSaves();
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "SaveData.dat"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "SaveData.dat" / "progress"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "SaveData.dat.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "SaveData.dat.corrupt"));
     std::filesystem::remove_all(dir);
 }
 
