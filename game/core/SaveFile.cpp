@@ -136,7 +136,7 @@ namespace {
 // Reads what EncodeRecord writes, field by field.
 class RecordReader {
 public:
-    explicit RecordReader(std::string_view bytes) : bytes(bytes) {}
+    explicit RecordReader(std::string_view input) : bytes(input) {}
 
     bool Byte(uint8_t& v) {
         if (left() < 1) return false;
