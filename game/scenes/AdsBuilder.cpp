@@ -18,7 +18,7 @@ constexpr Color PLACEHOLDER{0.22f, 0.24f, 0.3f, 1};
 constexpr Color STRIP{0.1f, 0.11f, 0.15f, 1};
 // Above the game's own screens, below the ad service's full-screen sample ads.
 constexpr int HOUSE_ADS_SORTING_ORDER = 900;
-constexpr float BANNER_HEIGHT = 150;
+constexpr float BANNER_HEIGHT = 120;  // clear of the lobby's buy buttons above it
 }  // namespace
 
 AdsObjects BuildAds(Scene& scene) {
