@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "engine/scene/Broadcast.h"
+
 namespace vx {
 
 /// The app shell: version string, package id, and the request to quit.
@@ -13,8 +15,19 @@ public:
     static bool quitRequested() { return quitRequested_; }
     static void ResetQuit() { quitRequested_ = false; }
 
+    /// The app went to the background (the window was minimised) or came back. Tells
+    /// `pauseChanged` on a change only.
+    static void SetPaused(bool paused) {
+        if (paused == paused_) return;
+        paused_ = paused;
+        pauseChanged.Invoke(paused);
+    }
+    static bool paused() { return paused_; }
+    static inline Broadcast<bool> pauseChanged;
+
 private:
     static inline bool quitRequested_ = false;
+    static inline bool paused_ = false;
 };
 
 }  // namespace vx

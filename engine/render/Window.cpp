@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Vibration.h"
 #include "engine/render/SdlRenderer.h"
@@ -187,6 +188,8 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) CancelAll();
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) Application::SetPaused(true);
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED) Application::SetPaused(false);
             break;
         case SDL_MOUSEBUTTONDOWN:
             // Touch screens also send mouse events; those fingers come through their own events.

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/MediationSdk.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PreferenceStore.h"
@@ -61,6 +62,9 @@ void MediationAds::Awake() {
 void MediationAds::OnEnable() {
     if (!registered_) return;
     Subscribe(MediationSdk::Agent());
+    Application::pauseChanged.Unsubscribe(this);
+    Application::pauseChanged.Subscribe(
+        this, [](bool paused) { MediationSdk::Agent().OnApplicationPause(paused); });
     if (SceneManager* scenes = SceneManager::Current()) {
         scenes->sceneLoaded.Unsubscribe(this);
         scenes->sceneLoaded.Subscribe(this, [this](Scene&) { OnSceneLoaded(); });

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Application.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Label.h"
@@ -56,6 +57,13 @@ TEST_F(MediationAdsTest, EverySceneLoadStartsTheServiceWhichThenPreloadsAnInters
     sdk.events.initCompleted.Invoke();
     EXPECT_TRUE(Logged("SDK INIT"));
     EXPECT_EQ(sdk.interstitialLoads, loads + 1);
+
+    // The app's pause (a minimised window) reaches the service.
+    Application::SetPaused(true);
+    EXPECT_TRUE(sdk.paused);
+    Application::SetPaused(false);
+    EXPECT_FALSE(sdk.paused);
+    EXPECT_EQ(sdk.pauses, 2);
 }
 
 TEST_F(MediationAdsTest, InterstitialsArePacedAtThirtySecondsOfGameTime) {
