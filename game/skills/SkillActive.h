@@ -56,7 +56,8 @@ public:
                      const std::vector<float>& secondValues) override;
 };
 
-/// Gives `health` back to `hitCount` own units, from the end of the army.
+/// Gives `health` back to `hitCount` own units, from the end of the army, up to their full
+/// (boosted) health.
 class Heal : public SkillActive {
 public:
     Heal() : SkillActive(SkillType::Active_Heal) {}

@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
+#include "engine/core/Rounding.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/scene/GameObject.h"
@@ -11,6 +12,7 @@
 #include "game/battle/GameController.h"
 #include "game/board/Entity.h"
 #include "game/core/ObjectPooling.h"
+#include "game/skills/SkillsController.h"
 
 namespace vx {
 
@@ -49,6 +51,15 @@ void SetSpeeds(Entity* unit, float animatorSpeed, float agentSpeed) {
 
 GameController* Game() {
     return GameController::Instante;
+}
+
+// A player unit's health at the start of a fight: its own health times the health boost.
+int FullHealth(const Entity* unit) {
+    GameController* game = Game();
+    const float boost = game && game->skillsController
+                            ? game->skillsController->GetMultiplier(SkillType::Passive_HPBoost)
+                            : 1.0f;
+    return RoundToInt(static_cast<float>(unit->GetMainHealth()) * boost);
 }
 
 bool AnyEnemyAlive() {
@@ -168,9 +179,11 @@ void SkillEffects::UseHeal(int hitCount, int health) {
         }
         if (!target) break;
         PlaceEffect("Heal_VFX", target, true);
-        // Capped at the unboosted health: a unit above it through the health boost comes down.
+        // Up to the unit's full health, the health boost included (a heal never takes health
+        // away from a boosted unit), and never below what it has.
+        const long long full = std::max(FullHealth(target), target->currentHealth);
         const long long sum = static_cast<long long>(target->currentHealth) + health;
-        target->currentHealth = static_cast<int>(std::clamp<long long>(sum, 0, target->GetMainHealth()));
+        target->currentHealth = static_cast<int>(std::clamp<long long>(sum, 0, full));
         healed.push_back(target);
     }
 }
