@@ -80,6 +80,9 @@ protected:
 
     /// Living fighters of level 1 (health 100) on both sides, outside a fight.
     void Armies(int players, int enemies) {
+        // The level's own enemies go back to the pool: the test sets up its own.
+        for (Entity* e : game->enemyArmy) e->gameObject->SetActive(false);
+        game->enemyArmy.clear();
         for (int i = 0; i < players; ++i) {
             Entity* unit = AddPlayerUnit(EntityType::Fighter, 1, i);
             game->playerArmy.push_back(unit);
