@@ -213,6 +213,9 @@ void SkillsController::GrantActive(SkillActive* skill) {
         if (!button || button->gameObject->activeSelf()) continue;
         button->gameObject->SetActive(true);
         button->Initialize(skill);
+        // A skill just gained is ready to use, also when it comes in the middle of a fight, and
+        // the button drops whatever look its previous skill left on it.
+        button->ResetCooldown();
         break;
     }
 }

@@ -26,6 +26,23 @@ TEST(BroadcastTest, CallsInSubscriptionOrderAndSkipsDestroyedSubscribers) {
     EXPECT_EQ(onLoaded.Count(), 2u);
 }
 
+TEST(BroadcastTest, RanksOrderTheCallsWhateverTheSubscriptionOrder) {
+    Broadcast<> onLoaded;
+    std::vector<std::string> calls;
+    Listener owner;
+    onLoaded.Subscribe(
+        &owner, [&] { calls.push_back("skills"); }, 6);
+    onLoaded.Subscribe(
+        &owner, [&] { calls.push_back("grid"); }, 4);
+    onLoaded.Subscribe(&owner, [&] { calls.push_back("unranked"); });
+    onLoaded.Subscribe(
+        &owner, [&] { calls.push_back("game"); }, 1);
+    onLoaded.Subscribe(
+        &owner, [&] { calls.push_back("grid too"); }, 4);
+    onLoaded.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"unranked", "game", "grid", "grid too", "skills"}));
+}
+
 TEST(BroadcastTest, SubscriberAddedDuringABroadcastIsNotCalledInThatRound) {
     Broadcast<> onLoaded;
     Listener owner;

@@ -46,7 +46,8 @@ TEST_F(SkillBarTest, CooldownCountsFightTimeLessTheReduction) {
     EXPECT_LE(button->cooldownImg->fillAmount, 0.0f);
     EXPECT_EQ(button->iconImg->sprite, button->skill->icon);
 
-    Own({Active(SkillType::Active_ChainLighting), Passive(SkillType::Passive_CooldownReduction, 2)});  // 3 s off
+    Own({Active(SkillType::Active_ChainLighting),
+         Passive(SkillType::Passive_CooldownReduction, 2)});  // 3 s off
     skills->ResetCooldown();
     EXPECT_NEAR(ReadyAfterUse(skills->allSkillButtons[0]), 7, 0.05);
 }

@@ -81,7 +81,8 @@ TEST_F(SkillEffectsTest, HealGoesFromTheEndOfTheArmyUpToFullHealth) {
     EXPECT_EQ(game->playerArmy[1]->currentHealth, 30);
     EXPECT_EQ(game->playerArmy[0]->currentHealth, 30);
     EXPECT_EQ(ActiveOf("Heal_VFX"), 2);
-    EXPECT_EQ(FirstActive("Heal_VFX")->transform->parent(), game->playerArmy[3]->transform) << "follows the unit";
+    EXPECT_EQ(FirstActive("Heal_VFX")->transform->parent(), game->playerArmy[3]->transform)
+        << "follows the unit";
 
     // With the health boost the full health is the boosted one, and a heal never lowers it.
     Own({Active(SkillType::Active_Heal), Passive(SkillType::Passive_HPBoost)});  // 1.2
@@ -157,8 +158,9 @@ TEST_F(SkillEffectsTest, RocketsLandAfterTheirFlightAndPayTheirKills) {
 TEST_F(SkillEffectsTest, NothingHappensOnceTheLastEnemyIsDead) {
     Armies(2, 2);
     for (Entity* e : game->enemyArmy) Kill(e);
-    for (SkillType t : {SkillType::Active_ChainLighting, SkillType::Active_FrostBreath, SkillType::Active_Heal,
-                        SkillType::Active_Invulnerability, SkillType::Active_meteor, SkillType::Active_RPG}) {
+    for (SkillType t :
+         {SkillType::Active_ChainLighting, SkillType::Active_FrostBreath, SkillType::Active_Heal,
+          SkillType::Active_Invulnerability, SkillType::Active_meteor, SkillType::Active_RPG}) {
         game->playerArmy[0]->currentHealth = 10;
         Owned(t)->Use();
         EXPECT_EQ(game->playerArmy[0]->currentHealth, 10) << ToString(t);
