@@ -13,8 +13,8 @@ protected:
         SkillsFixture::SetUp();
         Build();
     }
-    SkillActive* Owned(SkillType type, int level = 1) {
-        Own({Active(type, level)});
+    SkillActive* Owned(SkillType type, int lvl = 1) {
+        Own({Active(type, lvl)});
         return skills->GetActiveSkill(type);
     }
     int Damaged() const {
