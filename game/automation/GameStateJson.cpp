@@ -223,6 +223,14 @@ json BuildGameState() {
         }
         s["buttons"] = buttons;
     }
+    if (UIController* ui = UIController::Instante;
+        ui && ui->resultPanel && ui->resultPanel->isActiveAndEnabled()) {
+        // The wheel while the result screen is up: where the pointer stands and what it gives.
+        const ResultPanel& r = *ui->resultPanel;
+        s["result"] = {{"collected", r.isCollected},
+                       {"multiplier", r.GetWheelMultiplier()},
+                       {"pointer", r.stopper ? r.stopper->eulerAngles().z : 0.0f}};
+    }
     if (scene) {
         // The buy buttons in scene order (fighter first), whether or not the lobby is shown.
         json shop = json::array();

@@ -289,26 +289,26 @@ Hud BuildHud(Scene& scene) {
 
     // The tester's panel (only with "debugMode"): a money field, a level back, an empty board and
     // a unit for free.
-    Image* debugBg = kit::Panel(scene, root, "DebugPanel", {540, 590}, {1000, 230}, PANEL_DARK);
+    Image* debugBg = kit::Panel(scene, root, "DebugPanel", {540, 1580}, {1000, 230}, PANEL_DARK);
     auto* debugPanel = debugBg->gameObject->AddComponent<DebugPanel>();
     Image* fieldBg =
-        kit::Panel(scene, debugBg->transform, "DebugMoneyInput", {330, 640}, {380, 90}, {0, 0, 0, 0.6f});
+        kit::Panel(scene, debugBg->transform, "DebugMoneyInput", {330, 1630}, {380, 90}, {0, 0, 0, 0.6f});
     auto* field = fieldBg->gameObject->AddComponent<InputField>();
     field->contentType = InputField::ContentType::IntegerNumber;
     field->characterLimit = 10;
-    field->textComponent = kit::Text(scene, fieldBg->transform, "Text", {330, 640}, {360, 80}, "", 44);
+    field->textComponent = kit::Text(scene, fieldBg->transform, "Text", {330, 1630}, {360, 80}, "", 44);
     debugPanel->debugMoneyInputField = field;
-    kit::MakeButton(scene, debugBg->transform, "DebugMoneyButton", {640, 640}, {200, 90}, "SET", BUTTON_GREY,
+    kit::MakeButton(scene, debugBg->transform, "DebugMoneyButton", {640, 1630}, {200, 90}, "SET", BUTTON_GREY,
                     [debugPanel] { debugPanel->SetMoneyDebug(); });
-    kit::MakeButton(scene, debugBg->transform, "PrevLevelButton", {190, 530}, {240, 80}, "LEVEL -1",
+    kit::MakeButton(scene, debugBg->transform, "PrevLevelButton", {190, 1520}, {240, 80}, "LEVEL -1",
                     BUTTON_GREY, [] {
                         if (LevelController* level = LevelController::Instante) level->PrevLevel();
                     });
-    kit::MakeButton(scene, debugBg->transform, "ClearGridButton", {450, 530}, {240, 80}, "CLEAR", BUTTON_GREY,
-                    [] {
+    kit::MakeButton(scene, debugBg->transform, "ClearGridButton", {450, 1520}, {240, 80}, "CLEAR",
+                    BUTTON_GREY, [] {
                         if (MergeGrid* grid = MergeGrid::Instante) grid->ClearGrid();
                     });
-    Button* addUnit = kit::MakeButton(scene, debugBg->transform, "DebugAddEntityButton", {760, 530},
+    Button* addUnit = kit::MakeButton(scene, debugBg->transform, "DebugAddEntityButton", {760, 1520},
                                       {300, 80}, "+ FIGHTER 5", BUTTON_GREY);
     auto* debugAdd = addUnit->gameObject->AddComponent<DebugAddEntity>();
     debugAdd->entityType = EntityType::Fighter;

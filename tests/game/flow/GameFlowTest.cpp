@@ -5,6 +5,7 @@
 #include "engine/input/Camera.h"
 #include "engine/input/Collider.h"
 #include "engine/input/Physics.h"
+#include "engine/platform/NetworkReachability.h"
 #include "engine/store/PreferenceStore.h"
 #include "fixtures/GameHarness.h"
 #include "game/battle/GameController.h"
@@ -18,6 +19,32 @@
 
 namespace vx {
 namespace {
+
+/// Answers whatever pop-up a fight brings (a new card, the skill picker, a bonus offer) with its
+/// first free choice; true when one was answered.
+bool AnswerPopups(GameHarness& game) {
+    bool any = false;
+    for (const char* name : {"CardInfoButton", "SkillCard0", "SkillNoThanksButton", "BonusNoThanksButton"}) {
+        const nlohmann::json buttons = game.State()["buttons"];
+        for (const auto& b : buttons) {
+            if (b["name"] == name && b["interactable"] == true &&
+                game.Command(std::string("press ") + name) == "ok")
+                any = true;
+        }
+    }
+    return any;
+}
+
+/// Runs the fight on to its result screen, answering pop-ups on the way.
+bool FightToResultScreen(GameHarness& game) {
+    ResultPanel* result = UIController::Instante->resultPanel;
+    return game.RunUntil(
+        [&] {
+            AnswerPopups(game);
+            return result->gameObject->activeInHierarchy();
+        },
+        300);
+}
 
 TEST(GameFlowTest, EveryCellCanBeHitFromItsScreenPoint) {
     GameHarness game;
@@ -85,6 +112,67 @@ TEST(GameFlowTest, FirstLevelBuyMergeWinCollectAndGoOn) {
     EXPECT_EQ(saved.moneyCount, gc->moneyCount);
     EXPECT_EQ(saved.allEntity.size(), 2u);
     EXPECT_EQ(s["panels"][0], "LobbyPanel");
+}
+
+/// A later won fight through the protocol: the claim starts a rewarded video and stops the
+/// pointer; closing the video early pays nothing and lets the wheel spin again; watching it to
+/// the end pays the fight's gold times the multiplier, less the fight's gold, as flying coins.
+TEST(GameFlowTest, LaterWheelVideoClosedEarlyPaysNothingAndWatchedPaysTheMultiplier) {
+    GameHarness game;
+    NetworkReachability::SetOverride(true);
+    game.Command("pref-set first_tutorial int 1");
+    ASSERT_TRUE(game.WaitForGameScene());
+    ASSERT_EQ(game.Command("press FightButton"), "ok");
+    ASSERT_TRUE(FightToResultScreen(game));
+    ResultPanel* result = UIController::Instante->resultPanel;
+    ASSERT_TRUE(game.RunUntil([&] { return result->nextBtn->activeInHierarchy(); }, 30));  // the x5
+    ASSERT_EQ(game.Command("press NextButton"), "ok");
+    ASSERT_EQ(game.Command("wait-for gameState Lobby 60"), "ok");
+    ASSERT_EQ(game.Command("press BuyFighterButton"), "ok");
+    ASSERT_EQ(game.Command("drag 2 0"), "ok");
+    AnswerPopups(game);
+    ASSERT_EQ(game.Command("press FightButton"), "ok");
+    ASSERT_TRUE(FightToResultScreen(game));
+    ASSERT_EQ(GameController::Instante->resultType, ResultGameType::Win);
+    EXPECT_EQ(game.State()["level"]["global"], 1);
+
+    // A video is ready a moment after the screen opens; the claim asks for it.
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+            return game.Command("press ClaimButton") == "ok" && game.State()["ads"]["onScreen"] == "rewarded";
+        },
+        10));
+    nlohmann::json claimed = game.State();
+    EXPECT_EQ(claimed["result"]["collected"], true);
+    game.Frames(30);
+    EXPECT_EQ(game.State()["result"]["pointer"], claimed["result"]["pointer"]) << "the pointer stands still";
+    const int before = claimed["money"];
+    const int battle = claimed["collectMoney"];
+    ASSERT_GT(battle, 0);
+
+    ASSERT_EQ(game.Command("ad close"), "ok");
+    game.Frames(30);
+    nlohmann::json closed = game.State();
+    EXPECT_EQ(closed["money"], before) << "a video closed early pays nothing";
+    EXPECT_EQ(closed["result"]["collected"], false);
+    EXPECT_NE(closed["result"]["pointer"], claimed["result"]["pointer"]) << "the pointer spins again";
+
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+            return game.Command("press ClaimButton") == "ok" && game.State()["ads"]["onScreen"] == "rewarded";
+        },
+        10))
+        << "the claim can be pressed again";
+    const int m = game.State()["result"]["multiplier"];
+    const int shown = game.State()["moneyVisible"];
+    ASSERT_EQ(game.Command("ad complete"), "ok");
+    nlohmann::json paid = game.State();
+    EXPECT_EQ(paid["money"], before + battle * m - battle);
+    EXPECT_EQ(paid["moneyVisible"], shown) << "the extra gold comes as flying coins";
+    EXPECT_TRUE(result->nextBtn->activeInHierarchy());
+    game.Frames(150);
+    EXPECT_EQ(game.State()["moneyVisible"], paid["money"]) << "and the coins carry exactly the extra gold";
+    NetworkReachability::SetOverride(std::nullopt);
 }
 
 TEST(GameFlowTest, FightWaitsUntilADropHasFinished) {
