@@ -47,6 +47,10 @@ void BuildAudio(GameObject& managers) {
     audio->_hitSound = bank.hit;
     audio->_killSound = bank.kill;
     audio->_coinSound = bank.coin;
+    // Silent until the manager's start applies the sound switch: the music starts with the
+    // scene and must not blare for a frame when the player turned the sound off.
+    for (AudioSource* source : {audio->_musicSource, audio->_ambienceSource, audio->_soundSource})
+        source->SetVolume(0);
 }
 
 // Install attribution and push messages; both do nothing the desktop cannot do.
