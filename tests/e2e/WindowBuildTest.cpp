@@ -159,43 +159,43 @@ TEST(WindowBuildTest, DrawsTheShopsFourLooksAndTheWheel) {
     EXPECT_TRUE(sectorIs(244, Orange)) << "x3 between 225.8 and 262.1 degrees";
     EXPECT_TRUE(sectorIs(28, Blue) || sectorIs(28, Green)) << "x2 between 10 and 46.5 degrees";
     EXPECT_TRUE(sectorIs(350, Orange)) << "x3 across 0 degrees";
+    std::filesystem::remove_all(dir);
+}
 
-    /// The window build's sound, recorded by SDL's disk audio driver: the music is heard once the
-    /// game scene runs, and the sound switch silences everything at once.
-    TEST(WindowBuildTest, MusicIsHeardAndTheSoundSwitchSilencesIt) {
-        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-            GTEST_SKIP() << "xvfb-run is not installed";
-        std::filesystem::path dir = MakeTestDataDir("vantrix-window-sound");
-        std::ofstream(dir / "script.txt")
-            << "pref-set first_tutorial int 1\nwait-for scene Game 30\nwait 1.5\n"
-               "press SettingsButton\npress SoundToggle\nwait 1.5\nquit\n";
-        std::string cmd =
-            "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 SDL_RENDER_DRIVER=software "
-            "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
-            (dir / "audio.raw").string() + " xvfb-run -a -s '-screen 0 800x1000x24' " +
-            std::string(VANTRIX_BINARY) + " --seed 1 --data-dir " + (dir / "data").string() + " --script " +
-            (dir / "script.txt").string() + " > " + (dir / "out.txt").string() + " 2>&1";
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << std::ifstream(dir / "out.txt").rdbuf();
+/// The window build's sound, recorded by SDL's disk audio driver: the music is heard once the
+/// game scene runs, and the sound switch silences everything at once.
+TEST(WindowBuildTest, MusicIsHeardAndTheSoundSwitchSilencesIt) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    std::filesystem::path dir = MakeTestDataDir("vantrix-window-sound");
+    std::ofstream(dir / "script.txt") << "pref-set first_tutorial int 1\nwait-for scene Game 30\nwait 1.5\n"
+                                         "press SettingsButton\npress SoundToggle\nwait 1.5\nquit\n";
+    std::string cmd =
+        "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 SDL_RENDER_DRIVER=software "
+        "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
+        (dir / "audio.raw").string() + " xvfb-run -a -s '-screen 0 800x1000x24' " +
+        std::string(VANTRIX_BINARY) + " --seed 1 --data-dir " + (dir / "data").string() + " --script " +
+        (dir / "script.txt").string() + " > " + (dir / "out.txt").string() + " 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << std::ifstream(dir / "out.txt").rdbuf();
 
-        // 16-bit stereo at 22050 frames a second, as the game opens the device.
-        std::ifstream raw(dir / "audio.raw", std::ios::binary);
-        std::vector<int16_t> samples;
-        for (int16_t s = 0; raw.read(reinterpret_cast<char*>(&s), sizeof s);) samples.push_back(s);
-        constexpr size_t SECOND = 2 * 22050;
-        ASSERT_GT(samples.size(), 2 * SECOND);
-        size_t start = 0;
-        while (start < samples.size() && std::abs(samples[start]) < 200) ++start;
-        ASSERT_LT(start, samples.size()) << "nothing was ever heard";
-        int loud = 0;
-        for (size_t i = start; i < std::min(samples.size(), start + SECOND / 2); ++i)
-            loud = std::max(loud, std::abs(int{samples[i]}));
-        EXPECT_GT(loud, 3000) << "the music plays";
-        int tail = 0;
-        for (size_t i = samples.size() - SECOND; i < samples.size(); ++i)
-            tail = std::max(tail, std::abs(int{samples[i]}));
-        EXPECT_LT(tail, 50) << "the last second, after the switch, is silent";
-        std::filesystem::remove_all(dir);
-    }
+    // 16-bit stereo at 22050 frames a second, as the game opens the device.
+    std::ifstream raw(dir / "audio.raw", std::ios::binary);
+    std::vector<int16_t> samples;
+    for (int16_t s = 0; raw.read(reinterpret_cast<char*>(&s), sizeof s);) samples.push_back(s);
+    constexpr size_t SECOND = 2 * 22050;
+    ASSERT_GT(samples.size(), 2 * SECOND);
+    size_t start = 0;
+    while (start < samples.size() && std::abs(samples[start]) < 200) ++start;
+    ASSERT_LT(start, samples.size()) << "nothing was ever heard";
+    int loud = 0;
+    for (size_t i = start; i < std::min(samples.size(), start + SECOND / 2); ++i)
+        loud = std::max(loud, std::abs(int{samples[i]}));
+    EXPECT_GT(loud, 3000) << "the music plays";
+    int tail = 0;
+    for (size_t i = samples.size() - SECOND; i < samples.size(); ++i)
+        tail = std::max(tail, std::abs(int{samples[i]}));
+    EXPECT_LT(tail, 50) << "the last second, after the switch, is silent";
+    std::filesystem::remove_all(dir);
+}
 
 }  // namespace
 }  // namespace vx
