@@ -4,6 +4,8 @@
 #include <functional>
 #include <utility>
 
+#include "engine/routine/RoutineFrames.h"
+
 namespace vx {
 
 class Behaviour;
@@ -24,6 +26,11 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept;
+        // Frames come from RoutineFrames, so that starting a routine in play allocates nothing.
+        static void* operator new(std::size_t size) { return RoutineFrames::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            RoutineFrames::Release(frame, size);
+        }
     };
     using Handle = std::coroutine_handle<promise_type>;
 

@@ -53,6 +53,7 @@ uint64_t StartChild(Routine::Handle parent, Routine child) {
 
 Scheduler::Scheduler() {
     routines_.reserve(64);
+    spare_.reserve(64);
     invokes_.reserve(32);
     g_current = this;
 }
@@ -71,7 +72,7 @@ Scheduler* Scheduler::Current() {
 
 Coroutine Scheduler::Start(Behaviour* owner, Routine routine) {
     if (!routine.Valid()) return {};
-    auto state = std::make_unique<RoutineState>();
+    std::unique_ptr<RoutineState> state = NewState();
     state->handle = routine.Release();
     state->owner = owner;
     state->id = nextId_++;
@@ -226,10 +227,27 @@ void Scheduler::Resume(Phase phase) {
     if (depth_ == 0) Compact();
 }
 
+std::unique_ptr<RoutineState> Scheduler::NewState() {
+    if (spare_.empty()) return std::make_unique<RoutineState>();
+    std::unique_ptr<RoutineState> state = std::move(spare_.back());
+    spare_.pop_back();
+    *state = RoutineState{};
+    return state;
+}
+
 void Scheduler::Compact() {
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                   [](const std::unique_ptr<RoutineState>& r) { return r->done; }),
-                    routines_.end());
+    // Finished states are kept for the next routines instead of being freed; the others keep
+    // their order.
+    size_t kept = 0;
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        if (routines_[i]->done) {
+            spare_.push_back(std::move(routines_[i]));
+        } else {
+            if (kept != i) routines_[kept] = std::move(routines_[i]);
+            ++kept;
+        }
+    }
+    routines_.resize(kept);
 }
 
 void Scheduler::Invoke(Behaviour* owner, std::string name, float seconds) {

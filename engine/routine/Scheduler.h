@@ -60,6 +60,8 @@ public:
     bool inEndOfFrame = false;
 
 private:
+    /// A cleared state for a new routine: a finished one kept from Compact, or a new one.
+    std::unique_ptr<RoutineState> NewState();
     void Step(RoutineState* state);
     void Finish(RoutineState* state);
     void Destroy(RoutineState* state);
@@ -68,6 +70,7 @@ private:
     RoutineState* Find(uint64_t id) const;
 
     std::vector<std::unique_ptr<RoutineState>> routines_;
+    std::vector<std::unique_ptr<RoutineState>> spare_;  // finished states, for reuse
     uint64_t nextId_ = 1;
     int depth_ = 0;
 

@@ -20,6 +20,9 @@ public:
     const std::vector<Transform*>& children() const { return children_; }
     size_t childCount() const { return children_.size(); }
     Transform* GetChild(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+    /// Makes room for `count` children, so that parenting that many here allocates nothing (a
+    /// panel that pooled objects come and go under).
+    void ReserveChildren(size_t count) { children_.reserve(count); }
     /// Direct child by object name, or null.
     Transform* Find(std::string_view name) const;
     /// Moves this transform under `parent` (null: to the scene root), appended as the last child.

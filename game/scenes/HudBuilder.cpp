@@ -342,6 +342,9 @@ Hud BuildHud(Scene& scene) {
     hud.inGamePanel = inGame;
     hud.skillButtons = skillButtons;
     hud.collectPanel = collect;
+    // Every coin and orb of a kill flies under this panel: room for a whole fight's worth, so
+    // that no kill has to grow its list of children.
+    collect->transform->ReserveChildren(256);
     hud.result = result;
     hud.settingsOverlay = settingsOverlay;
     hud.gameModesOverlay = modesOverlay;
