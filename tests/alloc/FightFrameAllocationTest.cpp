@@ -1,0 +1,168 @@
+// A fight must not touch the heap once the game has warmed up: every frame of the second fight,
+// the frames with kills, landing pickups and the decision included, allocates nothing. The
+// global operator new of this test program counts allocations made on the main thread while
+// counting is switched on, and keeps the call stacks of the first few so that a failure shows
+// where they came from.
+#include <cxxabi.h>
+#include <execinfo.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fixtures/FullBoardFight.h"
+#include "game/battle/GameController.h"
+#include "game/board/Entity.h"
+#include "game/progression/PlayerLevelController.h"
+
+namespace {
+
+constexpr int TRACES = 256;
+constexpr int TRACE_DEPTH = 28;
+
+thread_local bool t_counting = false;
+thread_local bool t_inside = false;  // backtrace() itself may allocate
+std::atomic<long long> g_counted{0};
+void* g_traces[TRACES][TRACE_DEPTH];
+int g_traceDepth[TRACES];
+
+void Count() {
+    if (!t_counting || t_inside) return;
+    t_inside = true;
+    const long long n = g_counted.fetch_add(1, std::memory_order_relaxed);
+    if (n < TRACES) g_traceDepth[n] = backtrace(g_traces[n], TRACE_DEPTH);
+    t_inside = false;
+}
+
+void* Allocate(std::size_t size) {
+    Count();
+    return std::malloc(size ? size : 1);
+}
+
+std::string Demangled(const char* symbol) {
+    // "binary(_ZN2vx6Entity6UpdateEv+0x1c) [0x...]": demangle the part between '(' and '+'.
+    std::string s(symbol);
+    const size_t open = s.find('('), plus = s.find('+', open == std::string::npos ? 0 : open);
+    if (open == std::string::npos || plus == std::string::npos || plus == open + 1) return s;
+    int status = 0;
+    char* name = abi::__cxa_demangle(s.substr(open + 1, plus - open - 1).c_str(), nullptr, nullptr, &status);
+    if (status != 0 || !name) return s;
+    std::string out = name;
+    std::free(name);
+    return out;
+}
+
+// The recorded stacks, one per distinct allocation site (its innermost frames), each with its
+// count and cut at the frame loop.
+std::string Traces() {
+    std::ostringstream out;
+    const int kept = static_cast<int>(std::min<long long>(g_counted.load(), TRACES));
+    std::vector<int> shown;
+    for (int i = 0; i < kept; ++i) {
+        auto site = [](int t) {
+            return std::vector<void*>(g_traces[t] + 2, g_traces[t] + std::min(g_traceDepth[t], 7));
+        };
+        bool seen = false;
+        for (int j : shown) seen = seen || site(j) == site(i);
+        if (seen) continue;
+        shown.push_back(i);
+        int same = 0;
+        for (int j = i; j < kept; ++j) same += site(j) == site(i);
+        out << "allocation site " << shown.size() << " (" << same << " of the first " << kept << "):\n";
+        char** symbols = backtrace_symbols(g_traces[i], g_traceDepth[i]);
+        for (int k = 2; symbols && k < g_traceDepth[i]; ++k) {
+            const std::string frame = Demangled(symbols[k]);
+            out << "    " << frame << "\n";
+            if (frame.find("Engine::RunFrame") != std::string::npos) break;
+        }
+        std::free(symbols);
+    }
+    return out.str();
+}
+
+}  // namespace
+
+// Every plain form is replaced, so that new and delete always pair with malloc and free.
+void* operator new(std::size_t size) {
+    if (void* p = Allocate(size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    if (void* p = Allocate(size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return Allocate(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+
+namespace vx {
+namespace {
+
+TEST(FightFrameAllocationTest, NoFrameOfAWarmFightAllocates) {
+    auto game = full_board::MakeGame();
+    // The first fight is the warm-up: pools grow to what a full fight needs, buffers find their size.
+    full_board::RunFight(*game);
+    ASSERT_NE(GameController::Instante->gameState, GameState::Fight) << "the warm-up fight never ended";
+    ASSERT_TRUE(full_board::BackToLobby(*game));
+    full_board::StageEnemyArmy();
+
+    GameController* gc = GameController::Instante;
+    PlayerLevelController* player = gc->playerLevelController;
+    gc->StartFight();
+    {
+        void* warm[2];
+        backtrace(warm, 2);  // loads the unwinder before counting starts
+    }
+    int frames = 0, killFrames = 0, landingFrames = 0, allocatingFrames = 0;
+    long long firstAllocatingFrame = -1;
+    while (gc->gameState == GameState::Fight && frames < 60 * 600) {
+        const int deadBefore = gc->CountOfLiveEnemies();
+        const int orbsBefore = player->flyingOrbs;
+        const long long before = g_counted.load();
+        t_counting = true;
+        game->Frames(1);
+        t_counting = false;
+        if (g_counted.load() != before) {
+            ++allocatingFrames;
+            if (firstAllocatingFrame < 0) firstAllocatingFrame = frames;
+        }
+        killFrames += gc->CountOfLiveEnemies() < deadBefore;
+        landingFrames += player->flyingOrbs < orbsBefore;
+        ++frames;
+    }
+    ASSERT_NE(gc->gameState, GameState::Fight) << "the measured fight never ended";
+    // The fight must have had the frames that matter, or the figure says nothing.
+    EXPECT_GT(killFrames, 0);
+    EXPECT_GT(landingFrames, 0);
+    EXPECT_EQ(g_counted.load(), 0) << allocatingFrames << " of " << frames
+                                   << " frames allocated, the first at frame " << firstAllocatingFrame << "\n"
+                                   << Traces();
+}
+
+}  // namespace
+}  // namespace vx
