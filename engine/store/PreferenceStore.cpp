@@ -29,8 +29,6 @@ constexpr const char* SCHEMA =
 // Indexed by PreferenceStore::Statement. Every value reaches SQLite as a bound parameter: keys come
 // from game data and the automation protocol and must never become SQL.
 constexpr const char* STATEMENT_SQL[] = {
-    "SELECT kind, value FROM preferences WHERE key = ?1",
-    "SELECT 1 FROM preferences WHERE key = ?1",
     "INSERT INTO preferences (key, kind, value) VALUES (?1, ?2, ?3)"
     " ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
     "DELETE FROM preferences WHERE key = ?1",
@@ -72,6 +70,7 @@ bool Exec(sqlite3* db, const char* sql) {
 
 PreferenceStore::PreferenceStore() {
     if (Connect(IN_MEMORY, db, statements) == SQLITE_OK) file = IN_MEMORY;
+    LoadCache();
 }
 
 PreferenceStore::~PreferenceStore() {
@@ -93,6 +92,7 @@ bool PreferenceStore::Open(const std::filesystem::path& newFile) {
     statements = newStatements;
     file = newFile;
     failureReported = false;
+    LoadCache();
     return true;
 }
 
@@ -129,6 +129,7 @@ bool PreferenceStore::OpenOrRecover(const std::filesystem::path& newFile) {
     statements = newStatements;
     file = newFile;
     failureReported = false;
+    LoadCache();
     return true;
 }
 
@@ -136,6 +137,26 @@ void PreferenceStore::Close() {
     Disconnect(db, statements);
     file.clear();
     if (Connect(IN_MEMORY, db, statements) == SQLITE_OK) file = IN_MEMORY;
+    LoadCache();
+}
+
+void PreferenceStore::LoadCache() {
+    cache.clear();
+    if (!db) return;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, kind, value FROM preferences", -1, &statement, nullptr) !=
+        SQLITE_OK)
+        return;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        Cached& c = cache[ColumnText(statement, 0)];
+        c.isInt = sqlite3_column_int(statement, 1) == KIND_INT;
+        if (c.isInt) {
+            c.number = sqlite3_column_int64(statement, 2);
+        } else {
+            c.text = ColumnText(statement, 2);
+        }
+    }
+    sqlite3_finalize(statement);
 }
 
 int PreferenceStore::Connect(const std::filesystem::path& file, sqlite3*& db, Statements& statements) {
@@ -209,20 +230,13 @@ bool PreferenceStore::RunWrite(sqlite3_stmt* statement, const char* what) {
 }
 
 bool PreferenceStore::HasKey(const std::string& key) const {
-    sqlite3_stmt* statement = Bind(SELECT_EXISTS, &key);
-    if (!statement) return false;
-    ResetOnExit reset(statement);
-    return sqlite3_step(statement) == SQLITE_ROW;
+    return cache.find(key) != cache.end();
 }
 
 int PreferenceStore::GetInt(const std::string& key, int defaultValue) const {
-    sqlite3_stmt* statement = Bind(SELECT_VALUE, &key);
-    if (!statement) return defaultValue;
-    ResetOnExit reset(statement);
-    if (sqlite3_step(statement) != SQLITE_ROW || sqlite3_column_int(statement, 0) != KIND_INT) {
-        return defaultValue;
-    }
-    sqlite3_int64 value = sqlite3_column_int64(statement, 1);
+    auto it = cache.find(key);
+    if (it == cache.end() || !it->second.isInt) return defaultValue;
+    const long long value = it->second.number;
     // Only a hand-edited file can hold a wider number; it is not a valid int preference.
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
         return defaultValue;
@@ -231,13 +245,9 @@ int PreferenceStore::GetInt(const std::string& key, int defaultValue) const {
 }
 
 std::string PreferenceStore::GetString(const std::string& key, const std::string& defaultValue) const {
-    sqlite3_stmt* statement = Bind(SELECT_VALUE, &key);
-    if (!statement) return defaultValue;
-    ResetOnExit reset(statement);
-    if (sqlite3_step(statement) != SQLITE_ROW || sqlite3_column_int(statement, 0) != KIND_TEXT) {
-        return defaultValue;
-    }
-    return ColumnText(statement, 1);
+    auto it = cache.find(key);
+    if (it == cache.end() || it->second.isInt) return defaultValue;
+    return it->second.text;
 }
 
 bool PreferenceStore::SetInt(const std::string& key, int value) {
@@ -245,7 +255,12 @@ bool PreferenceStore::SetInt(const std::string& key, int value) {
     if (!statement) return false;
     sqlite3_bind_int(statement, 2, KIND_INT);
     sqlite3_bind_int(statement, 3, value);
-    return RunWrite(statement, "writing an int");
+    if (!RunWrite(statement, "writing an int")) return false;
+    Cached& c = cache[key];
+    c.isInt = true;
+    c.number = value;
+    c.text.clear();
+    return true;
 }
 
 bool PreferenceStore::SetString(const std::string& key, const std::string& value) {
@@ -253,15 +268,24 @@ bool PreferenceStore::SetString(const std::string& key, const std::string& value
     if (!statement) return false;
     sqlite3_bind_int(statement, 2, KIND_TEXT);
     sqlite3_bind_text(statement, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-    return RunWrite(statement, "writing a text");
+    if (!RunWrite(statement, "writing a text")) return false;
+    Cached& c = cache[key];
+    c.isInt = false;
+    c.number = 0;
+    c.text = value;
+    return true;
 }
 
 bool PreferenceStore::DeleteKey(const std::string& key) {
-    return RunWrite(Bind(DELETE_KEY, &key), "deleting a key");
+    if (!RunWrite(Bind(DELETE_KEY, &key), "deleting a key")) return false;
+    cache.erase(key);
+    return true;
 }
 
 bool PreferenceStore::DeleteAll() {
-    return RunWrite(Bind(DELETE_ALL, nullptr), "deleting all keys");
+    if (!RunWrite(Bind(DELETE_ALL, nullptr), "deleting all keys")) return false;
+    cache.clear();
+    return true;
 }
 
 std::vector<std::string> PreferenceStore::Keys() const {

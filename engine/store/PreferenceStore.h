@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,8 @@ public:
     /// The file in use, or IN_MEMORY.
     const std::filesystem::path& File() const { return file; }
 
+    /// Reads come from an in-memory copy of the store, loaded when it is opened and kept up to
+    /// date by every write that succeeds, so frame code may read as often as it likes.
     bool HasKey(const std::string& key) const;
     /// The key's int; `defaultValue` when the key is missing or holds text.
     int GetInt(const std::string& key, int defaultValue = 0) const;
@@ -56,7 +60,7 @@ public:
     std::vector<std::string> Keys() const;
 
 private:
-    enum Statement { SELECT_VALUE, SELECT_EXISTS, UPSERT, DELETE_KEY, DELETE_ALL, SELECT_KEYS, COUNT };
+    enum Statement { UPSERT, DELETE_KEY, DELETE_ALL, SELECT_KEYS, COUNT };
     using Statements = std::array<sqlite3_stmt*, COUNT>;
 
     /// Opens and prepares `file`; the SQLite result code (SQLITE_OK on success, logged otherwise).
@@ -69,6 +73,15 @@ private:
 
     sqlite3* db = nullptr;
     Statements statements{};
+    /// Reloads the in-memory copy from the database.
+    void LoadCache();
+
+    struct Cached {
+        bool isInt = false;
+        long long number = 0;
+        std::string text;
+    };
+    std::map<std::string, Cached, std::less<>> cache;
     std::filesystem::path file;
     bool failureReported = false;  // a failing write is logged once until a write succeeds again
 };

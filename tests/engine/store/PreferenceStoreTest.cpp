@@ -258,6 +258,16 @@ TEST_F(PreferenceStoreTest, ARefusedWriteReportsFalseAndIsLoggedOnceUntilAWriteS
     std::signal(SIGXFSZ, previousHandler);
 
     EXPECT_GE(refused, 15);
+    // Reads come from memory: they show exactly the writes that reached the file.
+    PreferenceStore reopened;
+    ASSERT_TRUE(reopened.Open(File()));
+    int kept = 0;
+    for (int i = 0; i < 20; ++i) {
+        const std::string key = "k" + std::to_string(i);
+        kept += store.HasKey(key) ? 1 : 0;
+        EXPECT_EQ(store.HasKey(key), reopened.HasKey(key)) << key;
+    }
+    EXPECT_EQ(kept, 20 - refused);
     ASSERT_EQ(logged.size(), 1u) << "one line, not one per write";
     EXPECT_THAT(logged.front(), HasSubstr("Preference store"));
     EXPECT_TRUE(store.SetInt("after", 2));
