@@ -70,9 +70,21 @@ struct Quaternion {
     /// Rotates `from` toward `to` by at most `maxDegrees`.
     static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees);
     static Quaternion Slerp(Quaternion a, Quaternion b, float t);
-    Quaternion operator*(Quaternion o) const;
-    Vector3 operator*(Vector3 v) const;
-    Quaternion Normalized() const;
+    // The three below run for every transform read and write; kept inline for that.
+    Quaternion operator*(Quaternion o) const {
+        return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+                w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+    }
+    Vector3 operator*(Vector3 v) const {
+        Vector3 u{x, y, z};
+        Vector3 t = Vector3::Cross(u, v) * 2.0f;
+        return v + t * w + Vector3::Cross(u, t);
+    }
+    Quaternion Normalized() const {
+        float m = std::sqrt(x * x + y * y + z * z + w * w);
+        if (m < 1e-9f) return Identity();
+        return {x / m, y / m, z / m, w / m};
+    }
     Quaternion Inverse() const { return {-x, -y, -z, w}; }
     Vector3 EulerAngles() const;
     bool operator==(const Quaternion&) const = default;
