@@ -81,6 +81,32 @@ void BM_FullFight(benchmark::State& state) {
 }
 BENCHMARK(BM_FullFight)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+/// The same fight waited for through the automation protocol (wait-for on the result, as a
+/// scripted test does); game time over wall time.
+void BM_ScriptedFight(benchmark::State& state) {
+    double simulated = 0, wall = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto game = full_board::MakeGame();
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        const double t0 = Time::time;
+        GameController::Instante->StartFight();
+        const std::string ended = game->Command("wait-for gameState Result 600");
+        wall += Seconds(start);
+        if (ended != "ok") {
+            state.SkipWithError(ended.c_str());
+            break;
+        }
+        simulated += Time::time - t0;
+        state.PauseTiming();
+        game.reset();
+        state.ResumeTiming();
+    }
+    state.counters["scripted_ratio"] = wall > 0 ? simulated / wall : 0;
+}
+BENCHMARK(BM_ScriptedFight)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 /// Every frame of the second fight of a game (the first one warms the pools and buffers up).
 void BM_FightFrame(benchmark::State& state) {
     auto game = full_board::MakeGame();

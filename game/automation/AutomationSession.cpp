@@ -162,8 +162,10 @@ std::string AutomationSession::Run(const std::string& line) {
 
 std::string AutomationSession::WaitFor(const std::string& path, const std::string& value, double seconds) {
     const long limit = std::lround(seconds * FRAMES_PER_SECOND);
+    // Only the field the path starts in is built each frame.
+    const std::string field = path.substr(0, path.find('.'));
     for (long frame = 0;; ++frame) {
-        nlohmann::json state = BuildGameState();
+        nlohmann::json state = BuildGameStateField(field);
         if (const nlohmann::json* v = FindStatePath(state, path); v && Matches(*v, value)) return "ok";
         if (frame >= limit || quit_) {
             const nlohmann::json* v = FindStatePath(state, path);

@@ -135,29 +135,34 @@ T* FindInScene(Scene* scene) {
 
 }  // namespace
 
-json BuildGameState() {
+namespace {
+
+// The state, or only its top-level field `only` when that is not empty: the automation's
+// wait-for looks at one path every frame and must not pay for the rest.
+json Build(std::string_view only) {
+    auto want = [only](std::string_view field) { return only.empty() || only == field; };
     json s;
     SceneManager* sm = SceneManager::Current();
     Scene* scene = sm ? sm->activeScene() : nullptr;
-    s["scene"] = scene ? scene->name() : "";
-    s["frame"] = Time::frameCount;
-    s["time"] = Time::time;
-    s["timeScale"] = Time::timeScale;
+    if (want("scene")) s["scene"] = scene ? scene->name() : "";
+    if (want("frame")) s["frame"] = Time::frameCount;
+    if (want("time")) s["time"] = Time::time;
+    if (want("timeScale")) s["timeScale"] = Time::timeScale;
 
     if (GameController* game = GameController::Instante) {
-        s["gameState"] = ToString(game->gameState);
-        s["money"] = game->moneyCount;
-        s["moneyVisible"] = game->moneyCountVisible;
-        s["collectMoney"] = game->collectMoneyCount;
-        s["playerArmy"] = Army(game->playerArmy);
-        s["enemyArmy"] = Army(game->enemyArmy);
-        if (PlayerLevelController* p = game->playerLevelController) {
+        if (want("gameState")) s["gameState"] = ToString(game->gameState);
+        if (want("money")) s["money"] = game->moneyCount;
+        if (want("moneyVisible")) s["moneyVisible"] = game->moneyCountVisible;
+        if (want("collectMoney")) s["collectMoney"] = game->collectMoneyCount;
+        if (want("playerArmy")) s["playerArmy"] = Army(game->playerArmy);
+        if (want("enemyArmy")) s["enemyArmy"] = Army(game->enemyArmy);
+        if (PlayerLevelController* p = game->playerLevelController; p && want("player")) {
             s["player"] = {{"level", p->currentLevel},
                            {"experience", p->currentExperience},
                            {"pendingLevels", p->recievedNewLevels},
                            {"flyingOrbs", p->flyingOrbs}};
         }
-        if (SkillsController* sk = game->skillsController) {
+        if (SkillsController* sk = game->skillsController; sk && want("skills")) {
             json active = json::array(), passive = json::array();
             for (const SkillActive* k : sk->currentActiveSkills) {
                 // Seconds left until the skill is ready again, and whether its button can use it.
@@ -172,13 +177,13 @@ json BuildGameState() {
             s["skills"] = {{"active", active}, {"passive", passive}};
         }
     }
-    if (LevelController* level = LevelController::Instante) {
+    if (LevelController* level = LevelController::Instante; level && want("level")) {
         s["level"] = {{"chapter", level->currentChapter},
                       {"level", level->currentLevel},
                       {"global", level->currentGlobalLevel},
                       {"loop", level->levelLoop}};
     }
-    if (MergeGrid* grid = MergeGrid::Instante) {
+    if (MergeGrid* grid = MergeGrid::Instante; grid && want("board")) {
         json board = json::array();
         for (const MergeSlot* slot : grid->_allGridSlots) {
             if (slot && slot->entity)
@@ -188,7 +193,7 @@ json BuildGameState() {
         }
         s["board"] = board;
     }
-    if (UIController* ui = UIController::Instante) {
+    if (UIController* ui = UIController::Instante; ui && want("panels")) {
         json panels = json::array();
         auto add = [&](const GameObject* go) {
             if (go && go->activeInHierarchy()) panels.push_back(go->name);
@@ -209,7 +214,7 @@ json BuildGameState() {
             add(game->skillsController->addSkillPanel);
         s["panels"] = panels;
     }
-    if (scene) {
+    if (scene && want("buttons")) {
         json buttons = json::array();
         // The active scene's buttons, then those of the objects that survive scene changes.
         for (Scene* from : {scene, sm->persistentScene()}) {
@@ -224,14 +229,14 @@ json BuildGameState() {
         s["buttons"] = buttons;
     }
     if (UIController* ui = UIController::Instante;
-        ui && ui->resultPanel && ui->resultPanel->isActiveAndEnabled()) {
+        want("result") && ui && ui->resultPanel && ui->resultPanel->isActiveAndEnabled()) {
         // The wheel while the result screen is up: where the pointer stands and what it gives.
         const ResultPanel& r = *ui->resultPanel;
         s["result"] = {{"collected", r.isCollected},
                        {"multiplier", r.GetWheelMultiplier()},
                        {"pointer", r.stopper ? r.stopper->eulerAngles().z : 0.0f}};
     }
-    if (scene) {
+    if (scene && want("shop")) {
         // The buy buttons in scene order (fighter first), whether or not the lobby is shown.
         json shop = json::array();
         for (auto& o : scene->objects()) {
@@ -242,17 +247,29 @@ json BuildGameState() {
         }
         if (!shop.empty()) s["shop"] = shop;  // the game scene's lobby has them
     }
-    if (MediationAds::Instance) s["ads"] = AdsState();
-    if (DebugBalanceLoaded* balance = DebugBalanceLoaded::Instante) {
+    if (MediationAds::Instance && want("ads")) s["ads"] = AdsState();
+    if (DebugBalanceLoaded* balance = DebugBalanceLoaded::Instante; balance && want("balance")) {
         s["balance"] = {{"loaded", balance->isLoaded},
                         {"connection", balance->correctConnection},
                         {"keys", balance->data.size()}};
     }
-    if (SaveLoadManager* save = FindInScene<SaveLoadManager>(scene))
+    if (SaveLoadManager* save = want("saveData") ? FindInScene<SaveLoadManager>(scene) : nullptr)
         s["saveData"] = SaveRecord(save->saveData);
-    if (AudioManager* audio = AudioManager::Instante) s["audio"] = AudioState(*audio);
-    s["log"] = Log::Recent(20);
+    if (AudioManager* audio = AudioManager::Instante; audio && want("audio")) s["audio"] = AudioState(*audio);
+    if (want("log")) s["log"] = Log::Recent(20);
     return s;
+}
+
+}  // namespace
+
+json BuildGameState() {
+    return Build({});
+}
+
+json BuildGameStateField(std::string_view field) {
+    // An empty name would mean "everything"; no field has it.
+    if (field.empty()) return json::object();
+    return Build(field);
 }
 
 const json* FindStatePath(const json& state, const std::string& path) {
