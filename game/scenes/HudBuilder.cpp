@@ -2,12 +2,16 @@
 #include "game/scenes/HudBuilder.h"
 
 #include <cmath>
+#include <memory>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
+#include "game/battle/AnimatorObjectDisabler.h"
 #include "game/battle/AppQuit.h"
 #include "game/battle/GameController.h"
 #include "game/battle/GamemodesPanel.h"
@@ -40,6 +44,24 @@ constexpr Color BUTTON_BLUE{0.20f, 0.45f, 0.85f, 1};
 constexpr Color BUTTON_GREY{0.35f, 0.37f, 0.42f, 1};
 constexpr Color GOLD = COIN_GOLD;
 constexpr Color TEXT_GREY{0.75f, 0.76f, 0.8f, 1};
+constexpr float NOTICE_SECONDS = 1.8f;  // long enough to read, short enough not to stand in the way
+
+/// A short notice in the middle of the screen: shown by the game, it plays its clip and its
+/// end hides it again.
+Image* Notice(Scene& scene, Transform* parent, const std::string& name, const std::string& text) {
+    static const std::shared_ptr<const AnimatorController> clip = [] {
+        auto controller = std::make_shared<AnimatorController>();
+        AnimationClip show{"Show", NOTICE_SECONDS, false, {{NOTICE_SECONDS, "DisableObject"}}};
+        controller->AddState("Show", show);
+        return controller;
+    }();
+    Image* panel = kit::Panel(scene, parent, name, {540, 1100}, {700, 120}, PANEL_DARK);
+    kit::Text(scene, panel->transform, "Text", {540, 1100}, {680, 100}, text, 44);
+    panel->gameObject->AddComponent<Animator>()->controller = clip;
+    panel->gameObject->AddComponent<AnimatorObjectDisabler>();
+    panel->gameObject->SetActive(false);
+    return panel;
+}
 
 /// A lobby buy button: the unit's icon, the price with a coin (affordable or not), or the
 /// video offer of two free units (available or not).
@@ -273,12 +295,8 @@ Hud BuildHud(Scene& scene) {
     auto* bonus = bonusObj->AddComponent<BonusEntityPanel>();
     bonusObj->SetActive(false);
 
-    Image* noAd = kit::Panel(scene, root, "NoAdInfo", {540, 1100}, {700, 120}, PANEL_DARK);
-    kit::Text(scene, noAd->transform, "Text", {540, 1100}, {680, 100}, "No video available", 44);
-    noAd->gameObject->SetActive(false);
-    Image* noCells = kit::Panel(scene, root, "NoEmptyCellsInfo", {540, 1100}, {700, 120}, PANEL_DARK);
-    kit::Text(scene, noCells->transform, "Text", {540, 1100}, {680, 100}, "No empty cells", 44);
-    noCells->gameObject->SetActive(false);
+    Image* noAd = Notice(scene, root, "NoAdInfo", "No video available");
+    Image* noCells = Notice(scene, root, "NoEmptyCellsInfo", "No empty cells");
     // A standing notice at the top while the saved game cannot be read; it takes no clicks.
     Image* saveBlocked =
         kit::Panel(scene, root, "SaveBlockedInfo", {540, 1640}, {1040, 120}, {0.55f, 0.1f, 0.1f, 0.9f});

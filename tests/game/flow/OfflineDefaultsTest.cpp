@@ -5,8 +5,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/scene/GameObject.h"
 #include "fixtures/GameHarness.h"
 #include "fixtures/TestDataDir.h"
+#include "game/battle/UIController.h"
 #include "game/core/GameEnvironment.h"
 
 namespace vx {
@@ -62,6 +64,14 @@ TEST(OfflineDefaultsTest, DebugPanelTakesTypedMoneyAndHasItsButtonsOnlyInDebugMo
     EXPECT_EQ(game.State()["level"]["chapter"], 2);
     EXPECT_EQ(game.State()["level"]["level"], 9);
     EXPECT_EQ(game.Command("text NoSuchField 1"), "error: no text field named NoSuchField");
+
+    // The notices the shop and the wheel show go away by themselves.
+    for (GameObject* notice : {UIController::Instante->noAdInfo, UIController::Instante->noEmptyCellsInfo}) {
+        notice->SetActive(true);
+        game.Frames(60);
+        EXPECT_TRUE(notice->activeSelf()) << notice->name << " stays to be read";
+        EXPECT_TRUE(game.RunUntil([&] { return !notice->activeSelf(); }, 3)) << notice->name;
+    }
 }
 
 }  // namespace
