@@ -2,9 +2,7 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
 #include <cmath>
-#include <sstream>
 #include <vector>
 
 #include "engine/input/Camera.h"
@@ -19,62 +17,22 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Toggle.h"
 #include "game/automation/GameStateJson.h"
+#include "game/automation/ProtocolWords.h"
 #include "game/board/MergeGrid.h"
 
 namespace vx {
 namespace {
 
-std::vector<std::string> Words(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> words;
-    for (std::string w; in >> w;) words.push_back(w);
-    return words;
-}
-
-/// The line after its first `count` words, without the separating blanks.
-std::string RestAfterWords(const std::string& line, int count) {
-    size_t pos = 0;
-    for (int i = 0; i < count; ++i) {
-        pos = line.find_first_not_of(" \t", pos);
-        pos = line.find_first_of(" \t", pos);
-        if (pos == std::string::npos) return "";
-    }
-    pos = line.find_first_not_of(" \t", pos);
-    return pos == std::string::npos ? "" : line.substr(pos);
-}
-
-template <class T>
-bool ParseNumber(const std::string& text, T& out) {
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && p == text.data() + text.size();
-}
-
-/// Whether a state value equals the text a script wrote: numbers compare as numbers, strings
-/// as written (quotes optional), anything else as JSON.
-bool Matches(const nlohmann::json& value, const std::string& expected) {
-    if (value.is_string()) {
-        std::string e = expected;
-        if (e.size() >= 2 && e.front() == '"' && e.back() == '"') e = e.substr(1, e.size() - 2);
-        return value.get<std::string>() == e;
-    }
-    if (value.is_number()) {
-        double d = 0;
-        return ParseNumber(expected, d) && std::fabs(value.get<double>() - d) < 1e-9;
-    }
-    auto parsed = nlohmann::json::parse(expected, nullptr, false);
-    return !parsed.is_discarded() && parsed == value;
-}
+using protocol::Matches;
+using protocol::MAX_FRAMES;
+using protocol::MAX_WAIT_SECONDS;
+using protocol::ParseNumber;
+using protocol::ParseSeconds;
+using protocol::RestAfterWords;
+using protocol::Words;
 
 constexpr int FINGER = 0;
-constexpr int MAX_WAIT_SECONDS = 24 * 3600;  // a day of game time is plenty for any script
-constexpr int MAX_FRAMES = MAX_WAIT_SECONDS * AutomationSession::FRAMES_PER_SECOND;
 constexpr int DRAG_STEPS = 12;
-
-/// A wait in seconds: a finite number from 0 to a day ("nan" and "inf" parse as doubles but
-/// are no length of time).
-bool ParseSeconds(const std::string& text, double& out) {
-    return ParseNumber(text, out) && std::isfinite(out) && out >= 0 && out <= MAX_WAIT_SECONDS;
-}
 
 }  // namespace
 
@@ -109,7 +67,7 @@ std::string AutomationSession::Run(const std::string& line) {
     }
     if (cmd == "frames" && argc == 1) {
         int n = 0;
-        if (!ParseNumber(w[1], n) || n < 0 || n > MAX_FRAMES)
+        if (!protocol::ParseFrameCount(w[1], n))
             return "error: frames needs a count (0 to " + std::to_string(MAX_FRAMES) + ")";
         Frames(n);
         return "ok";
