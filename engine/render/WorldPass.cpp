@@ -247,6 +247,8 @@ void WorldPass::DrawEffects(Painter& painter, const std::vector<const ParticleSy
             float tip = std::max(6.0f, 0.22f * unit);
             painter.Triangle(hs + u * tip, hs + n * (tip * 0.5f), hs - n * (tip * 0.5f),
                              {0.85f, 0.85f, 0.9f, col.a});
+        } else if (DrawSkillEffect(painter, *ps, t)) {
+            // drawn
         } else {
             float r = (0.2f + 0.4f * t) * unit;
             painter.FillEllipse(at.x, at.y, r, r, {col.r, col.g, col.b, col.a * fade});

@@ -54,6 +54,11 @@ private:
 
     void AddShape(const MeshShape& shape);
     void DrawEffects(Painter& painter, const std::vector<const ParticleSystem*>& effects);
+    /// The looks of the bolt, strike, frost, heal, shield, meteor and rocket effects
+    /// (WorldPassEffects.cpp); false for any other effect name.
+    bool DrawSkillEffect(Painter& painter, const ParticleSystem& ps, float t);
+    /// Surface point of a world point, or false when it is behind the camera.
+    bool ProjectWorld(Vector3 world, Vector2& out) const;
     void DrawBadges(SDL_Renderer* renderer, Painter& painter, TextCache& text);
     /// Camera space (x right, y up, z forward) of a world point.
     Vector3 ToCamera(Vector3 world) const;

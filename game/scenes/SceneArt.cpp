@@ -32,6 +32,7 @@ constexpr Color GOLD{1.0f, 0.80f, 0.25f, 1};
 constexpr Color WOOD{0.55f, 0.36f, 0.18f, 1};
 constexpr Color STRING{0.92f, 0.90f, 0.80f, 1};
 constexpr Color DEAD_GREY{0.45f, 0.45f, 0.47f, 1};
+constexpr Color ICE_BLUE{0.55f, 0.8f, 1.0f, 1};
 
 Color Hsl(float hueDeg, float s, float l) {
     auto f = [&](float n) {
@@ -417,12 +418,15 @@ void UnitArt::LateUpdate() {
 
 void UnitArt::Pose() {
     const bool dead = entity && entity->isDeath;
-    const int side = (OnEnemySide() ? 1 : 0) + (dead ? 2 : 0);
+    // A unit slowed by frost plays at reduced speed and turns icy blue while it lasts.
+    const bool frozen = !dead && animator && animator->speed < 1;
+    const int side = (OnEnemySide() ? 1 : 0) + (dead ? 2 : 0) + (frozen ? 4 : 0);
     if (side != side_) {
         side_ = side;
         const Color body = art::UnitColor(type, level, (side & 1) != 0);
         for (const Part& p : tinted) {
             Color c = Scale(body, p.shade);
+            if (frozen) c = Mix(c, ICE_BLUE, 0.6f);
             p.shape->color = dead ? Mix(c, DEAD_GREY, 0.55f) : c;
         }
         if (badge) badge->badgeVisible = !dead;

@@ -91,9 +91,9 @@ SkillButton* MakeBarButton(Scene& scene, Transform* bar, int index, float x, flo
     sb->cooldownImg->fillAmount = 0;
     sb->nameText = kit::Text(scene, t, "Name", {x, y - 78}, {240, 40}, "", 28);
     for (int s = 0; s < MAX_PIPS; ++s) {
-        const float sx = x + (static_cast<float>(s) - (MAX_PIPS - 1) * 0.5f) * 30;
+        const float sx = x + (static_cast<float>(s) - (MAX_PIPS - 1) * 0.5f) * 40;
         sb->levelStars.push_back(
-            kit::Panel(scene, t, fmt::format("Star{}", s), {sx, y + 108}, {28, 28}, Color::White()));
+            kit::Panel(scene, t, fmt::format("Star{}", s), {sx, y + 112}, {38, 38}, Color::White()));
     }
     sb->fillStar = "star-full";
     sb->emptyStar = "star-empty";

@@ -505,6 +505,8 @@ void SkillsController::OnDataLoaded(SaveData saveData) {
         if (static_cast<int>(currentActiveSkills.size()) >= maxActiveSkillCount) continue;
         const int level = std::clamp(record.level, 1, std::max(1, skill->maxLevel));
         for (int l = 0; l < level; ++l) GrantActive(skill);
+        // A restored skill's button shows the level it was saved at.
+        if (SkillButton* button = ButtonOf(skill)) button->Initialize(skill);
     }
     for (const SkillData& record : saveData.passiveSkills) {
         SkillPassive* skill = FindPassive(record.skillType);

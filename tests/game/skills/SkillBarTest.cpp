@@ -109,6 +109,11 @@ TEST_F(SkillBarTest, StarsShowTheFirstLevelAndCardPipsTheNextOne) {
     EXPECT_EQ(lit(skills->activeSkills[0]), 1);  // not owned yet
     EXPECT_TRUE(Card(2)->activeNameTab->activeSelf());
     EXPECT_FALSE(Card(2)->passiveNameTab->activeSelf());
+
+    // A skill restored from a save shows the level it was saved at.
+    Own({Active(SkillType::Active_Heal, 2)});
+    button = skills->allSkillButtons[0];
+    EXPECT_EQ(filled(), 2);
 }
 
 }  // namespace
