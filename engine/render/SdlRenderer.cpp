@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/input/Camera.h"
+#include "engine/render/CardArt.h"
 #include "engine/render/DrawPreparation.h"
 #include "engine/render/IconArt.h"
 #include "engine/render/IntroClip.h"
@@ -377,6 +378,8 @@ void SdlRenderer::DrawImage(const Image& image, const RectTransform& rt) {
                            {cx + r * 1.12f, cy + r * 0.16f}, Lighter(color, 0.5f));
     } else if (DrawIconSprite(*painter_, sprite, x, y, w, h, color)) {
         // An icon drawn from shapes.
+    } else if (DrawCardSprite(*painter_, sprite, x, y, w, h, color)) {
+        // A card, portrait or tutorial picture drawn from shapes.
     } else if (sprite.rfind("cell", 0) == 0) {
         const float radius = std::min(w, h) * 0.12f;
         const float edge = std::max(1.5f, std::min(w, h) * 0.06f);

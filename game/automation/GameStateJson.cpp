@@ -21,8 +21,13 @@
 #include "game/board/BuyEntityButton.h"
 #include "game/board/Entity.h"
 #include "game/board/MergeGrid.h"
+#include "game/board/TutorialController.h"
 #include "game/core/DebugBalanceLoaded.h"
 #include "game/progression/BonusEntityPanel.h"
+#include "game/progression/BonusEntityReward.h"
+#include "game/progression/BonusEntityRewardButton.h"
+#include "game/progression/CardInfoPanel.h"
+#include "game/progression/CollectionCard.h"
 #include "game/progression/CollectionPanel.h"
 #include "game/progression/PlayerLevelController.h"
 #include "game/progression/ResultPanel.h"
@@ -124,6 +129,54 @@ json AdsState() {
     return ads;
 }
 
+// The collection: the owned cards per type, the new-card counts, the tab and card view in view.
+json CardsState(const UIController& ui) {
+    const CollectionPanel& collection = *ui.collectionPanel;
+    json owned = json::object(), fresh = json::object();
+    PreferenceStore& prefs = PreferenceStore::Instance();
+    for (EntityType type : {EntityType::Fighter, EntityType::Archer}) {
+        json levels = json::array();
+        for (int level = 1; level <= GameController::MAX_ENTITY_LEVEL; ++level) {
+            if (CollectionCard::IsOwned(type, level)) levels.push_back(level);
+        }
+        owned[ToString(type)] = levels;
+        fresh[ToString(type)] = prefs.GetInt(CollectionPanel::NewCardsKey(type), 0);
+    }
+    json out = {{"owned", owned}, {"new", fresh}, {"opened", CollectionPanel::OpenedCards()}};
+    const bool open = collection.panel && collection.panel->activeInHierarchy();
+    if (open && collection.fighterCollection && collection.fighterCollection->activeInHierarchy())
+        out["tab"] = "Fighter";
+    else if (open && collection.archerCollection && collection.archerCollection->activeInHierarchy())
+        out["tab"] = "Archer";
+    else
+        out["tab"] = nullptr;
+    const CardInfoPanel* view = collection.cardInfoPanel;
+    if (view && view->gameObject->activeInHierarchy())
+        out["view"] = {
+            {"type", ToString(view->entityType)}, {"level", view->entityLevel}, {"isNew", view->isNewCard}};
+    else
+        out["view"] = nullptr;
+    return out;
+}
+
+// The bonus offers: the one in the open panel, and the one each side button keeps.
+json BonusState(const BonusEntityReward& reward) {
+    json out;
+    const BonusEntityPanel* panel = BonusEntityPanel::Find();
+    if (panel && panel->gameObject->activeInHierarchy())
+        out["offer"] = {{"type", ToString(panel->entityType)}, {"level", panel->entityLevel}};
+    else
+        out["offer"] = nullptr;
+    json side = json::object();
+    for (const BonusEntityRewardButton* button : {reward.fighterButton, reward.archerButton}) {
+        if (!button) continue;
+        side[ToString(button->type)] =
+            button->gameObject->activeInHierarchy() ? json(button->level) : json(nullptr);
+    }
+    out["side"] = side;
+    return out;
+}
+
 template <class T>
 T* FindInScene(Scene* scene) {
     if (!scene) return nullptr;
@@ -205,6 +258,8 @@ json Build(std::string_view only) {
         add(ui->settingsPanel);
         add(ui->gameModesPanel);
         add(ui->collectionPanel ? ui->collectionPanel->panel : nullptr);
+        if (ui->collectionPanel && ui->collectionPanel->cardInfoPanel)
+            add(ui->collectionPanel->cardInfoPanel->gameObject);
         add(ui->bonusEntityPanel ? ui->bonusEntityPanel->gameObject : nullptr);
         add(ui->debugPanel);
         add(ui->noAdInfo);
@@ -247,6 +302,12 @@ json Build(std::string_view only) {
         }
         if (!shop.empty()) s["shop"] = shop;  // the game scene's lobby has them
     }
+    if (UIController* ui = UIController::Instante; ui && ui->collectionPanel && want("cards"))
+        s["cards"] = CardsState(*ui);
+    if (BonusEntityReward* reward = BonusEntityReward::Instante; reward && want("bonus"))
+        s["bonus"] = BonusState(*reward);
+    if (TutorialController* tutorial = TutorialController::Instante; tutorial && want("tutorial"))
+        s["tutorial"] = tutorial->GetCurrentStep();
     if (MediationAds::Instance && want("ads")) s["ads"] = AdsState();
     if (DebugBalanceLoaded* balance = DebugBalanceLoaded::Instante; balance && want("balance")) {
         s["balance"] = {{"loaded", balance->isLoaded},

@@ -21,13 +21,6 @@ void Interactable(Button* button, bool value) {
 
 void TutorialController::Start() {
     if (PreferenceStore::Instance().HasKey(TUTORIAL_KEY)) return;
-    if (!_buyFighterBtn) {
-        // A scene without a shop cannot walk the player through a purchase and a merge: start
-        // at the fight step, so the first fight still ends the tutorial and saving begins.
-        _currentStep = 2;
-        Show(_startFightHand, true);
-        return;
-    }
     // A new player: only the fighter purchase is open, and a hand points at it.
     _currentStep = 0;
     Show(_buyFighterHand, true);

@@ -25,13 +25,14 @@
 #include "game/board/DebugAddEntity.h"
 #include "game/board/EntityHealthIndicatorController.h"
 #include "game/board/MergeGrid.h"
+#include "game/board/StartFightButton.h"
 #include "game/board/TutorialMergeHand.h"
-#include "game/progression/BonusEntityPanel.h"
-#include "game/progression/CollectionPanel.h"
 #include "game/progression/ResultPanel.h"
+#include "game/scenes/CardsBuilder.h"
 #include "game/scenes/PoolBuilder.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/SettingsBuilder.h"
+#include "game/scenes/UiMotion.h"
 #include "game/session/DebugPanel.h"
 
 namespace vx {
@@ -173,36 +174,37 @@ Hud BuildHud(Scene& scene) {
     GameObject* lobby = kit::Group(scene, root, "LobbyPanel");
     Button* fightBtn = kit::MakeButton(scene, lobby->transform, "FightButton", {540, 200}, {440, 150},
                                        "FIGHT", BUTTON_GREEN, [] { GameController::Instante->StartFight(); });
+    auto* fightAnim = fightBtn->gameObject->AddComponent<Animator>();
+    fightAnim->controller = UiAttentionController();
+    fightBtn->gameObject->AddComponent<UiStateMotion>()->animator = fightAnim;
+    fightBtn->gameObject->AddComponent<StartFightButton>();
     GameObject* modesObj = kit::Group(scene, root, "GamemodesController");
     auto* modes = modesObj->AddComponent<GamemodesPanel>();
     Button* modesBtn = kit::MakeButton(scene, lobby->transform, "GameModesButton", {130, 420}, {180, 120},
                                        "MODES", BUTTON_BLUE, [modes] { modes->OpenGameModes(); });
     auto* modesUnlock = modesBtn->gameObject->AddComponent<LevelButtonUnlock>();
     modesUnlock->minNeedLevel = 2;
-    GameObject* collectionPanelObj = kit::Group(scene, root, "Collection");
-    auto* collection = collectionPanelObj->AddComponent<CollectionPanel>();
-    Button* collectionBtn = kit::MakeButton(scene, lobby->transform, "CollectionButton", {950, 420},
-                                            {180, 120}, "CARDS", BUTTON_BLUE, [collection] {
-                                                MergeGrid* g = MergeGrid::Instante;
-                                                if (g && g->canMove && !g->isDrag)
-                                                    collection->panel->SetActive(true);
-                                            });
-    Image* knob = kit::Panel(scene, collectionBtn->transform, "NewCardMarker", {1020, 470}, {36, 36},
-                             {1, 0.2f, 0.2f, 1});
-    knob->gameObject->SetActive(false);  // shown by the top panel's refresh when a card is new
+    CardsHud cards;
+    BuildLobbyCards(scene, lobby->transform, cards);
     BuyEntityButton* buyFighter =
         BuyButton(scene, lobby->transform, "BuyFighterButton", EntityType::Fighter, {150, 200});
     BuyEntityButton* buyArcher =
         BuyButton(scene, lobby->transform, "BuyArcherButton", EntityType::Archer, {930, 200});
-    // The first-run tutorial's pointers: at the fighter purchase, at the fight, and the drag hand.
-    Label* buyHand =
-        kit::Text(scene, lobby->transform, "BuyFighterHand", {150, 340}, {120, 90}, "\u25BC", 80, GOLD);
+    // The first-run tutorial's pointers: bobbing hands at the fighter purchase and at the fight,
+    // and the drag hand, whose fingertip is its position.
+    Image* buyHand = kit::Panel(scene, lobby->transform, "BuyFighterHand", {150, 300}, {120, 150},
+                                Color::White(), "hand-down");
+    static_cast<RectTransform*>(buyHand->transform)->pivot = {0.5f, 0};
+    buyHand->gameObject->AddComponent<UiBob>();
     buyHand->gameObject->SetActive(false);
-    Label* fightHand =
-        kit::Text(scene, lobby->transform, "StartFightHand", {540, 330}, {120, 90}, "\u25BC", 80, GOLD);
+    Image* fightHand = kit::Panel(scene, lobby->transform, "StartFightHand", {540, 285}, {120, 150},
+                                  Color::White(), "hand-down");
+    static_cast<RectTransform*>(fightHand->transform)->pivot = {0.5f, 0};
+    fightHand->gameObject->AddComponent<UiBob>();
     fightHand->gameObject->SetActive(false);
     Image* dragHand =
-        kit::Panel(scene, root, "TutorialMergeHand", {540, 960}, {80, 80}, {1, 1, 1, 0.8f}, "knob");
+        kit::Panel(scene, root, "TutorialMergeHand", {540, 960}, {120, 150}, Color::White(), "hand-down");
+    static_cast<RectTransform*>(dragHand->transform)->pivot = {0.5f, 0};
     dragHand->gameObject->AddComponent<TutorialMergeHand>();
     dragHand->gameObject->SetActive(false);
 
@@ -275,25 +277,7 @@ Hud BuildHud(Scene& scene) {
     modesOverlay->SetActive(false);
     modes->gameModesPanel = modesOverlay;
 
-    Image* cardsBg = kit::ModalWindow(scene, collectionPanelObj->transform, "CollectionPanel", {540, 960},
-                                      {900, 1300}, PANEL_DARK);
-    GameObject* cardsOverlay = cardsBg->transform->parent()->gameObject;
-    kit::Text(scene, cardsBg->transform, "Title", {540, 1520}, {600, 100}, "CARDS", 72);
-    kit::MakeButton(scene, cardsBg->transform, "CollectionCloseButton", {540, 420}, {360, 110}, "CLOSE",
-                    BUTTON_GREEN, [cardsOverlay] { cardsOverlay->SetActive(false); });
-    cardsOverlay->SetActive(false);
-    collection->panel = cardsOverlay;
-    Image* cardInfo = kit::ModalWindow(scene, root, "CardInfo", {540, 960}, {600, 800}, PANEL_DARK);
-    GameObject* cardOverlay = cardInfo->transform->parent()->gameObject;
-    kit::Text(scene, cardInfo->transform, "CardTitle", {540, 1240}, {560, 80}, "NEW CARD", 56, GOLD);
-    kit::MakeButton(scene, cardInfo->transform, "CardInfoButton", {540, 640}, {360, 110}, "OK", BUTTON_GREEN,
-                    [cardOverlay] { cardOverlay->SetActive(false); });
-    cardOverlay->SetActive(false);
-    collection->cardInfo = cardOverlay;
-
-    GameObject* bonusObj = kit::Group(scene, root, "BonusEntityPanel");
-    auto* bonus = bonusObj->AddComponent<BonusEntityPanel>();
-    bonusObj->SetActive(false);
+    BuildCardOverlays(scene, root, cards);
 
     Image* noAd = Notice(scene, root, "NoAdInfo", "No video available");
     Image* noCells = Notice(scene, root, "NoEmptyCellsInfo", "No empty cells");
@@ -354,9 +338,9 @@ Hud BuildHud(Scene& scene) {
     hud.lobbyPanel = lobby;
     hud.fightButton = fightBtn;
     hud.gamemodesUnlock = modesUnlock;
-    hud.collection = collection;
-    hud.collectionButton = collectionBtn;
-    hud.newCardMarker = knob->gameObject;
+    hud.collection = cards.collection;
+    hud.collectionButton = cards.collectionButton;
+    hud.newCardMarker = cards.cardsKnob;
     hud.inGamePanel = inGame;
     hud.skillButtons = skillButtons;
     hud.collectPanel = collect;
@@ -366,7 +350,9 @@ Hud BuildHud(Scene& scene) {
     hud.result = result;
     hud.settingsOverlay = settingsOverlay;
     hud.gameModesOverlay = modesOverlay;
-    hud.bonusEntityPanel = bonus;
+    hud.bonusEntityPanel = cards.bonusPanel;
+    hud.leftAdEntity = cards.leftAdEntity;
+    hud.rightAdEntity = cards.rightAdEntity;
     hud.noAdInfo = noAd->gameObject;
     hud.noEmptyCellsInfo = noCells->gameObject;
     hud.saveBlockedInfo = saveBlocked->gameObject;
@@ -407,6 +393,8 @@ UIController* AttachHudControllers(Hud& hud) {
     ui->settingsPanel = hud.settingsOverlay;
     ui->collectionPanel = hud.collection;
     ui->bonusEntityPanel = hud.bonusEntityPanel;
+    ui->leftAdEntity = hud.leftAdEntity;
+    ui->rightAdEntity = hud.rightAdEntity;
 
     hud.canvas->AddComponent<AppQuit>();
     return ui;

@@ -12,6 +12,7 @@ class Image;
 class Label;
 class LevelBar;
 class LevelButtonUnlock;
+class RectTransform;
 class ResultPanel;
 class UIController;
 
@@ -43,6 +44,8 @@ struct Hud {
     GameObject* settingsOverlay = nullptr;
     GameObject* gameModesOverlay = nullptr;
     BonusEntityPanel* bonusEntityPanel = nullptr;
+    RectTransform* leftAdEntity = nullptr;  // the side buttons keeping declined bonus offers
+    RectTransform* rightAdEntity = nullptr;
     GameObject* noAdInfo = nullptr;
     GameObject* noEmptyCellsInfo = nullptr;
     GameObject* saveBlockedInfo = nullptr;

@@ -16,6 +16,8 @@
 #include "game/core/BalanceRead.h"
 #include "game/core/ObjectPooling.h"
 #include "game/progression/ExperienceOrb.h"
+#include "game/progression/FlyBonusEntity.h"
+#include "game/progression/FlyCard.h"
 #include "game/progression/FlyCoin.h"
 #include "game/progression/PickupAppear.h"
 #include "game/scenes/SceneArt.h"
@@ -151,6 +153,30 @@ ObjectTemplate ExperienceOrbTemplate() {
     return PickupTemplate<ExperienceOrb>("ExperienceOrb", "orb", {0.45f, 0.75f, 1, 1});
 }
 
+ObjectTemplate FlyCardTemplate() {
+    ObjectTemplate t;
+    t.name = "FlyCard";
+    t.rectTransform = true;
+    t.build = [](GameObject& go) {
+        static_cast<RectTransform*>(go.transform)->sizeDelta = {200, 280};
+        go.AddComponent<Image>()->color = Color::White();
+        go.AddComponent<FlyCard>();
+    };
+    return t;
+}
+
+ObjectTemplate FlyBonusEntityTemplate() {
+    ObjectTemplate t;
+    t.name = "FlyBonusEntity";
+    t.rectTransform = true;
+    t.build = [](GameObject& go) {
+        static_cast<RectTransform*>(go.transform)->sizeDelta = {300, 300};
+        go.AddComponent<Image>()->color = Color::White();
+        go.AddComponent<FlyBonusEntity>();
+    };
+    return t;
+}
+
 ObjectPooling* BuildPool(Scene& scene, const BalanceTable& defaults) {
     GameObject* poolObj = scene.CreateObject("ObjectPooling");
     auto* pool = poolObj->AddComponent<ObjectPooling>();
@@ -173,6 +199,8 @@ ObjectPooling* BuildPool(Scene& scene, const BalanceTable& defaults) {
     pool->_objectToPool.push_back({"FlyCoin", FlyCoinTemplate(), 60, {}});
     pool->_objectToPool.push_back({"ExperienceOrb", ExperienceOrbTemplate(), 40, {}});
     AddSkillPoolEntries(*pool);
+    pool->_objectToPool.push_back({"FlyCard", FlyCardTemplate(), 2, {}});
+    pool->_objectToPool.push_back({"FlyBonusEntity", FlyBonusEntityTemplate(), 2, {}});
     return pool;
 }
 

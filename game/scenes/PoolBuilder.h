@@ -22,6 +22,9 @@ ObjectTemplate HealthBarTemplate();
 /// The coin and the orb a kill pays out, flying to the top bar.
 ObjectTemplate FlyCoinTemplate();
 ObjectTemplate ExperienceOrbTemplate();
+/// The flying pictures of a new card and of a declined bonus unit (their sprite is set on use).
+ObjectTemplate FlyCardTemplate();
+ObjectTemplate FlyBonusEntityTemplate();
 
 /// The "ObjectPooling" object with every unit body, the effects, the health bars, the coins and
 /// the orbs.

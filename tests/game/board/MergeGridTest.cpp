@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <vector>
@@ -201,20 +202,23 @@ TEST_F(MergeGridTest, AMergeShowsTheCloudAndUnlocksTheCardTheFirstTimeOnly) {
     }
     EXPECT_EQ(prefs.GetInt("HaveCard_FighterLVL4", 0), 1);
     EXPECT_EQ(prefs.GetInt("have_new_card_fighter", 0), 1);
-    EXPECT_EQ(collection->shownType, EntityType::Fighter);
-    EXPECT_EQ(collection->shownLevel, 4);
+    // The board's collection has no cards, so asking for the card view says which was asked for.
+    auto cardAsked = [] {
+        const auto& msgs = Log::Messages();
+        return std::count(msgs.begin(), msgs.end(), "Missing collection card: FighterLVL4");
+    };
+    EXPECT_EQ(cardAsked(), 1);
     Run(0.5);
     EXPECT_FALSE(dragged->gameObject->activeSelf())
         << "the dragged body hides itself at the end of its animation";
 
     // A second level-4 fighter is no news.
-    collection->shownLevel = 0;
     Put(EntityType::Fighter, 3, 5);
     Put(EntityType::Fighter, 3, 6);
     DragCells(5, 6);
     EXPECT_EQ(Unit(6)->entityLevel, 4);
     EXPECT_EQ(prefs.GetInt("have_new_card_fighter", 0), 1);
-    EXPECT_EQ(collection->shownLevel, 0);
+    EXPECT_EQ(cardAsked(), 1);
 
     // A bought unit shows its cloud but never unlocks a card.
     grid->AddEntity(EntityType::Archer, 1, true, -1, false);

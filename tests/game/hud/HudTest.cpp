@@ -219,13 +219,13 @@ TEST_F(HudTest, BonusOfferNeedsAnEmptyCell) {
     FillBoard(0);
     ui->ShowBonusEntity(EntityType::Archer, 4);
     EXPECT_FALSE(ui->bonusEntityPanel->gameObject->activeSelf());
-    EXPECT_EQ(ui->bonusEntityPanel->offeredLevelIndex, 0);
+    EXPECT_EQ(ui->bonusEntityPanel->entityLevel, 1);
 
     FillBoard(1);
     ui->ShowBonusEntity(EntityType::Archer, 4);
     EXPECT_TRUE(ui->bonusEntityPanel->gameObject->activeSelf());
-    EXPECT_EQ(ui->bonusEntityPanel->offeredType, EntityType::Archer);
-    EXPECT_EQ(ui->bonusEntityPanel->offeredLevelIndex, 3);
+    EXPECT_EQ(ui->bonusEntityPanel->entityType, EntityType::Archer);
+    EXPECT_EQ(ui->bonusEntityPanel->entityLevel, 3);
 }
 
 TEST_F(HudTest, ResultHidesTheSkillBarAndShowsTheOutcome) {
