@@ -29,6 +29,7 @@ void TutorialController::Start() {
     Interactable(_buyArcherBtn, false);
     Interactable(_settingsBtn, false);
     Interactable(_buyFighterBtn, true);
+    for (Button* button : _otherLobbyButtons) Interactable(button, false);
 }
 
 int TutorialController::GetCurrentStep() const {
@@ -52,6 +53,7 @@ void TutorialController::NextStep() {
             Interactable(_settingsBtn, true);
             Interactable(_buyFighterBtn, true);
             Interactable(_buyArcherBtn, true);
+            for (Button* button : _otherLobbyButtons) Interactable(button, true);
             break;
         case 2:  // the first fight started: the tutorial is over and saving begins
             Show(_startFightHand, false);

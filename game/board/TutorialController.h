@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/ui/Button.h"
 #include "game/board/TutorialMergeHand.h"
 #include "game/core/Singleton.h"
@@ -19,6 +21,9 @@ public:
     Button* _settingsBtn = nullptr;
     Button* _buyArcherBtn = nullptr;
     Button* _buyFighterBtn = nullptr;
+    /// The lobby's other buttons (game modes, extra gold): locked with the rest, so that only
+    /// the step's own button can be pressed.
+    std::vector<Button*> _otherLobbyButtons;
     int _currentStep = 3;
 
     void Start() override;

@@ -42,6 +42,9 @@ void CardInfoPanel::CloseCardInfo() {
                 }
             }
         }
+        // The collection entry's badge counts the card from now on, not only from the next
+        // refresh of the lobby.
+        ui->UpdateTopPanelInfo();
         // The new card of a strong unit offers one of the level below for a video.
         if (entityLevel > 2) ui->ShowBonusEntity(entityType, entityLevel);
     }

@@ -49,10 +49,10 @@ std::string FlyingCardSprite(EntityType type, int level) {
     return fmt::format("card-{}-{}", Lower(type), level);
 }
 
-/// A red badge with a number.
+/// A red badge with a number (or, without a label to fill, an exclamation mark).
 GameObject* Badge(Scene& scene, Transform* parent, const std::string& name, Vector2 at, Label** text) {
     Image* knob = kit::Panel(scene, parent, name, at, {60, 60}, BADGE_RED, "knob");
-    Label* label = kit::Text(scene, knob->transform, "Count", at, {56, 56}, "0", 36);
+    Label* label = kit::Text(scene, knob->transform, "Count", at, {56, 56}, text ? "0" : "!", 36);
     label->bold = true;
     if (text) *text = label;
     knob->gameObject->SetActive(false);
@@ -202,7 +202,7 @@ void BuildCardOverlays(Scene& scene, Transform* root, CardsHud& cards) {
     info->healthText = StatRow(scene, vt, "Health", "HEALTH", {540, 735}, 50);
     Button* ok = kit::MakeButton(scene, vt, "CardInfoButton", {540, 580}, {400, 120}, "OK", BUTTON_GREEN,
                                  [info] { info->CloseCardInfo(); });
-    info->buttonText = ok->gameObject->GetComponentInChildren<Label>();
+    info->buttonText = ok->gameObject->GetComponentInChildren<Label>(true);
     info->gameObject->SetActive(false);
     collection->cardInfoPanel = info;
     cards.cardInfo = info;

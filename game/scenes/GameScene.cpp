@@ -118,6 +118,7 @@ void BuildGameScene(Scene& scene) {
     tutorial->_buyFighterHand = hud.buyFighterHand;
     tutorial->_startFightHand = hud.startFightHand;
     tutorial->mergeHand = hud.mergeHand->GetComponent<TutorialMergeHand>();
+    tutorial->_otherLobbyButtons = {hud.rewardButton, hud.gameModesButton};
 
     UIController* ui = AttachHudControllers(hud);
     AttachSkillHud(skillHud, *skills, *ui);

@@ -335,6 +335,7 @@ Hud BuildHud(Scene& scene) {
     hud.connectionIndicator = connection;
     hud.settingsButton = top->transform->Find("SettingsButton")->gameObject->GetComponent<Button>();
     hud.rewardButton = rewardBtn;
+    hud.gameModesButton = modesBtn;
     hud.lobbyPanel = lobby;
     hud.fightButton = fightBtn;
     hud.gamemodesUnlock = modesUnlock;

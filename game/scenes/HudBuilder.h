@@ -31,6 +31,7 @@ struct Hud {
     Image* connectionIndicator = nullptr;
     Button* settingsButton = nullptr;
     Button* rewardButton = nullptr;
+    Button* gameModesButton = nullptr;
     GameObject* lobbyPanel = nullptr;
     Button* fightButton = nullptr;
     LevelButtonUnlock* gamemodesUnlock = nullptr;
