@@ -4,8 +4,10 @@
 
 #include "engine/ui/Button.h"
 #include "game/board/BoardFixture.h"
+#include "game/board/StartFightButton.h"
 #include "game/board/TutorialController.h"
 #include "game/board/TutorialMergeHand.h"
+#include "game/scenes/UiMotion.h"
 #include "game/session/SaveLoadManager.h"
 
 namespace vx::testing {
@@ -105,6 +107,33 @@ TEST_F(TutorialTest, ANewPlayerIsWalkedFromPurchaseToMergeToFight) {
     EXPECT_EQ(tutorial->GetCurrentStep(), -1);
     DragCells(0, 5);
     EXPECT_TRUE(SaveExists());
+}
+
+TEST_F(TutorialTest, AnyMergeEndsTheMergeStep) {
+    BuildWithTutorial();
+    SaveLoadManager::onLoaded.Invoke(NewGame());
+    tutorial->NextStep();
+    Put(EntityType::Archer, 3, 7);
+    Put(EntityType::Archer, 3, 9);
+    DragCells(7, 9);
+    EXPECT_EQ(Unit(9)->entityLevel, 4);
+    EXPECT_EQ(tutorial->GetCurrentStep(), 2);
+}
+
+TEST_F(TutorialTest, TheFightButtonBlinksBelow200GoldInEveryGame) {
+    PreferenceStore::Instance().SetInt("first_tutorial", 1);
+    StartFightButton* button = nullptr;
+    Build([&](Scene& s) {
+        GameObject* go = s.CreateObject("FightButton", nullptr, true);
+        go->AddComponent<Animator>()->controller = UiAttentionController();
+        button = go->AddComponent<StartFightButton>();
+    });
+    // Back and forth: a trigger left over from the last change must not undo the next one.
+    for (int money : {199, 200, 199, 5000, 0}) {
+        game->moneyCount = money;
+        Run(0.1);
+        EXPECT_EQ(button->anim->CurrentStateName(), money < 200 ? "Blink" : "Idle") << money;
+    }
 }
 
 TEST_F(TutorialTest, APassedTutorialChangesNothing) {
