@@ -33,9 +33,9 @@ protected:
             };
             reward->fighterButton = side("BonusFighterButton", EntityType::Fighter);
             reward->archerButton = side("BonusArcherButton", EntityType::Archer);
-            for (int level = 1; level <= 10; ++level) {
-                reward->fighterSprites.push_back("f" + std::to_string(level));
-                reward->archerSprites.push_back("a" + std::to_string(level));
+            for (int lvl = 1; lvl <= 10; ++lvl) {
+                reward->fighterSprites.push_back("f" + std::to_string(lvl));
+                reward->archerSprites.push_back("a" + std::to_string(lvl));
             }
         });
         Frame();  // the side buttons start
