@@ -23,16 +23,12 @@ namespace {
 constexpr int MOUSE = 0;  // the mouse is the first touch
 constexpr double MAX_FRAME_SECONDS = 0.25;
 
-// The clickable element under a reference point: the active scene's UI first, then the UI that
-// survives scene changes.
+// The clickable element under a reference point, over the active scene's UI and the UI that
+// survives scene changes together: a full-screen ad among the survivors covers the game's buttons.
 Selectable* SelectableAt(Vector2 point) {
     SceneManager* scenes = SceneManager::Current();
     if (!scenes) return nullptr;
-    for (Scene* scene : {scenes->activeScene(), scenes->persistentScene()}) {
-        if (!scene) continue;
-        if (Selectable* s = UiHit::FindSelectableAt(*scene, point)) return s;
-    }
-    return nullptr;
+    return UiHit::FindSelectableAt({scenes->activeScene(), scenes->persistentScene()}, point);
 }
 
 bool KeyOf(SDL_Keycode code, Key& key) {

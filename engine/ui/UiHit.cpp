@@ -42,11 +42,15 @@ void Visit(const GameObject& go, int order, Vector2 p, bool buttonsOnly, Best& b
     for (size_t i = 0; i < go.ChildCount(); ++i) Visit(*go.ChildObject(i), order, p, buttonsOnly, best);
 }
 
-Selectable* Find(Scene& scene, Vector2 point, bool buttonsOnly) {
-    Best best;
+void VisitScene(const Scene& scene, Vector2 point, bool buttonsOnly, Best& best) {
     for (const auto& go : scene.objects()) {
         if (!go->transform->parent()) Visit(*go, 0, point, buttonsOnly, best);
     }
+}
+
+Selectable* Find(Scene& scene, Vector2 point, bool buttonsOnly) {
+    Best best;
+    VisitScene(scene, point, buttonsOnly, best);
     return best.hit;
 }
 }  // namespace
@@ -57,6 +61,15 @@ Button* UiHit::FindButtonAt(Scene& scene, Vector2 point) {
 
 Selectable* UiHit::FindSelectableAt(Scene& scene, Vector2 point) {
     return Find(scene, point, false);
+}
+
+Selectable* UiHit::FindSelectableAt(std::initializer_list<Scene*> scenes, Vector2 point) {
+    // One search over all of them: a higher canvas of a later scene covers an earlier scene's.
+    Best best;
+    for (Scene* scene : scenes) {
+        if (scene) VisitScene(*scene, point, false, best);
+    }
+    return best.hit;
 }
 
 }  // namespace vx

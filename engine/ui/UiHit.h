@@ -1,4 +1,6 @@
 #pragma once
+#include <initializer_list>
+
 #include "engine/core/Math.h"
 
 namespace vx {
@@ -17,6 +19,9 @@ public:
     static Button* FindButtonAt(Scene& scene, Vector2 point);
     /// The same over every Selectable (buttons and toggles).
     static Selectable* FindSelectableAt(Scene& scene, Vector2 point);
+    /// The same over several scenes drawn together (null entries are skipped): the top-most
+    /// element of all of them, so a modal backdrop in one covers the others' buttons.
+    static Selectable* FindSelectableAt(std::initializer_list<Scene*> scenes, Vector2 point);
 };
 
 }  // namespace vx

@@ -48,6 +48,12 @@ bool MediationAds::HouseAdsOn() {
     return PreferenceStore::Instance().GetString(HOUSE_ADS_KEY) == HOUSE_ADS_ON;
 }
 
+bool MediationAds::FullScreenAdShowing() {
+    if (MediationSdk::Agent().AdOnScreen() != AdFormat::None) return true;
+    NewCustomAds* house = NewCustomAds::Instance;
+    return house && house->interShown();
+}
+
 void MediationAds::Awake() {
     if (Instance != nullptr && Instance != this) {
         // A second controller (a scene that carries one again) stays out of the way.

@@ -59,6 +59,8 @@ public:
 
     /// True when house ads replace the mediated banner and interstitial in this run.
     static bool HouseAdsOn();
+    /// A full-screen ad (the service's or the house interstitial) covers the game.
+    static bool FullScreenAdShowing();
 
 private:
     void OnSceneLoaded();

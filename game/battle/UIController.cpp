@@ -81,6 +81,7 @@ void UIController::ShowBonusEntity(EntityType type, int level) {
 }
 
 bool UIController::HaveOverlayPanel() const {
+    if (MediationAds::FullScreenAdShowing()) return true;
     if (gameModesPanel && gameModesPanel->activeInHierarchy()) return true;
     if (settingsPanel && settingsPanel->activeInHierarchy()) return true;
     return collectionPanel && collectionPanel->panel && collectionPanel->panel->activeInHierarchy();

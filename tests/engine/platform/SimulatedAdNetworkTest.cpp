@@ -8,8 +8,12 @@
 #include "engine/platform/SampleAdScreen.h"
 #include "engine/platform/SimulatedAdNetwork.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiHit.h"
 
 namespace vx {
 namespace {
@@ -129,6 +133,30 @@ TEST_F(SimulatedAdNetworkTest, EndingTheAdFromOutsidePaysOnlyWhenWatched) {
         EXPECT_EQ(network->AdOnScreen(), AdFormat::None);
     }
     EXPECT_FALSE(network->EndAdOnScreen(true));  // nothing on screen
+}
+
+TEST_F(SimulatedAdNetworkTest, TheAdOnScreenCoversTheGamesButtons) {
+    engine.scenes().Register("Game", [](Scene& s) {
+        GameObject* canvas = s.CreateObject("Canvas", nullptr, true);
+        canvas->AddComponent<Canvas>();
+        GameObject* go = s.CreateObject("GameButton", canvas->transform, true);
+        auto* rt = static_cast<RectTransform*>(go->transform);
+        rt->SetPosition({540, 200, 0});
+        rt->sizeDelta = {400, 150};
+        go->AddComponent<Button>();
+    });
+    engine.scenes().LoadScene("Game");
+    Make({.loadDelaySeconds = 0.1});
+    Run(0.2);
+    auto hit = [&](Vector2 p) {
+        return UiHit::FindSelectableAt({engine.scenes().activeScene(), engine.scenes().persistentScene()}, p);
+    };
+    Selectable* gameButton = hit({540, 200});
+    ASSERT_NE(gameButton, nullptr);
+    network->ShowRewardedVideo();
+    EXPECT_EQ(hit({540, 200}), nullptr);  // the ad's backdrop takes the click
+    network->EndAdOnScreen(false);
+    EXPECT_EQ(hit({540, 200}), gameButton);
 }
 
 }  // namespace
