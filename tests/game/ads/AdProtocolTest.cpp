@@ -8,6 +8,7 @@ namespace {
 
 TEST(AdProtocolTest, RewardedVideoPaysWhenCompletedAndNotWhenClosedEarly) {
     GameHarness game;
+    ASSERT_EQ(game.Command("pref-set first_tutorial int 1"), "ok");  // past the tutorial
     ASSERT_TRUE(game.WaitForGameScene());
     ASSERT_EQ(game.Command("wait-for gameState Lobby 30"), "ok");
     game.Frames(90);  // the service's first video arrives a second after it starts
@@ -33,6 +34,7 @@ TEST(AdProtocolTest, RewardedVideoPaysWhenCompletedAndNotWhenClosedEarly) {
 
 TEST(AdProtocolTest, WatchedToTheEndTheCloseButtonWorksAndTheRewardIsPaid) {
     GameHarness game;
+    ASSERT_EQ(game.Command("pref-set first_tutorial int 1"), "ok");  // past the tutorial
     ASSERT_TRUE(game.WaitForGameScene());
     ASSERT_EQ(game.Command("wait-for gameState Lobby 30"), "ok");
     game.Frames(90);
