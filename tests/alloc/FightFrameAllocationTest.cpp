@@ -18,6 +18,8 @@
 #include "game/battle/GameController.h"
 #include "game/board/Entity.h"
 #include "game/progression/PlayerLevelController.h"
+#include "game/skills/SkillButton.h"
+#include "game/skills/SkillsController.h"
 
 namespace {
 
@@ -162,6 +164,58 @@ TEST(FightFrameAllocationTest, NoFrameOfAWarmFightAllocates) {
     EXPECT_EQ(g_counted.load(), 0) << allocatingFrames << " of " << frames
                                    << " frames allocated, the first at frame " << firstAllocatingFrame << "\n"
                                    << Traces();
+}
+
+// The skills' effects in a fight come from reusable slots and the pool: pressing the skill bar
+// whenever a skill is ready, the strikes, slows, heals, shields and their kills included,
+// allocates nothing once a first fight has warmed them up.
+void UseSkillsInAWarmFight(const SkillType (&skills)[3]) {
+    auto game = full_board::MakeGame();
+    GameController* gc = GameController::Instante;
+    // Taken as from the picker (which then offers the rest for videos; declined).
+    for (SkillType t : skills) {
+        gc->skillsController->AddActiveSkill(t, false, nullptr, false);
+        gc->skillsController->NoThanks();
+    }
+    int uses = 0;
+    auto pressReady = [&] {
+        for (SkillButton* b : gc->skillsController->allSkillButtons) {
+            if (b->skill && b->canUse && gc->gameState == GameState::Fight) {
+                b->Use();
+                ++uses;
+            }
+        }
+    };
+    gc->StartFight();
+    while (gc->gameState == GameState::Fight) {
+        pressReady();
+        game->Frames(1);
+    }
+    ASSERT_TRUE(full_board::BackToLobby(*game));
+    full_board::StageEnemyArmy();
+    gc->StartFight();
+    const int warmUses = uses;
+    const long long before = g_counted.load();
+    int frames = 0;
+    while (gc->gameState == GameState::Fight && frames < 60 * 600) {
+        t_counting = true;
+        pressReady();
+        game->Frames(1);
+        t_counting = false;
+        ++frames;
+    }
+    ASSERT_NE(gc->gameState, GameState::Fight) << "the measured fight never ended";
+    EXPECT_GE(uses - warmUses, 3) << "every skill was used in the measured fight";
+    EXPECT_EQ(g_counted.load() - before, 0) << Traces();
+}
+
+TEST(SkillFrameAllocationTest, StrikesSlowsAndTheMeteorAllocateNothing) {
+    UseSkillsInAWarmFight(
+        {SkillType::Active_ChainLighting, SkillType::Active_FrostBreath, SkillType::Active_meteor});
+}
+
+TEST(SkillFrameAllocationTest, HealsShieldsAndRocketsAllocateNothing) {
+    UseSkillsInAWarmFight({SkillType::Active_Heal, SkillType::Active_Invulnerability, SkillType::Active_RPG});
 }
 
 }  // namespace
