@@ -16,6 +16,10 @@ struct ProgramOptions {
     std::string balanceUrl;
     std::string scriptFile;
     bool control = false;
+    /// --simulate N: play N fights with the balance bot instead of running the game.
+    int simulate = 0;
+    std::string outDir;
+    int jobs = 0;
 };
 
 /// Reads a settings file (JSON) into `settings`; keys that are absent keep their values.

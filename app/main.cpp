@@ -8,6 +8,7 @@
 #include <random>
 
 #include "app/ProgramOptions.h"
+#include "app/SimulateCommand.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -54,6 +55,13 @@ int main(int argc, char** argv) {
     app.add_option("--balance-url", opt.balanceUrl, "Base address of the published balance document");
     app.add_option("--script", opt.scriptFile, "Run automation commands from this file, then quit");
     app.add_flag("--control", opt.control, "Read automation commands from standard input");
+    app.add_option("--simulate", opt.simulate,
+                   "Play N fights headless with the balance bot; write simulation.csv and simulation.svg")
+        ->check(CLI::Range(1, 1000000));
+    app.add_option("--out", opt.outDir, "With --simulate: the folder for the table and the picture");
+    app.add_option("--jobs", opt.jobs,
+                   "With --simulate: processes to spread the fights over (default: one per core)")
+        ->check(CLI::Range(1, 1024));
     CLI11_PARSE(app, argc, argv);
 
     vx::GameSettings settings;
@@ -80,6 +88,16 @@ int main(int argc, char** argv) {
     if (!opt.balanceUrl.empty()) settings.balanceBaseUrl = opt.balanceUrl;
     settings.version = VANTRIX_VERSION;
     settings.bundledDataDir = vx::DataFolder::BundledData().string();
+
+    if (opt.simulate > 0) {
+        // Designers' tool: the game plays itself in scratch folders; the player's data is untouched.
+        vx::SimulateOptions simulate;
+        simulate.fights = opt.simulate;
+        simulate.seed = opt.seed ? *opt.seed : 1;
+        simulate.jobs = opt.jobs;
+        simulate.outDir = opt.outDir;
+        return vx::RunSimulateCommand(simulate, settings);
+    }
 
     vx::GameStart start;
     start.dataDir = vx::DataFolder::Resolve(opt.dataDir);

@@ -1,0 +1,159 @@
+#include "game/automation/BalanceBot.h"
+
+#include "engine/core/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "game/automation/AutomationSession.h"
+#include "game/battle/GameController.h"
+#include "game/battle/LevelController.h"
+#include "game/board/BuyEntityButton.h"
+#include "game/board/Entity.h"
+#include "game/board/MergeGrid.h"
+
+namespace vx {
+namespace {
+
+// Game time a fight may take before the bot calls the game stuck: beyond the fight's own limit.
+constexpr double STUCK_FIGHT_SECONDS = GameController::FIGHT_TIME_LIMIT + 60;
+// Game time the result screen and the walk to the next room may take.
+constexpr double STUCK_RESULT_SECONDS = 120;
+// Frames between two looks at the pop-ups during a fight (level-ups open the skill picker).
+constexpr int POPUP_CHECK_FRAMES = 15;
+
+long long Power(const std::vector<Entity*>& army) {
+    long long power = 0;
+    for (const Entity* e : army) power += static_cast<long long>(e->health) * e->damage;
+    return power;
+}
+
+}  // namespace
+
+BalanceBot::BalanceBot(AutomationSession& session, std::function<void(int)> runFrames)
+    : session_(session), runFrames_(std::move(runFrames)) {}
+
+bool BalanceBot::Ready(const char* name) const {
+    SceneManager* sm = SceneManager::Current();
+    for (Scene* scene : {sm ? sm->activeScene() : nullptr, sm ? sm->persistentScene() : nullptr}) {
+        if (!scene) continue;
+        for (const auto& o : scene->objects()) {
+            if (o->name != name || !o->activeInHierarchy()) continue;
+            if (const Button* b = o->GetComponent<Button>(); b && b->interactable) return true;
+        }
+    }
+    return false;
+}
+
+bool BalanceBot::PressIfReady(const char* name) {
+    return Ready(name) && session_.Execute(std::string("press ") + name) == "ok";
+}
+
+void BalanceBot::AnswerPopups() {
+    // A new card, the skill picker (first card), a bonus offer or a skill for a video
+    // (declined), an ad on screen (closed).
+    for (const char* name : {"CardInfoButton", "SkillCard0", "SkillNoThanksButton", "BonusNoThanksButton",
+                             "AdCloseButton", "HouseAdCloseButton"}) {
+        for (int guard = 0; guard < 8 && PressIfReady(name); ++guard) {
+        }
+    }
+}
+
+bool BalanceBot::MergeOnePair() {
+    MergeGrid* grid = MergeGrid::Instante;
+    if (!grid) return false;
+    const auto& slots = grid->_allGridSlots;
+    for (size_t a = 0; a < slots.size(); ++a) {
+        const Entity* ea = slots[a] ? slots[a]->entity : nullptr;
+        if (!ea || ea->entityLevel >= GameController::MAX_ENTITY_LEVEL) continue;
+        for (size_t b = a + 1; b < slots.size(); ++b) {
+            const Entity* eb = slots[b] ? slots[b]->entity : nullptr;
+            if (!eb || eb->entityType != ea->entityType || eb->entityLevel != ea->entityLevel) continue;
+            if (session_.Execute("drag " + std::to_string(b) + " " + std::to_string(a)) != "ok") return false;
+            ++merges;
+            return true;
+        }
+    }
+    return false;
+}
+
+void BalanceBot::Shop() {
+    SceneManager* sm = SceneManager::Current();
+    Scene* scene = sm ? sm->activeScene() : nullptr;
+    BuyEntityButton* fighter = nullptr;
+    BuyEntityButton* archer = nullptr;
+    if (GameObject* o = scene ? scene->Find("BuyFighterButton") : nullptr)
+        fighter = o->GetComponent<BuyEntityButton>();
+    if (GameObject* o = scene ? scene->Find("BuyArcherButton") : nullptr)
+        archer = o->GetComponent<BuyEntityButton>();
+    for (int guard = 0; guard < 64; ++guard) {
+        AnswerPopups();
+        if (MergeOnePair()) continue;
+        MergeGrid* grid = MergeGrid::Instante;
+        if (!grid || grid->GetEntityCount() >= static_cast<int>(grid->_allGridSlots.size())) return;
+        // The cheaper of the two that gold pays for now (a video offer is not taken).
+        BuyEntityButton* pick = nullptr;
+        const char* name = nullptr;
+        for (auto [button, buttonName] :
+             {std::pair{fighter, "BuyFighterButton"}, std::pair{archer, "BuyArcherButton"}}) {
+            if (!button || button->state() != BuyEntityButton::DisplayState::Active) continue;
+            if (!pick || button->_currentPrice < pick->_currentPrice) {
+                pick = button;
+                name = buttonName;
+            }
+        }
+        if (!pick || session_.Execute(std::string("press ") + name) != "ok") return;
+        ++bought;
+    }
+}
+
+std::optional<FightRecord> BalanceBot::PlayOneFight(std::string& problem) {
+    GameController* game = GameController::Instante;
+    LevelController* level = LevelController::Instante;
+    if (!game || !level) {
+        problem = "no game scene";
+        return std::nullopt;
+    }
+    Shop();
+    AnswerPopups();
+    FightRecord r;
+    r.chapter = level->currentChapter;
+    r.level = level->currentLevel;
+    r.loop = level->levelLoop;
+    r.globalLevel = level->currentGlobalLevel;
+    r.goldBefore = game->moneyCount;
+    const std::string pressed = session_.Execute("press FightButton").value_or("");
+    if (pressed != "ok") {
+        problem = "FIGHT could not be pressed: " + pressed;
+        return std::nullopt;
+    }
+    r.armyPower = Power(game->playerArmy);
+    r.enemyPower = Power(game->enemyArmy);
+    const double start = Time::time;
+    const double realStart = Time::realtimeSinceStartup;
+    while (game->gameState == GameState::Fight) {
+        if (Time::realtimeSinceStartup - realStart > STUCK_FIGHT_SECONDS * 4) {
+            problem = "the fight never ended";
+            return std::nullopt;
+        }
+        runFrames_(POPUP_CHECK_FRAMES);
+        AnswerPopups();
+    }
+    r.fightSeconds = Time::time - start;
+    r.win = game->resultType == ResultGameType::Win;
+    const double resultStart = Time::realtimeSinceStartup;
+    while (game->gameState != GameState::Lobby) {
+        if (Time::realtimeSinceStartup - resultStart > STUCK_RESULT_SECONDS) {
+            problem = "the result screen never led back to the lobby";
+            return std::nullopt;
+        }
+        AnswerPopups();
+        if (!PressIfReady("NextButton") && !PressIfReady("ReplayButton")) PressIfReady("NoThanksButton");
+        runFrames_(POPUP_CHECK_FRAMES);
+    }
+    AnswerPopups();
+    r.goldAfter = game->moneyCount;
+    return r;
+}
+
+}  // namespace vx
