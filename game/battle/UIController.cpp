@@ -10,6 +10,7 @@
 #include "game/battle/LevelController.h"
 #include "game/board/MergeGrid.h"
 #include "game/progression/BonusEntityPanel.h"
+#include "game/progression/CardInfoPanel.h"
 #include "game/progression/CollectionPanel.h"
 #include "game/progression/ResultPanel.h"
 #include "game/session/SaveLoadManager.h"
@@ -84,7 +85,13 @@ bool UIController::HaveOverlayPanel() const {
     if (MediationAds::FullScreenAdShowing()) return true;
     if (gameModesPanel && gameModesPanel->activeInHierarchy()) return true;
     if (settingsPanel && settingsPanel->activeInHierarchy()) return true;
-    return collectionPanel && collectionPanel->panel && collectionPanel->panel->activeInHierarchy();
+    if (collectionPanel && collectionPanel->panel && collectionPanel->panel->activeInHierarchy()) return true;
+    // The enlarged card and the bonus offer are answered first: a merge made beneath them would
+    // replace the card on screen and lose the offer its closing brings.
+    if (collectionPanel && collectionPanel->cardInfoPanel &&
+        collectionPanel->cardInfoPanel->gameObject->activeInHierarchy())
+        return true;
+    return bonusEntityPanel && bonusEntityPanel->gameObject->activeInHierarchy();
 }
 
 }  // namespace vx

@@ -59,8 +59,8 @@ public:
     void ResultGame(ResultGameType type);
     /// Offers a bonus unit when the board has an empty cell; otherwise nothing.
     void ShowBonusEntity(EntityType type, int level);
-    /// True while the game-modes, settings or collection panel or a full-screen ad is open (the
-    /// board ignores touches).
+    /// True while the game-modes, settings or collection panel, the enlarged card, the bonus
+    /// offer or a full-screen ad is open (the board ignores touches).
     bool HaveOverlayPanel() const;
     void OnDataLoaded(SaveData data);
 };

@@ -127,6 +127,9 @@ TEST(CardsAndBonusFlowTest, TheFirstMergeToALevelOpensItsNewCardOnceAndLevelThre
 
     ASSERT_EQ(game.Command("drag 3 0"), "ok");
     EXPECT_EQ(game.State()["cards"]["view"], json::parse(R"({"type":"Fighter","level":3,"isNew":true})"));
+    // The board waits under the card: a drag there moves nothing.
+    ASSERT_EQ(game.Command("drag 1 5"), "ok");
+    EXPECT_EQ(game.State()["board"][1], json::parse(R"({"cell":1,"type":"Archer","level":1})"));
     ASSERT_EQ(game.Command("press CardInfoButton"), "ok");
     s = game.State();
     EXPECT_EQ(s["bonus"]["offer"], json::parse(R"({"type":"Fighter","level":2})"));

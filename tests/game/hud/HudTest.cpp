@@ -190,7 +190,8 @@ TEST_F(HudTest, OverlaysStayClosedWhileTheBoardIsBusy) {
 
 TEST_F(HudTest, OverlayPanelCases) {
     EXPECT_FALSE(ui->HaveOverlayPanel());
-    for (GameObject* panel : {ui->gameModesPanel, ui->settingsPanel, ui->collectionPanel->panel}) {
+    for (GameObject* panel : {ui->gameModesPanel, ui->settingsPanel, ui->collectionPanel->panel,
+                              ui->bonusEntityPanel->gameObject}) {
         panel->SetActive(true);
         EXPECT_TRUE(ui->HaveOverlayPanel()) << panel->name;
         panel->SetActive(false);
