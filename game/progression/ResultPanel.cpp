@@ -120,7 +120,11 @@ void ResultPanel::ShowFromOverlay() {
 void ResultPanel::Update() {
     const bool adReady = RewardedAdReady();
     if (claimBtn) claimBtn->sprite = claimButtonSprites[adReady ? 0 : 1];
-    if (claimBtnAnim) claimBtnAnim->SetTrigger(adReady ? "Active" : "Unactive");
+    if (claimBtnAnim) {
+        // The other look's trigger is dropped, so a stale one cannot flip the button back.
+        claimBtnAnim->ResetTrigger(adReady ? "Unactive" : "Active");
+        claimBtnAnim->SetTrigger(adReady ? "Active" : "Unactive");
+    }
 
     if (isCollected) return;
     if (stopper) {

@@ -241,6 +241,17 @@ Hud BuildHud(Scene& scene) {
                                     [result] { result->Claim(); });
     result->claimBtn = claim->gameObject->GetComponent<Image>();
     result->claimButtonSprites = {"button", "button-dim"};
+    // The claim's two looks as animator states, so its state follows the ad check like its sprite.
+    static const std::shared_ptr<const AnimatorController> claimLooks = [] {
+        auto controller = std::make_shared<AnimatorController>();
+        controller->AddState("Unactive", AnimationClip{"Unactive", 1, true, {}});
+        controller->AddState("Active", AnimationClip{"Active", 1, true, {}});
+        controller->AddTriggerTransition(AnimatorController::ANY_STATE_NAME, "Active", "Active");
+        controller->AddTriggerTransition(AnimatorController::ANY_STATE_NAME, "Unactive", "Unactive");
+        return controller;
+    }();
+    result->claimBtnAnim = claim->gameObject->AddComponent<Animator>();
+    result->claimBtnAnim->controller = claimLooks;
     result->claimBtnText = kit::Text(scene, claim->transform, "Label", {600, 710}, {300, 110}, "0", 60);
     kit::Panel(scene, claim->transform, "Coin", {420, 710}, {60, 60}, GOLD, "coin");
     result->noThanksBtn = kit::MakeButton(scene, rt, "NoThanksButton", {540, 560}, {340, 90}, "NO THANKS",

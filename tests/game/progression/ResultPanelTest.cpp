@@ -45,6 +45,8 @@ protected:
             panel->replayBtn = child("ReplayButton");
             panel->claimBtn = child("ClaimButton")->AddComponent<Image>();
             panel->claimButtonSprites = {"claim-on", "claim-off"};
+            claimLook = panel->claimBtn->gameObject->AddComponent<Animator>();
+            panel->claimBtnAnim = claimLook;
             panel->resultCoinsTr = child("ResultCoins")->transform;
             panel->resultCoinsTr->SetPosition({540, 900, 0});
             obj->SetActive(false);
@@ -82,6 +84,7 @@ protected:
 
     ObjectPooling* pool = nullptr;
     ResultPanel* panel = nullptr;
+    Animator* claimLook = nullptr;  // no states: its triggers stay as the panel sets them
     SettingsPanel* settings = nullptr;
 };
 
@@ -118,6 +121,7 @@ TEST_F(ResultPanelTest, PointerSpinsAndTheAmountsFollowTheSectorUnderIt) {
     EXPECT_EQ(panel->claimBtnText->text, "200");
     // No video can be shown on this machine: the claim takes its inactive look every frame.
     EXPECT_EQ(panel->claimBtn->sprite, "claim-off");
+    EXPECT_TRUE(claimLook->IsTriggerSet("Unactive"));
 
     panel->spinSpeed = 1;  // 900 degrees a second: 15 a frame
     const float before = panel->stopper->eulerAngles().z;
@@ -254,6 +258,8 @@ TEST_F(ResultPanelTest, ClaimPlaysAVideoThatPaysOnlyWhenWatched) {
     ui->ResultGame(ResultGameType::Win);
     engine.RunFrame(1.0 / 60);
     EXPECT_EQ(panel->claimBtn->sprite, "claim-on");
+    EXPECT_TRUE(claimLook->IsTriggerSet("Active"));
+    EXPECT_FALSE(claimLook->IsTriggerSet("Unactive"));
 
     panel->Claim();
     EXPECT_EQ(sdk.rewardedShows, 1);
