@@ -43,9 +43,13 @@ Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
 Painter::~Painter() = default;
 
 void Painter::Flush(const std::vector<SDL_Vertex>& vertices, bool translucent) {
-    if (vertices.empty()) return;
+    Flush(vertices.data(), vertices.size(), translucent);
+}
+
+void Painter::Flush(const SDL_Vertex* vertices, size_t count, bool translucent) {
+    if (count == 0) return;
     SDL_SetRenderDrawBlendMode(renderer_, translucent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+    SDL_RenderGeometry(renderer_, nullptr, vertices, static_cast<int>(count), nullptr, 0);
 }
 
 void Painter::FillRect(float x, float y, float w, float h, Color color) {

@@ -34,6 +34,7 @@ public:
 
     /// Draws the collected vertices (triangles, three per face) with one call.
     void Flush(const std::vector<SDL_Vertex>& vertices, bool translucent);
+    void Flush(const SDL_Vertex* vertices, size_t count, bool translucent);
 
 private:
     void Fan(float cx, float cy, const std::vector<Vector2>& rim, Color color);

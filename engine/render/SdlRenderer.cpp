@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/input/Camera.h"
+#include "engine/render/BackdropCache.h"
 #include "engine/render/CardArt.h"
 #include "engine/render/DrawPreparation.h"
 #include "engine/render/IconArt.h"
@@ -100,7 +101,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
       painter_(std::make_unique<Painter>(renderer)),
       text_(std::make_unique<TextCache>(renderer)),
       pictures_(std::make_unique<PictureTextures>()),
-      world_(std::make_unique<WorldPass>()) {
+      world_(std::make_unique<WorldPass>()),
+      backdrop_(std::make_unique<BackdropCache>(renderer)) {
     shapes_.reserve(1024);
     effects_.reserve(128);
     canvases_.reserve(16);
@@ -142,6 +144,7 @@ SdlRenderer::~SdlRenderer() {
     pictures_.reset();
     text_.reset();
     painter_.reset();
+    backdrop_.reset();
     SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
@@ -211,6 +214,20 @@ void SdlRenderer::ResetClip() {
     SetClip(box_.x, box_.y, box_.width, box_.height);
 }
 
+void SdlRenderer::ClearFrame(Color background) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Byte(background.r), Byte(background.g), Byte(background.b), 255);
+    SDL_RenderClear(renderer_);
+    const Color black{0, 0, 0, 1};
+    const float right = box_.x + box_.width, bottom = box_.y + box_.height;
+    painter_->FillRect(0, 0, box_.x, static_cast<float>(height()), black);
+    painter_->FillRect(right, 0, static_cast<float>(width()) - right, static_cast<float>(height()), black);
+    painter_->FillRect(0, 0, static_cast<float>(width()), box_.y, black);
+    painter_->FillRect(0, bottom, static_cast<float>(width()), static_cast<float>(height()) - bottom, black);
+    ResetClip();
+}
+
 void SdlRenderer::Render() {
     DrawPreparation::RunAll();
     stats_ = {};
@@ -231,26 +248,35 @@ void SdlRenderer::Render() {
     // The picture starts as the camera's background (black without a camera), the bars black.
     const Camera* cam = Camera::main();
     const Color bg = cam ? cam->backgroundColor : Color{0, 0, 0, 1};
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-    SDL_RenderClear(renderer_);
-    const Color black{0, 0, 0, 1};
-    const float right = box_.x + box_.width, bottom = box_.y + box_.height;
-    painter_->FillRect(0, 0, box_.x, static_cast<float>(height()), black);
-    painter_->FillRect(right, 0, static_cast<float>(width()) - right, static_cast<float>(height()), black);
-    painter_->FillRect(0, 0, static_cast<float>(width()), box_.y, black);
-    painter_->FillRect(0, bottom, static_cast<float>(width()), static_cast<float>(height()) - bottom, black);
-    ResetClip();
-
-    // The world, through the main camera.
     if (cam) {
+        // The world, through the main camera. Its backdrop rarely changes between frames: the
+        // picture up to it is copied from the last frame that drew it whenever it is the same.
         WorldPass::View view{cam, box_, worldOffset_ * box_.scale};
-        world_->Draw(renderer_, *painter_, *text_, view, shapes_, effects_);
+        world_->Prepare(view, shapes_);
+        const BackdropCache::Key key{static_cast<uint32_t>(Byte(bg.r)) << 24 |
+                                         static_cast<uint32_t>(Byte(bg.g)) << 16 |
+                                         static_cast<uint32_t>(Byte(bg.b)) << 8,
+                                     box_, width(), height()};
+        if (backdrop_->Matches(world_->backdrop(), key)) {
+            backdrop_->Copy();
+        } else if (backdrop_->Begin(key)) {
+            ClearFrame(bg);
+            world_->DrawBackdrop(*painter_);
+            backdrop_->End(world_->backdrop(), key);
+            backdrop_->Copy();
+        } else {
+            ClearFrame(bg);
+            world_->DrawBackdrop(*painter_);
+        }
+        ResetClip();
+        world_->DrawStanding(renderer_, *painter_, *text_, effects_);
         stats_.shapes = static_cast<int>(shapes_.size());
         stats_.faces = world_->faceCount();
         stats_.effects = static_cast<int>(effects_.size());
+    } else {
+        ClearFrame(bg);
     }
+    ResetClip();
 
     // The UI, canvas by canvas from the lowest sorting order up (ties keep scene order).
     std::stable_sort(canvases_.begin(), canvases_.end(),

@@ -26,6 +26,7 @@ class Scene;
 class TextCache;
 class VideoPlayer;
 class WorldPass;
+class BackdropCache;
 
 /// The SDL renderer of the game, drawing into a window or into an offscreen surface.
 ///
@@ -86,6 +87,8 @@ private:
     void ToSurfaceRect(float x, float y, float w, float h, float& sx, float& sy, float& sw, float& sh) const;
     void SetClip(float x, float y, float w, float h);
     void ResetClip();
+    /// The camera's background over the picture, black bars around it; clip set to the picture.
+    void ClearFrame(Color background);
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;  // the offscreen target; null for a window
@@ -94,6 +97,7 @@ private:
     struct PictureTextures;
     std::unique_ptr<PictureTextures> pictures_;
     std::unique_ptr<WorldPass> world_;
+    std::unique_ptr<BackdropCache> backdrop_;
     Letterbox box_;
     Vector2 worldOffset_;
     Stats stats_;

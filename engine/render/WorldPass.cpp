@@ -96,10 +96,19 @@ float WorldPass::PixelsPerUnit(float z) const {
 void WorldPass::Draw(SDL_Renderer* renderer, Painter& painter, TextCache& text, const View& view,
                      const std::vector<const MeshShape*>& shapes,
                      const std::vector<const ParticleSystem*>& effects) {
+    Prepare(view, shapes);
+    DrawBackdrop(painter);
+    DrawStanding(renderer, painter, text, effects);
+}
+
+void WorldPass::Prepare(const View& view, const std::vector<const MeshShape*>& shapes) {
     view_ = view;
     vertices_.clear();
     faces_.clear();
     badges_.clear();
+    backdrop_.vertices.clear();
+    backdrop_.runs.clear();
+    standingFrom_ = 0;
     if (!view.camera) return;
     const Camera& cam = *view.camera;
     cameraPosition_ = cam.transform->position();
@@ -117,10 +126,34 @@ void WorldPass::Draw(SDL_Renderer* renderer, Painter& painter, TextCache& text, 
         if (a.group != b.group) return a.group < b.group;
         return a.depth > b.depth;
     });
+    while (standingFrom_ < faces_.size() && faces_[standingFrom_].group < 0) ++standingFrom_;
+    // The backdrop in drawing order: runs of opaque or translucent faces, one call each.
+    for (size_t i = 0; i < standingFrom_; ++i) {
+        const Face& f = faces_[i];
+        if (backdrop_.runs.empty() || backdrop_.runs.back().second != f.translucent)
+            backdrop_.runs.push_back({0, f.translucent});
+        backdrop_.runs.back().first += f.count;
+        backdrop_.vertices.insert(backdrop_.vertices.end(), vertices_.begin() + f.first,
+                                  vertices_.begin() + f.first + f.count);
+    }
+}
+
+void WorldPass::DrawBackdrop(Painter& painter) const {
+    size_t at = 0;
+    for (const auto& [count, translucent] : backdrop_.runs) {
+        painter.Flush(backdrop_.vertices.data() + at, count, translucent);
+        at += count;
+    }
+}
+
+void WorldPass::DrawStanding(SDL_Renderer* renderer, Painter& painter, TextCache& text,
+                             const std::vector<const ParticleSystem*>& effects) {
+    if (!view_.camera) return;
     // Runs of opaque or translucent faces go out as one call each.
     sorted_.clear();
     bool runTranslucent = false;
-    for (const Face& f : faces_) {
+    for (size_t i = standingFrom_; i < faces_.size(); ++i) {
+        const Face& f = faces_[i];
         if (f.translucent != runTranslucent && !sorted_.empty()) {
             painter.Flush(sorted_, runTranslucent);
             sorted_.clear();

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -34,6 +35,25 @@ public:
 
     void Draw(SDL_Renderer* renderer, Painter& painter, TextCache& text, const View& view,
               const std::vector<const MeshShape*>& shapes, const std::vector<const ParticleSystem*>& effects);
+
+    // The same in steps, so that the renderer can keep the backdrop's pixels between frames:
+    // Prepare, then DrawBackdrop (or a copy of what it drew before, when backdrop() is the
+    // same), then DrawStanding.
+
+    /// Transforms and sorts the faces of `shapes` for `view`.
+    void Prepare(const View& view, const std::vector<const MeshShape*>& shapes);
+    /// The faces of the negative draw groups (floors, walls, the board), which are drawn before
+    /// everything standing on them: their vertices in drawing order, and for each run of faces
+    /// drawn in one call its vertex count and whether it blends. Equal backdrops draw equal pixels.
+    struct Backdrop {
+        std::vector<SDL_Vertex> vertices;
+        std::vector<std::pair<uint32_t, bool>> runs;
+    };
+    const Backdrop& backdrop() const { return backdrop_; }
+    void DrawBackdrop(Painter& painter) const;
+    /// Everything else: the faces of draw group 0 and up, the effects and the badges.
+    void DrawStanding(SDL_Renderer* renderer, Painter& painter, TextCache& text,
+                      const std::vector<const ParticleSystem*>& effects);
 
     /// Faces drawn in the last Draw.
     int faceCount() const { return static_cast<int>(faces_.size()); }
@@ -76,6 +96,8 @@ private:
     std::vector<SDL_Vertex> sorted_;
     std::vector<Face> faces_;
     std::vector<Badge> badges_;
+    Backdrop backdrop_;
+    size_t standingFrom_ = 0;  // first face of draw group 0 or up
 };
 
 }  // namespace vx

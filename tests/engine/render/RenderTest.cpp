@@ -108,6 +108,46 @@ TEST_F(RenderTest, NearBoxHidesFarBoxWhateverTheSceneOrder) {
     EXPECT_EQ(renderer->lastFrame().shapes, 2);
 }
 
+// The backdrop (negative draw groups) is copied from the last frame while it is unchanged: the
+// copy must be what drawing gives, and any change to it (a colour, a shake) must show at once.
+TEST_F(RenderTest, KeptBackdropIsWhatDrawingGivesAndFollowsEveryChange) {
+    MeshShape* floor = nullptr;
+    MeshShape* unit = nullptr;
+    build = [&](Scene& s) {
+        floor = Box(s, {0, -2, 10}, {40, 0.2f, 40}, {0, 1, 0, 1});
+        floor->drawGroup = -4;
+        unit = Box(s, {0, 0, 6}, {1, 1, 1}, {1, 0, 0, 1});
+    };
+    Load();
+    const Vector2 onFloor{540 + 300, 300}, onUnit{540, 960};
+    ASSERT_TRUE(Greenish(At(onFloor)));
+    Vector2 shake;
+    auto fresh = [&](Vector2 at) {
+        auto other = SdlRenderer::CreateOffscreen(W, H);
+        other->SetWorldOffset(shake);
+        other->Render();
+        Vector2 p = other->letterbox().ToSurface(at);
+        return other->ReadPixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    auto same = [](SdlRenderer::Rgba a, SdlRenderer::Rgba b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    };
+    for (int frame = 0; frame < 3; ++frame) {
+        unit->transform->localPosition.x = 0.2f * static_cast<float>(frame);  // standing things move
+        renderer->Render();
+        EXPECT_TRUE(same(At(onFloor), fresh(onFloor))) << frame;
+        EXPECT_TRUE(same(At(onUnit), fresh(onUnit))) << frame;
+    }
+    floor->color = {0, 0, 1, 1};
+    renderer->Render();
+    EXPECT_GT(At(onFloor).b, 110) << "a new colour is drawn, not the kept picture";
+    shake = {0, 300};
+    renderer->SetWorldOffset(shake);
+    renderer->Render();
+    for (Vector2 at : {onFloor, onUnit, Vector2{540, 1700}, Vector2{540 - 300, 200}})
+        EXPECT_TRUE(same(At(at), fresh(at))) << "shaken, at " << at.x << "," << at.y;
+}
+
 TEST_F(RenderTest, FloorReachingBehindTheCameraIsStillDrawn) {
     // A long slab below the camera, most of it behind: its faces cross the near plane and must be
     // cut there, not dropped.
