@@ -7,6 +7,7 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "game/ads/MediationAds.h"
+#include "game/battle/LevelController.h"
 #include "game/core/GameEnvironment.h"
 #include "game/core/SaveFile.h"
 #include "game/session/SaveLoadManager.h"
@@ -292,6 +293,35 @@ TEST_F(SkillsControllerTest, FlyingIconRisesAboveTheCardAndShrinksIntoTheIconRow
     Run(0.5);
     EXPECT_TRUE(skills->skillIcons[0]->gameObject->activeSelf());
     EXPECT_EQ(skills->skillIcons[0]->sprite, Card(0)->iconImg->sprite);
+}
+
+TEST_F(SkillsFixture, AChapterChangeDropsEverySkillAndOffersThreeForVideos) {
+    BattleSceneConfig config;
+    config.chapterLevels = {1, 2};  // the first level is the chapter's last
+    config.baseLevelHealth = 10;    // no enemies: the fight is won at once
+    Build(config);
+    AddPlayerUnit(EntityType::Fighter, 1, 0);
+    Own({Active(SkillType::Active_Invulnerability), Passive(SkillType::Passive_GoldIncome, 2)});
+    game->StartFight();
+    skills->GetActiveSkill(SkillType::Active_Invulnerability)->Use();  // no enemy: nothing happens
+    ASSERT_TRUE(RunUntil([&] { return game->gameState == GameState::Result; }, 2));
+    Run(3);
+    LeaveResult();
+    ASSERT_TRUE(RunUntil([&] { return Time::timeScale == 0.0f; }, 15));
+
+    EXPECT_EQ(level->currentChapter, 1);
+    EXPECT_TRUE(skills->currentActiveSkills.empty());
+    EXPECT_TRUE(skills->currentPassiveSkills.empty());
+    EXPECT_FALSE(skills->allSkillButtons[0]->gameObject->activeSelf()) << "the skill bar is empty";
+    EXPECT_EQ(skills->effects.RunningCount(), 0);
+    EXPECT_EQ(playerLevel->currentLevel, 1);
+    EXPECT_TRUE(skills->PickerOpen());
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(Shown(Card(i)));
+        EXPECT_TRUE(Card(i)->adButton->activeSelf());
+    }
+    EXPECT_TRUE(skills->noThanksButton->activeSelf());
+    EXPECT_FALSE(skills->newLevelTitle->activeSelf());
 }
 
 }  // namespace
