@@ -177,6 +177,11 @@ void SkillsController::SelectSkills(bool isReward) {
         Show(lastCollectedSkill->gameObject, true);
         lastCollectedSkill = nullptr;
     }
+    // A slide still closing the row of a declined ad offer would pull the new cards together.
+    if (adSkillsRoutine_) {
+        StopCoroutine(adSkillsRoutine_);
+        adSkillsRoutine_ = {};
+    }
     SetRowLayout(0, ROW_SPACING, 0);
     const std::vector<Skill*> offer = GetNewSkills(3);
     if (offer.empty()) {

@@ -141,6 +141,16 @@ TEST_F(SkillsControllerTest, TakingACardGrantsSavesAndReopensAsTheAdOffer) {
     EXPECT_EQ(Time::timeScale, 1.0f);
 }
 
+TEST_F(SkillsControllerTest, ANewChoiceRightAfterADeclinedAdOfferKeepsItsRowApart) {
+    LevelUp();
+    ASSERT_TRUE(Click(Card(0)));
+    skills->NoThanks();  // declined while the row is still sliding together
+    LevelUp();
+    Run(1);
+    EXPECT_FLOAT_EQ(skills->horizontalLayoutGroup->spacing, 15);
+    EXPECT_FLOAT_EQ(skills->horizontalLayoutGroup->paddingLeft, 0);
+}
+
 TEST_F(SkillsControllerTest, TwoPendingLevelsOpenTheNextChoiceBeforeTheAdOffer) {
     LevelUp();
     playerLevel->recievedNewLevels = 2;  // a second level-up arrived while the first was open
