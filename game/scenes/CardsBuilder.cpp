@@ -97,10 +97,13 @@ BonusEntityRewardButton* SideButton(Scene& scene, Transform* parent, const char*
                                     Vector2 at) {
     Button* button = kit::MakeButton(scene, parent, name, at, {170, 220}, "", {0.95f, 0.66f, 0.18f, 1});
     Transform* tr = button->transform;
+    // The animator comes first: shown again, it restarts in its default state before the button
+    // sets the trigger that slides it in.
+    auto* anim = button->gameObject->AddComponent<Animator>();
+    anim->controller = UiAttentionController();
     auto* side = button->gameObject->AddComponent<BonusEntityRewardButton>();
     side->type = type;
-    side->anim = button->gameObject->AddComponent<Animator>();
-    side->anim->controller = UiAttentionController();
+    side->anim = anim;
     button->gameObject->AddComponent<UiStateMotion>()->animator = side->anim;
     kit::Text(scene, tr, "Free", {at.x, at.y + 85}, {160, 44}, "FREE", 36)->bold = true;
     side->img = kit::Panel(scene, tr, "Picture", {at.x, at.y + 5}, {130, 130}, Color::White(),

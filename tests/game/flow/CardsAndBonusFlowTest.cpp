@@ -17,6 +17,8 @@
 #include "game/core/ObjectPooling.h"
 #include "game/core/SaveFile.h"
 #include "game/progression/BonusEntityPanel.h"
+#include "game/progression/BonusEntityReward.h"
+#include "game/progression/BonusEntityRewardButton.h"
 #include "game/progression/CardInfoPanel.h"
 #include "game/progression/CollectionCard.h"
 #include "game/progression/CollectionPanel.h"
@@ -203,6 +205,12 @@ TEST(CardsAndBonusFlowTest, ADeclinedOfferWaitsInItsSideButtonAcrossARestartUnti
         EXPECT_EQ(s["board"].size(), units + 1);
         EXPECT_EQ(s["bonus"]["side"]["Fighter"], nullptr);
         EXPECT_EQ(game.Command("pref-get RewardEntity_Fighter"), "null");
+
+        // Shown again later, the button slides in from its side once more.
+        BonusEntityReward* reward = BonusEntityReward::Instante;
+        reward->ShowRewardEntity(EntityType::Fighter, 3);
+        game.Frames(2);
+        EXPECT_EQ(reward->fighterButton->anim->CurrentStateName(), "Left");
     }
     std::filesystem::remove_all(again.dataDir);
 }
