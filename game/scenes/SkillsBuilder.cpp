@@ -31,7 +31,8 @@ constexpr Color AD_GREEN{0.22f, 0.70f, 0.32f, 1};
 constexpr Color TITLE_GOLD{1.0f, 0.80f, 0.20f, 1};
 constexpr Color BUTTON_GREY{0.35f, 0.37f, 0.42f, 1};
 constexpr Color SLOT_DARK{0.08f, 0.09f, 0.14f, 0.9f};
-constexpr int MAX_PIPS = 5;  // more levels than any skill sheet holds
+constexpr Color EMPTY_SLOT{0.08f, 0.09f, 0.14f, 0.45f};  // a place in the owned-skill row
+constexpr int MAX_PIPS = 5;                              // more levels than any skill sheet holds
 constexpr int CARD_COUNT = 3;
 constexpr int BAR_BUTTONS = 3;
 constexpr int ICON_SLOTS = 6;
@@ -150,9 +151,8 @@ SkillHud BuildSkillHud(Scene& scene, Hud& hud) {
     parts.iconRow = static_cast<RectTransform*>(row->transform);
     for (int i = 0; i < ICON_SLOTS; ++i) {
         const float x = 60 + static_cast<float>(i) * 76;
-        kit::Panel(scene, row->transform, fmt::format("IconBack{}", i), {x, 1650}, {64, 64}, SLOT_DARK,
-                   "circle")
-            ->gameObject->SetActive(true);
+        kit::Panel(scene, row->transform, fmt::format("IconBack{}", i), {x, 1650}, {64, 64}, EMPTY_SLOT,
+                   "circle");
         Image* icon =
             kit::Panel(scene, row->transform, fmt::format("Icon{}", i), {x, 1650}, {52, 52}, Color::White());
         icon->gameObject->SetActive(false);
