@@ -1,5 +1,6 @@
 #include "game/session/SaveLoadManager.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -125,6 +126,8 @@ const std::filesystem::path& SavePath() {
 
 // Failed writes of the save writer already logged.
 BackgroundFileWriter::Outcome g_reported;
+// A failure is logged once until a save gets through again: a full disk fails every kill's save.
+bool g_failureShown = false;
 
 }  // namespace
 
@@ -141,11 +144,14 @@ void SaveLoadManager::SaveData() {
 
 void SaveLoadManager::ReportWrites() {
     const BackgroundFileWriter::Outcome now = SaveFile::BackgroundOutcome();
-    if (now.failed > g_reported.failed) {
-        Log::Error("Game data not saved: cannot write " + SavePath().string() + ": " +
-                   std::strerror(now.lastError));
+    if (now.written > g_reported.written) g_failureShown = false;
+    if (now.failed > g_reported.failed && !g_failureShown) {
+        const std::string why = now.lastError == ENOSPC ? "the disk is full" : std::strerror(now.lastError);
+        Log::Error("Game data not saved: cannot write " + SavePath().string() + ": " + why +
+                   " (further failures are not logged until a save succeeds)");
+        g_failureShown = true;
     }
-    g_reported.failed = now.failed;
+    g_reported = now;
 }
 
 void SaveLoadManager::FlushSaves() {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Image.h"
@@ -238,6 +239,37 @@ TEST(StartupTest, ASaveThatCannotBeReadIsNeverOverwrittenAndThePlayerIsTold) {
     EXPECT_FALSE(std::filesystem::exists(dir / "SaveData.dat.tmp"));
     EXPECT_FALSE(std::filesystem::exists(dir / "SaveData.dat.corrupt"));
     std::filesystem::remove_all(dir);
+}
+
+TEST(StartupTest, ASaveThatKeepsFailingIsLoggedOnceUntilOneSucceeds) {
+    GameHarness game;
+    ASSERT_TRUE(game.WaitForGameScene());
+    ASSERT_EQ(game.Command("pref-set first_tutorial int 1"), "ok");
+    SaveLoadManager::SaveData();
+    SaveLoadManager::FlushSaves();
+    // The temporary copy cannot be made where a folder of its name stands: every save fails.
+    const std::filesystem::path blocker = game.dataDir() / "SaveData.dat.tmp";
+    std::filesystem::create_directory(blocker);
+    auto notSaved = [] {
+        int n = 0;
+        for (const std::string& m : Log::Messages()) n += m.rfind("Game data not saved", 0) == 0;
+        return n;
+    };
+    const int before = notSaved();
+    for (int i = 0; i < 5; ++i) {
+        SaveLoadManager::SaveData();
+        SaveLoadManager::FlushSaves();
+        game.Frames(1);
+    }
+    EXPECT_EQ(notSaved() - before, 1) << "one line for five failed saves";
+    std::filesystem::remove(blocker);
+    SaveLoadManager::SaveData();
+    SaveLoadManager::FlushSaves();
+    std::filesystem::create_directory(blocker);
+    SaveLoadManager::SaveData();
+    SaveLoadManager::FlushSaves();
+    EXPECT_EQ(notSaved() - before, 2) << "a new failure after a success is told again";
+    std::filesystem::remove(blocker);
 }
 
 TEST(StartupTest, GameSceneWithoutLoaderBroadcastsNothing) {
