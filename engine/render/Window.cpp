@@ -71,6 +71,12 @@ bool GameWindow::Open(int width, int height, const std::string& title) {
         return false;
     }
     startedVideo_ = true;
+    // The software renderer draws into the window's own pixels; left to itself SDL would show
+    // them through a GL texture, which on a machine without a GPU means a software GL: about
+    // 2 ms a frame, 90 ms at start and 90 MB. A setting made in the environment still wins.
+    if (const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        driver && SDL_strcasecmp(driver, "software") == 0)
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                std::max(width, 90), std::max(height, 160), SDL_WINDOW_RESIZABLE);
     if (!window_) {
