@@ -362,6 +362,8 @@ void SkillsController::ResetCooldown() {
         }
     }
     StopEverything();
+    // A fight started while a taken skill's icon was still flying: the row shows it all the same.
+    UpdateSkillIcons();
 }
 
 void SkillsController::UpdateSkillIcons() {

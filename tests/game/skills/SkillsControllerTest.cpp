@@ -303,6 +303,13 @@ TEST_F(SkillsControllerTest, FlyingIconRisesAboveTheCardAndShrinksIntoTheIconRow
     Run(0.5);
     EXPECT_TRUE(skills->skillIcons[0]->gameObject->activeSelf());
     EXPECT_EQ(skills->skillIcons[0]->sprite, Card(0)->iconImg->sprite);
+
+    // A fight that starts while the icon is still on its way leaves no gap in the row.
+    skills->NoThanks();
+    LevelUp();
+    ASSERT_TRUE(Click(Card(1)));
+    skills->ResetCooldown();
+    EXPECT_TRUE(skills->skillIcons[1]->gameObject->activeSelf());
 }
 
 TEST_F(SkillsFixture, AChapterChangeDropsEverySkillAndOffersThreeForVideos) {
