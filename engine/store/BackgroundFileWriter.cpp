@@ -47,6 +47,10 @@ void BackgroundFileWriter::Run() {
         if (!hasQueued_) return;  // stopping, and everything is written
         // Take the newest version; anything handed over meanwhile replaces the queued one.
         writing_.swap(queued_);
+        // The buffer handed back to the frame side grows here, on this thread, to the size of
+        // the newest version: the next Submit then copies into room it already has and the
+        // frame never allocates, however the two threads happened to take turns so far.
+        if (queued_.capacity() < writing_.size()) queued_.reserve(writing_.capacity());
         hasQueued_ = false;
         busy_ = true;
         lock.unlock();

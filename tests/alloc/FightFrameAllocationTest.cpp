@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/store/BackgroundFileWriter.h"
 #include "fixtures/FullBoardFight.h"
+#include "fixtures/TestDataDir.h"
 #include "game/battle/GameController.h"
 #include "game/board/Entity.h"
 #include "game/progression/PlayerLevelController.h"
@@ -216,6 +218,27 @@ TEST(SkillFrameAllocationTest, StrikesSlowsAndTheMeteorAllocateNothing) {
 
 TEST(SkillFrameAllocationTest, HealsShieldsAndRocketsAllocateNothing) {
     UseSkillsInAWarmFight({SkillType::Active_Heal, SkillType::Active_Invulnerability, SkillType::Active_RPG});
+}
+
+// The save writer hands its buffers back and forth with its thread. Which buffer the frame side
+// gets next depends on how the two threads took turns, so a warm-up cannot be relied on to have
+// grown both: once one version has been written, the next of the same size must copy into room
+// that is already there, whichever buffer it lands in.
+TEST(SaveWriterAllocationTest, AVersionOfTheSameSizeAfterAWriteAllocatesNothing) {
+    const auto dir = MakeTestDataDir("save-writer-alloc");
+    const auto file = dir / "file.dat";
+    const std::string version(4096, 'a');
+    BackgroundFileWriter writer;
+    writer.Submit(file, version);
+    writer.Flush();
+    const long long before = g_counted.load();
+    t_counting = true;
+    writer.Submit(file, version);
+    t_counting = false;
+    writer.Flush();
+    EXPECT_EQ(g_counted.load(), before) << Traces();
+    EXPECT_EQ(writer.outcome().written, 2u);
+    RemoveTestDataDir(dir);
 }
 
 }  // namespace
