@@ -62,6 +62,9 @@ void Entity::Awake() {
 void Entity::OnEnable() {
     targetEnemy = nullptr;
     isDeath = false;
+    // A body back from the pool must not walk on toward where its last fight sent it: an enemy
+    // killed in one room would leave its new slot and wander over to the board in the lobby.
+    if (agent) agent->ResetPath();
     if (armature) armature->localScale = Vector3::One();
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/input/Camera.h"
@@ -12,6 +13,7 @@
 #include "game/battle/LevelController.h"
 #include "game/battle/UIController.h"
 #include "game/board/Entity.h"
+#include "game/board/MergeEnemySlot.h"
 #include "game/board/MergeGrid.h"
 #include "game/core/SaveFile.h"
 #include "game/progression/PlayerLevelController.h"
@@ -104,6 +106,16 @@ TEST(GameFlowTest, FirstLevelBuyMergeWinCollectAndGoOn) {
     for (MergeSlot* slot : grid->_allGridSlots) {
         if (!slot->entity) continue;
         EXPECT_LT(Vector3::Distance(slot->entity->transform->position(), slot->transform->position()), 0.3f);
+    }
+    // The new room's enemies wait on their slots, the body of the first fight's fallen enemy too
+    // when the pool hands it out again.
+    game.Command("wait 3");
+    for (Entity* enemy : gc->enemyArmy) {
+        float nearest = 1e9f;
+        for (MergeEnemySlot* slot : LevelController::Instante->enemySlots)
+            nearest = std::min(nearest,
+                               Vector3::Distance(enemy->transform->position(), slot->transform->position()));
+        EXPECT_LT(nearest, 0.3f) << "an enemy left its slot in the lobby";
     }
     SaveData saved;
     ASSERT_EQ(SaveFile::Read(game.dataDir() / "SaveData.dat", saved), SaveFile::ReadStatus::Ok);
