@@ -28,12 +28,6 @@ std::vector<std::string> SplitReferrer(const std::string& text) {
     return pieces;
 }
 
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
 // An offline device retries every six frames for as long as the game runs: the first failures
 // are logged in full, later ones only now and then with their count.
 constexpr int LOGGED_FAILURES = 3;
@@ -102,15 +96,15 @@ Routine GetUtmParameter::Upload() {
         StartCoroutine(Upload());
         co_return;
     }
-    const std::string answer = ReplaceAll(UrlUnescape(request->text()), "&quot;", "\"");
+    const std::string answer = DecodeAttributionText(request->text());
     request.reset();
     Log::Info(answer);
-    std::optional<nlohmann::json> json = ParseJson(answer);
-    if (!json || !json->is_object()) {
+    const std::optional<Response> parsed = ParseAttributionAnswer(answer);
+    if (!parsed) {
         Log::Warning("Attribution answer is not a JSON object; the report is made again at the next start");
         co_return;
     }
-    const Response response{JsonField(*json, "message", ""), JsonField(*json, "status", 0)};
+    const Response& response = *parsed;
     if (response.status == 200) {
         PreferenceStore::Instance().SetInt("FirstCallUTM", 1);
         Log::Info("UTM Parameter Call Success!");

@@ -3,14 +3,9 @@
 
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
+#include "game/services/AttributionAnswer.h"
 
 namespace vx {
-
-/// The attribution endpoint's answer.
-struct Response {
-    std::string message;  // logged with the whole answer only
-    int status = 0;       // 200: the report was recorded
-};
 
 /// Reports, once per install, the campaign with which the game was installed: on Android it
 /// reads the install referrer through the app's activity class, keeps source, medium and the

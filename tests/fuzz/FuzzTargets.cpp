@@ -14,6 +14,7 @@
 #include "game/core/BalanceRanges.h"
 #include "game/core/BalanceSheet.h"
 #include "game/core/SaveFile.h"
+#include "game/services/AttributionAnswer.h"
 
 namespace vx::fuzz {
 namespace {
@@ -85,26 +86,15 @@ void HouseAdsTarget(std::string_view input) {
     for (const std::string& w : warnings) (void)DumpJson(nlohmann::json(w));
 }
 
-// The attribution answer travels as the endpoint sends it: unescaped, "&quot;" made quotes, then
-// read as a JSON object with a message and a status.
+// The attribution answer as the game reads it: decoded from how the endpoint sends it, then read
+// as a record.
 void AttributionAnswerTarget(std::string_view input) {
     Quiet();
-    const std::string unescaped = UrlUnescape(input);
-    std::string text;
-    for (size_t from = 0;;) {
-        const size_t at = unescaped.find("&quot;", from);
-        text.append(unescaped, from, at == std::string::npos ? std::string::npos : at - from);
-        if (at == std::string::npos) break;
-        text.push_back('"');
-        from = at + 6;
-    }
+    const std::string text = DecodeAttributionText(input);
+    Check(text.size() <= input.size(), "decoding never makes the answer longer");
     Log::Info(text);
-    if (auto json = ParseJson(text)) {
-        const std::string message = JsonField(*json, "message", "");
-        const int status = JsonField(*json, "status", 0);
-        (void)status;
-        (void)DumpJson(*json);
-        (void)DumpJson(nlohmann::json(message));
+    if (std::optional<Response> response = ParseAttributionAnswer(text)) {
+        (void)DumpJson(nlohmann::json(response->message));
     }
 }
 
