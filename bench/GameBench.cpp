@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <new>
 #include <vector>
 
@@ -51,6 +52,14 @@ double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
+// CPU time of the calling thread, in seconds: what one core spends on it, whatever else the
+// machine is busy with.
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 double Median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
@@ -58,25 +67,30 @@ double Median(std::vector<double> v) {
 }
 
 void BM_FullFight(benchmark::State& state) {
-    double simulated = 0, wall = 0;
+    double simulated = 0, wall = 0, cpu = 0;
     int64_t frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto game = full_board::MakeGame();
         state.ResumeTiming();
         const auto start = Clock::now();
+        const double cpu0 = ThreadCpuSeconds();
         const double t0 = Time::time;
         frames += full_board::RunFight(*game);
+        cpu += ThreadCpuSeconds() - cpu0;
         wall += Seconds(start);
         simulated += Time::time - t0;
         state.PauseTiming();
         game.reset();
         state.ResumeTiming();
     }
-    const double ratio = wall > 0 ? simulated / wall : 0;
+    // The budget is for one core: the game's thread's own CPU time. The wall-clock figure is
+    // shown too; on a quiet machine the two agree.
+    const double ratio = cpu > 0 ? simulated / cpu : 0;
     state.counters["simulated_s"] = simulated / static_cast<double>(state.iterations());
     state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
     state.counters["fight_ratio"] = ratio;
+    state.counters["fight_ratio_wall"] = wall > 0 ? simulated / wall : 0;
     state.counters["budget_ratio"] = ratio > 0 ? FIGHT_RATIO_BUDGET / ratio : 0;
 }
 BENCHMARK(BM_FullFight)->Unit(benchmark::kMillisecond)->Iterations(5);

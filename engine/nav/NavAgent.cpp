@@ -31,6 +31,42 @@ Vector3 Flat(Vector3 v) {
     return {v.x, 0, v.z};
 }
 
+// Agents usually stand under one root object that sits at the origin, unturned and unscaled
+// (the pool's). Their world placement is then their local one, and a step reads and writes it
+// without going through the hierarchy; the results are the same to the bit.
+bool UnderPlainRoot(const Transform& t) {
+    const Transform* p = t.parent();
+    if (!p) return true;
+    return !p->parent() && p->localPosition == Vector3::Zero() &&
+           p->localRotation == Quaternion::Identity() && p->localScale == Vector3::One();
+}
+
+Vector3 WorldPosition(const Transform& t, bool plain) {
+    return plain ? t.localPosition : t.position();
+}
+
+void SetWorldPosition(Transform& t, bool plain, Vector3 world) {
+    if (plain) {
+        t.localPosition = world;
+    } else {
+        t.SetPosition(world);
+    }
+}
+
+// Under a plain parent the world rotation is the normalised local one (as Transform computes it).
+Quaternion WorldRotation(const Transform& t, bool plain) {
+    if (!plain) return t.rotation();
+    return t.parent() ? t.localRotation.Normalized() : t.localRotation;
+}
+
+void SetWorldRotation(Transform& t, bool plain, Quaternion world) {
+    if (!plain) {
+        t.SetRotation(world);
+    } else {
+        t.localRotation = t.parent() ? world.Normalized() : world;
+    }
+}
+
 void Unregister(NavAgent* agent) {
     auto& agents = Registry();
     auto it = std::find(agents.begin(), agents.end(), agent);
@@ -105,14 +141,16 @@ void NavAgent::Steer(float dt) {
 void NavAgent::Face(float dt) {
     if (velocity_.Magnitude() < MIN_TURN_SPEED) return;
     Quaternion target = Quaternion::LookRotation(velocity_);
-    transform->SetRotation(Quaternion::RotateTowards(transform->rotation(), target, angularSpeed * dt));
+    const bool plain = UnderPlainRoot(*transform);
+    SetWorldRotation(*transform, plain,
+                     Quaternion::RotateTowards(WorldRotation(*transform, plain), target, angularSpeed * dt));
 }
 
 void NavAgent::StepAll(float dt) {
     if (dt <= 0) return;
     auto& agents = Registry();
     for (NavAgent* a : agents) {
-        a->position_ = a->transform->position();
+        a->position_ = WorldPosition(*a->transform, UnderPlainRoot(*a->transform));
         a->Steer(dt);
     }
     // Push overlapping pairs apart, each by half the overlap, and drop the part of their velocity
@@ -140,8 +178,9 @@ void NavAgent::StepAll(float dt) {
         }
     }
     for (NavAgent* a : agents) {
-        Vector3 p = a->transform->position();
-        a->transform->SetPosition({a->position_.x, p.y, a->position_.z});
+        const bool plain = UnderPlainRoot(*a->transform);
+        Vector3 p = WorldPosition(*a->transform, plain);
+        SetWorldPosition(*a->transform, plain, {a->position_.x, p.y, a->position_.z});
         a->Face(dt);
     }
 }
