@@ -23,6 +23,7 @@
 #include "game/scenes/HudBuilder.h"
 #include "game/scenes/PoolBuilder.h"
 #include "game/scenes/SkillsBuilder.h"
+#include "game/scenes/UiMotion.h"
 #include "game/services/GetUtmParameter.h"
 #include "game/services/Notif.h"
 #include "game/session/SaveLoadManager.h"
@@ -119,6 +120,11 @@ void BuildGameScene(Scene& scene) {
     tutorial->_startFightHand = hud.startFightHand;
     tutorial->mergeHand = hud.mergeHand->GetComponent<TutorialMergeHand>();
     tutorial->_otherLobbyButtons = {hud.rewardButton, hud.gameModesButton};
+    // The buttons it locks look locked.
+    for (Button* button :
+         {tutorial->_startFightBtn, tutorial->_collectionBtn, tutorial->_settingsBtn,
+          tutorial->_buyFighterBtn, tutorial->_buyArcherBtn, hud.rewardButton, hud.gameModesButton})
+        if (button) button->gameObject->AddComponent<InteractableTint>();
 
     UIController* ui = AttachHudControllers(hud);
     AttachSkillHud(skillHud, *skills, *ui);

@@ -192,7 +192,7 @@ Hud BuildHud(Scene& scene) {
         BuyButton(scene, lobby->transform, "BuyArcherButton", EntityType::Archer, {930, 200});
     // The first-run tutorial's pointers: bobbing hands at the fighter purchase and at the fight,
     // and the drag hand, whose fingertip is its position.
-    Image* buyHand = kit::Panel(scene, lobby->transform, "BuyFighterHand", {150, 300}, {120, 150},
+    Image* buyHand = kit::Panel(scene, lobby->transform, "BuyFighterHand", {235, 290}, {120, 150},
                                 Color::White(), "hand-down");
     static_cast<RectTransform*>(buyHand->transform)->pivot = {0.5f, 0};
     buyHand->gameObject->AddComponent<UiBob>();

@@ -4,6 +4,8 @@
 
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 
 namespace vx {
 
@@ -96,6 +98,30 @@ namespace vx {
 void TimedHide::Update() {
     if (shownAt_ < 0) shownAt_ = Time::unscaledTime;
     if (Time::unscaledTime - shownAt_ >= seconds) gameObject->SetActive(false);
+}
+
+}  // namespace vx
+
+namespace vx {
+
+void InteractableTint::Awake() {
+    if (!button) button = gameObject->GetComponent<Button>();
+    if (!image) image = gameObject->GetComponent<Image>();
+    if (image) own_ = image->color;
+}
+
+void InteractableTint::LateUpdate() {
+    if (!button || !image) return;
+    const bool dim = !button->interactable;
+    if (dim == dimmed_) return;
+    dimmed_ = dim;
+    if (dim) {
+        own_ = image->color;
+        const float grey = (own_.r + own_.g + own_.b) / 3;
+        image->color = {grey * 0.55f + 0.12f, grey * 0.55f + 0.12f, grey * 0.55f + 0.14f, own_.a};
+    } else {
+        image->color = own_;
+    }
 }
 
 }  // namespace vx

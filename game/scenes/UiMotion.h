@@ -58,3 +58,25 @@ private:
 };
 
 }  // namespace vx
+
+namespace vx {
+
+class Button;
+class Image;
+
+/// Greys a button's image while the button cannot be pressed (the tutorial locks the lobby's
+/// buttons), and gives it back its own colour when it can again.
+class InteractableTint : public Behaviour {
+public:
+    Button* button = nullptr;
+    Image* image = nullptr;
+
+    void Awake() override;
+    void LateUpdate() override;
+
+private:
+    Color own_{1, 1, 1, 1};
+    bool dimmed_ = false;
+};
+
+}  // namespace vx

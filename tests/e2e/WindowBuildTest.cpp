@@ -19,7 +19,9 @@ TEST(WindowBuildTest, DrawsTheLobbyUnderXvfb) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     std::filesystem::path dir = MakeTestDataDir("vantrix-window");
     std::ofstream(dir / "script.txt")
-        << "wait-for scene Game 30\nscreenshot " << (dir / "lobby.png").string() << "\nquit\n";
+        // Past the tutorial, which greys FIGHT until its fight step.
+        << "pref-set first_tutorial int 1\nwait-for scene Game 30\nscreenshot "
+        << (dir / "lobby.png").string() << "\nquit\n";
     // Under the sanitizers, the X and D-Bus client libraries keep a few allocations until exit;
     // those are not the game's, so the windowed run checks memory errors but not leaks.
     std::string cmd =

@@ -8,6 +8,8 @@
 #include "engine/platform/MediationSdk.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "fixtures/GameHarness.h"
 #include "game/battle/UIController.h"
 #include "game/board/MergeGrid.h"
@@ -69,6 +71,10 @@ TEST(CardsAndBonusFlowTest, ANewPlayerIsLedThroughPurchaseMergeAndFightAndOnlyTh
     EXPECT_EQ(s["tutorial"], 0);
     EXPECT_EQ(Pressable(s), std::set<std::string>{"BuyFighterButton"}) << s["buttons"].dump();
     EXPECT_EQ(game.Command("press BuyArcherButton"), "error: BuyArcherButton is not interactable");
+    // Locked buttons look locked: greyed until the tutorial opens them.
+    Image* fightImage = TutorialController::Instante->_startFightBtn->gameObject->GetComponent<Image>();
+    const Color lockedLook = fightImage->color;
+    EXPECT_NEAR(lockedLook.r, lockedLook.g, 0.05f);
 
     ASSERT_EQ(game.Command("press BuyFighterButton"), "ok");
     s = game.State();
@@ -85,6 +91,8 @@ TEST(CardsAndBonusFlowTest, ANewPlayerIsLedThroughPurchaseMergeAndFightAndOnlyTh
     s = game.State();
     EXPECT_EQ(s["tutorial"], 2);
     EXPECT_FALSE(hand->gameObject->activeInHierarchy());
+    game.Frames(1);
+    EXPECT_GT(fightImage->color.g, lockedLook.g + 0.2f) << "FIGHT is green again";
     for (const char* name : {"FightButton", "CollectionButton", "SettingsButton", "BuyFighterButton",
                              "BuyArcherButton", "GameModesButton", "RewardButton"})
         EXPECT_TRUE(Pressable(s).count(name)) << name;
