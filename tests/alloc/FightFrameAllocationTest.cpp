@@ -188,13 +188,17 @@ void UseSkillsInAWarmFight(const SkillType (&skills)[3]) {
             }
         }
     };
-    gc->StartFight();
-    while (gc->gameState == GameState::Fight) {
-        pressReady();
-        game->Frames(1);
+    // Two warm-up fights: the skills' kills come in bursts, and the pools (pickups, effects) must
+    // have grown to the most a fight can have in the air at once.
+    for (int warmUp = 0; warmUp < 2; ++warmUp) {
+        gc->StartFight();
+        while (gc->gameState == GameState::Fight) {
+            pressReady();
+            game->Frames(1);
+        }
+        ASSERT_TRUE(full_board::BackToLobby(*game));
+        full_board::StageEnemyArmy();
     }
-    ASSERT_TRUE(full_board::BackToLobby(*game));
-    full_board::StageEnemyArmy();
     gc->StartFight();
     const int warmUses = uses;
     const long long before = g_counted.load();
