@@ -2,9 +2,11 @@
 
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
+#include "game/battle/GameController.h"
 #include "game/battle/UIController.h"
 #include "game/board/MergeGrid.h"
 #include "game/progression/ResultPanel.h"
+#include "game/skills/SkillsController.h"
 
 namespace vx {
 
@@ -14,10 +16,19 @@ bool BoardIdle() {
     MergeGrid* grid = MergeGrid::Instante;
     return !grid || (grid->canMove && !grid->isDrag);
 }
+
+// The skill picker holds the game paused until the player chooses. The settings button stays in
+// sight above it, but settings opened then would let the fight run on behind the picker once
+// they close (or under the settings, once a card is taken).
+bool SkillPickerOpen() {
+    GameController* game = GameController::Instante;
+    const SkillsController* skills = game ? game->skillsController : nullptr;
+    return skills && skills->addSkillPanel && skills->addSkillPanel->activeInHierarchy();
+}
 }  // namespace
 
 void SettingsPanel::OpenSettings() {
-    if (!BoardIdle()) return;
+    if (!BoardIdle() || SkillPickerOpen()) return;
     UIController* ui = UIController::Instante;
     if (!ui) return;
     // Opening twice would remember the hidden panels as closed and lose them for good.

@@ -144,5 +144,37 @@ TEST_F(SkillsGameTest, AnOwnedSkillUsedInAFightStrikesAndCoolsDown) {
     EXPECT_NE(game.Command("press SkillButton0"), "error") << "a press while cooling is harmless";
 }
 
+/// The settings button stays in sight above the skill picker; pressing it there must not open
+/// the settings, whose closing would let the fight run on behind the open picker.
+TEST_F(SkillsGameTest, SettingsStayClosedWhileThePickerHoldsTheGamePaused) {
+    ASSERT_TRUE(SaveFile::Write(dir / "SaveData.dat", Saved()));
+    GameHarness game({"", 1, dir});
+    Start(game);
+    Ok(game, "press FightButton");
+    Ok(game, "wait-for timeScale 0 60");
+    ASSERT_TRUE(Has(game.State()["panels"], "AddSkillPanel"));
+    const double pausedAt = game.State()["time"];
+
+    game.Command("press SettingsButton");
+    game.Command("press SettingsCloseButton");
+    Ok(game, "wait 3");
+    json s = game.State();
+    EXPECT_FALSE(Has(s["panels"], "SettingsPanel"));
+    EXPECT_TRUE(Has(s["panels"], "AddSkillPanel"));
+    EXPECT_EQ(s["timeScale"], 0.0);
+    EXPECT_EQ(s["time"], pausedAt) << "the fight ran on behind the picker";
+    EXPECT_EQ(s["gameState"], "Fight");
+
+    // Once the choice is made the settings open and pause as ever.
+    Ok(game, "press SkillCard0");
+    Ok(game, "press SkillNoThanksButton");
+    Ok(game, "press SettingsButton");
+    s = game.State();
+    EXPECT_TRUE(Has(s["panels"], "SettingsPanel"));
+    EXPECT_EQ(s["timeScale"], 0.0);
+    Ok(game, "press SettingsCloseButton");
+    EXPECT_EQ(game.State()["timeScale"], 1.0);
+}
+
 }  // namespace
 }  // namespace vx
