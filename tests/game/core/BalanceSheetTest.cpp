@@ -134,5 +134,21 @@ TEST_F(BalanceSheetTest, BundledSheetsHoldEveryKeyTheGameReads) {
     EXPECT_TRUE(Log::Messages().empty()) << Log::Messages().front();
 }
 
+// The cooldown reduction is seconds taken off every active skill's cooldown, and not owning it
+// already takes 1 s off: each bundled level must shorten every cooldown further, and leave it
+// above zero so the skill still comes back.
+TEST_F(BalanceSheetTest, BundledCooldownReductionShortensEveryCooldownAndKeepsItPositive) {
+    BalanceTable t = LoadBundledBalance(VANTRIX_SOURCE_DATA_DIR "/balance");
+    for (const char* skill : {"CHAINLIGHTING", "FROST BREATH", "HEAL", "INVULNERABILITY", "METEOR", "RPG"}) {
+        const float cooldown = t.at(std::string(skill) + " COOLDOWN1");
+        for (int level = 1; t.count("COOLDOWN REDUCTION" + std::to_string(level)); ++level) {
+            const float reduction = t.at("COOLDOWN REDUCTION" + std::to_string(level));
+            EXPECT_GT(reduction, 1.0f) << "level " << level;
+            EXPECT_GT(cooldown - reduction, 0.0f) << skill << " at level " << level;
+        }
+    }
+    EXPECT_EQ(t.count("COOLDOWN REDUCTION5"), 1u);
+}
+
 }  // namespace
 }  // namespace vx
