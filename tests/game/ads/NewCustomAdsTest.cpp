@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/net/HttpClient.h"
 #include "engine/platform/AddressOpener.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneManager.h"
@@ -15,6 +16,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "fixtures/FakeMediationSdk.h"
+#include "fixtures/LoopbackServer.h"
+#include "fixtures/TinyPicture.h"
 #include "game/ads/NewCustomAds.h"
 #include "game/scenes/AdsBuilder.h"
 
@@ -156,6 +159,45 @@ TEST_F(NewCustomAdsTest, EmptyOrMissingListsShowNothingAndNeverCrash) {
         EXPECT_TRUE(house->interCloseBtn->Click());
         EXPECT_FALSE(house->interShown());
     }
+}
+
+TEST_F(NewCustomAdsTest, PicturesThatFailOrDoNotDecodeLeaveTheAdAsItWas) {
+    LoopbackServer server;
+    server.SetRoute("/good.png", TinyPngText(), "image/png");
+    server.SetRoute("/junk.png", "<html>not a picture</html>", "image/png");
+    server.SetRoute("/missing.png", "gone", "text/plain", 404);
+    engine.platformHooks.push_back([] { HttpClient::Instance().Poll(16); });
+    Image* img = house->interAdImg;
+    GameObject* frame = img->transform->parent()->gameObject;
+    auto load = [&](const std::string& path) {
+        house->StartCoroutine(house->LoadImageFromURL(server.BaseUrl() + path, img, false));
+        Run(0.5);
+    };
+    load("/good.png");
+    EXPECT_EQ(img->sprite, "picture:HouseInterstitialPicture");
+    EXPECT_TRUE(img->preserveAspect);
+    img->sprite = house->loadingAdImage;
+
+    Log::ClearRecent();
+    load("/junk.png");  // a warning, and the placeholder stays
+    EXPECT_EQ(img->sprite, house->loadingAdImage);
+    EXPECT_TRUE(frame->activeSelf());
+    const auto& msgs = Log::Messages();
+    EXPECT_TRUE(std::any_of(msgs.begin(), msgs.end(), [](const std::string& m) {
+        return m.find("not a picture") != std::string::npos;
+    }));
+
+    load("/missing.png");  // a failed download hides the picture's frame
+    EXPECT_FALSE(frame->activeSelf());
+    load("/good.png");  // and the next picture brings it back
+    EXPECT_TRUE(frame->activeSelf());
+
+    // Only web addresses are fetched.
+    const int asked = server.RequestCount("/");
+    house->StartCoroutine(house->LoadImageFromURL("file:///etc/passwd", img, false));
+    Run(0.2);
+    EXPECT_EQ(server.RequestCount("/"), asked);
+    EXPECT_EQ(img->sprite, "picture:HouseInterstitialPicture");
 }
 
 }  // namespace
