@@ -121,6 +121,11 @@ TEST(HouseAdsFlowTest, HouseBannerFromTheThirdLevelAndInterstitialAfterThirtySec
     EXPECT_EQ(game.Command("press HouseAdCloseButton"), "ok");
     EXPECT_EQ(game.State()["ads"]["onScreen"], nullptr);
     EXPECT_EQ(AudioDevice::masterVolume(), 1);
+
+    // A house interstitial does not restart the pacing clock: the next result shows one again.
+    GameController::Instante->GameResultInterstitials(ResultGameType::Lose);
+    EXPECT_EQ(game.State()["ads"]["onScreen"], "interstitial");
+    EXPECT_EQ(game.adNetwork().AdOnScreen(), AdFormat::None);  // never the mediated one
 }
 
 }  // namespace
