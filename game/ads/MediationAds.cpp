@@ -245,9 +245,9 @@ void MediationAds::ShowRewardedAd(const std::string& placement, AdRewardType typ
     } else {
         LoadRewarded();
         Log::Info("AD NOT AVAILABLE");
-        // No video is under way, so nothing would ever clear the flag again: the shop, the wheel
-        // and the bonus offer would refuse every later video until some other video ended.
-        SetCanUseRewardAd(true);
+        // Unless a video is still playing, nothing would ever clear the flag again: the shop,
+        // the wheel and the bonus offer would refuse every later video until another one ended.
+        if (sdk.AdOnScreen() != AdFormat::Rewarded) SetCanUseRewardAd(true);
     }
 }
 

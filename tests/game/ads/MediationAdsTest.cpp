@@ -222,6 +222,13 @@ TEST_F(MediationAdsTest, RequestWithoutAVideoAsksForOneAndLeavesRewardsUsable) {
     EXPECT_TRUE(Logged("AD NOT AVAILABLE"));
     // Nothing is under way, so the next offer may ask again.
     EXPECT_TRUE(game->canUseRewardAd);
+
+    // A second request while a video plays finds none ready; the one playing still counts.
+    sdk.onScreen = AdFormat::Rewarded;
+    ads->ShowRewardedAd("AddCoins", AdRewardType::AddCoins);
+    EXPECT_FALSE(game->canUseRewardAd);
+    sdk.events.rewardedClosed.Invoke();
+    EXPECT_TRUE(game->canUseRewardAd);
 }
 
 TEST_F(MediationAdsTest, SecondControllerStaysOutOfTheWay) {
