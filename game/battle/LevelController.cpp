@@ -424,6 +424,10 @@ Routine LevelController::ReplayRoom() {
 
     co_await ShowResultAndWait();
 
+    // The fallen get up again, as after a win: otherwise they would wait on their cells greyed
+    // out and without their level badge until the next fight. The stats go first because they
+    // switch the agents on, and units on cells stand with their agents off.
+    for (Entity* unit : game->playerArmy) unit->ResetStats();
     MergeGrid::Instante->EntityToGrid();
     for (Entity* unit : game->enemyArmy) unit->gameObject->SetActive(false);
     game->enemyArmy.clear();

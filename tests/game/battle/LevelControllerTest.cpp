@@ -262,6 +262,12 @@ TEST_F(LevelControllerTest, LostFightReplaysTheRoomWithTheSameEnemies) {
         1e-3f);
     EXPECT_LT(Vector3::Distance(archer->transform->position(), grid->_allGridSlots[4]->transform->position()),
               1e-3f);
+    // The fallen stand on their cells alive again, agents off, ready for the next try.
+    for (Entity* unit : {fighter, archer}) {
+        EXPECT_FALSE(unit->isDeath);
+        EXPECT_EQ(unit->currentHealth, unit->health);
+        EXPECT_FALSE(unit->agent->enabled());
+    }
     EXPECT_EQ(ActiveUnitBodies(), 2 + static_cast<int>(enemies.size()));
 }
 
