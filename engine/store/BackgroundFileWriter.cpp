@@ -1,5 +1,7 @@
 #include "engine/store/BackgroundFileWriter.h"
 
+#include <system_error>
+
 namespace vx {
 
 BackgroundFileWriter::~BackgroundFileWriter() {
@@ -20,7 +22,22 @@ void BackgroundFileWriter::Submit(const std::filesystem::path& path, std::string
     }
     queued_.assign(bytes.data(), bytes.size());
     hasQueued_ = true;
-    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    if (!thread_.joinable()) {
+        try {
+            thread_ = std::thread([this] { Run(); });
+        } catch (const std::system_error&) {
+            // No thread to be had (out of resources): write this version here and now instead.
+            hasQueued_ = false;
+            int error = 0;
+            if (file_.Write(queued_, error)) {
+                ++outcome_.written;
+            } else {
+                ++outcome_.failed;
+                outcome_.lastError = error;
+            }
+            return;
+        }
+    }
     lock.unlock();
     wake_.notify_one();
 }
