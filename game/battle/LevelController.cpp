@@ -40,6 +40,8 @@ constexpr int PLACEMENT_ATTEMPTS = 15;
 constexpr int LEVEL_TRIES = 10;
 // With this many slots or fewer left for a type, the strongest affordable unit is taken.
 constexpr size_t FEW_SLOTS = 5;
+// Longest wait for the units walking onto their cells in a new room (each gives up well before).
+constexpr double ENTER_WAIT_LIMIT_SECONDS = 10;
 
 // A pooled unit body of that type and level, taken without activating it; null (logged by the
 // pool) when the pool has no such entry.
@@ -75,6 +77,15 @@ bool ParseInt(std::string_view text, int& out) {
 bool AnyPlayerUnitMoving(const std::vector<Entity*>& army) {
     for (const Entity* unit : army) {
         if (unit->agent->velocity().Magnitude() >= 0.1f) return true;
+    }
+    return false;
+}
+
+// A unit walking onto its cell keeps its agent on until it has settled there; one held up in the
+// crowd stands still meanwhile, and the lobby must not open under it.
+bool AnyBoardUnitEntering() {
+    for (const MergeSlot* slot : MergeGrid::Instante->_allGridSlots) {
+        if (slot != nullptr && slot->entity != nullptr && slot->entity->agent->enabled()) return true;
     }
     return false;
 }
@@ -394,7 +405,11 @@ Routine LevelController::ToNextRoom() {
 
     co_await WaitForSeconds{0.5f};
     co_await WaitForEndOfFrame{};
-    while (AnyPlayerUnitMoving(game->playerArmy)) co_await WaitForEndOfFrame{};
+    // Bounded all the same: each unit's walk gives up and steps onto its cell after a few seconds.
+    const double walkStart = Time::time;
+    while (AnyPlayerUnitMoving(game->playerArmy) ||
+           (AnyBoardUnitEntering() && Time::time - walkStart < ENTER_WAIT_LIMIT_SECONDS))
+        co_await WaitForEndOfFrame{};
 
     // A new chapter dropped every skill: offer some back for rewarded videos.
     if (chapterBefore != currentChapter || loopBefore != levelLoop)

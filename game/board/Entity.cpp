@@ -33,6 +33,12 @@ constexpr float ARRIVED_SPEED = 0.1f;
 constexpr float ATTACK_REACH = 1.25f;
 constexpr float COMBAT_TURN_DEGREES_PER_SECOND = 90;
 constexpr float SETTLE_TURN_DEGREES_PER_SECOND = 75;
+// A unit held up in the crowd walking into a room stops short of its cell. Units already settled
+// on their cells are no obstacle, so it looks again every little while; past its patience it
+// steps onto its cell, so that no unit is left standing off the board.
+constexpr float ON_CELL_DISTANCE = 0.3f;
+constexpr float ENTER_PATIENCE_SECONDS = 3.0f;
+constexpr float ENTER_RECHECK_SECONDS = 0.25f;
 constexpr float AGENT_FIGHT_SPEED = 6;
 
 // A stat times a multiplier, taken in single precision and rounded half to even.
@@ -194,7 +200,18 @@ Routine Entity::EnterTheRoom(Vector3 position) {
     MoveToPosition(position);
     // Give the agent a moment to get going before waiting for it to stop.
     co_await WaitForSeconds{1.0f};
-    while (AgentSpeed() > ARRIVED_SPEED) co_await WaitForEndOfFrame{};
+    auto offCell = [&] {
+        const Vector3 at = tr->position();
+        return Vector3::Distance({at.x, 0, at.z}, {position.x, 0, position.z}) > ON_CELL_DISTANCE;
+    };
+    float patience = ENTER_PATIENCE_SECONDS;
+    while (true) {
+        while (AgentSpeed() > ARRIVED_SPEED) co_await WaitForEndOfFrame{};
+        if (!offCell() || patience <= 0) break;
+        co_await WaitForSeconds{ENTER_RECHECK_SECONDS};
+        patience -= ENTER_RECHECK_SECONDS;
+    }
+    if (offCell()) tr->SetPosition({position.x, tr->position().y, position.z});
     // The walk between rooms runs with no stopping distance; fights need it back.
     if (agent) agent->stoppingDistance = stopDistance;
     const Quaternion rest = Quaternion::Identity();

@@ -405,6 +405,28 @@ INSTANTIATE_TEST_SUITE_P(Rooms, NextRoomTest,
                              return std::string(param.param.name);
                          });
 
+/// A full board walks into the next room as one crowd from one doorway; those held up behind the
+/// others must still end on their cells, and the lobby opens only once every unit has settled.
+TEST_F(LevelControllerTest, FullBoardWalkingIntoTheNextRoomEndsWithEveryUnitOnItsCell) {
+    BattleSceneConfig config;
+    config.baseLevelHealth = 10;  // no enemies: the fight is won at once
+    Build(config);
+    for (int cell = 0; cell < static_cast<int>(grid->_allGridSlots.size()); ++cell)
+        AddPlayerUnit(cell % 2 == 0 ? EntityType::Fighter : EntityType::Archer, 1 + cell % 3, cell);
+    game->StartFight();
+    ASSERT_TRUE(RunUntil([&] { return game->gameState == GameState::Result; }, 1));
+    ASSERT_TRUE(RunUntil([&] { return resultPanel->gameObject->activeInHierarchy(); }, 5));
+    LeaveResult();
+    ASSERT_TRUE(RunUntil([&] { return game->gameState == GameState::Lobby; }, 20));
+
+    for (MergeSlot* slot : grid->_allGridSlots) {
+        ASSERT_NE(slot->entity, nullptr);
+        EXPECT_LT(Vector3::Distance(slot->entity->transform->position(), slot->transform->position()), 0.3f)
+            << "the unit of cell " << slot->slotIndex << " stopped short of it";
+        EXPECT_FALSE(slot->entity->agent->enabled()) << "cell " << slot->slotIndex << " was still walking";
+    }
+}
+
 TEST_F(LevelControllerTest, RestoreShowsTheSavedRoomAndBarAndBalanceReplacesWhatItHolds) {
     BattleSceneConfig config;
     config.save.currentChapter = 1;
