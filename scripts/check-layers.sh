@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the layers of the source tree: app/ -> game/ -> engine/; inside game/, core/ is the base
-# and the subsystems never reach up into the scene builders (scenes/) or the automation protocol
-# (automation/); the platform libraries (SDL, curl, SQLite, spdlog) are used only in engine/ and
+# and the subsystems never reach up into the scene builders (scenes/), the session that starts,
+# saves and loads the game (session/) or the automation protocol (automation/); the platform libraries (SDL, curl, SQLite, spdlog) are used only in engine/ and
 # app/.
 # Prints every offending include and exits 1 when there is one.
 set -euo pipefail
@@ -38,8 +38,8 @@ for dir in game/*/; do
   case "$dir" in game/core/ | game/scenes/ | game/automation/ | game/session/) ;; *) subsystems+=("${dir%/}") ;; esac
 done
 if [ ${#subsystems[@]} -gt 0 ]; then
-  check "a game subsystem includes the scene builders or the automation protocol" \
-    "${inc}game/(scenes|automation)/" < <(includes "${subsystems[@]}")
+  check "a game subsystem includes the scene builders, the session or the automation protocol" \
+    "${inc}game/(scenes|session|automation)/" < <(includes "${subsystems[@]}")
 fi
 
 platform="${inc}(SDL2?/|SDL[_.a-z]|curl/|sqlite3|spdlog/)"

@@ -24,10 +24,10 @@
 #include "game/core/BalanceRead.h"
 #include "game/core/DebugBalance.h"
 #include "game/core/ObjectPooling.h"
+#include "game/core/SaveLoad.h"
 #include "game/progression/ExperienceOrb.h"
 #include "game/progression/FlyCoin.h"
 #include "game/progression/PlayerLevelController.h"
-#include "game/session/SaveLoadManager.h"
 #include "game/skills/SkillsController.h"
 
 namespace vx {
@@ -72,8 +72,8 @@ int SplitShare(int& remaining, int index, int count) {
 void GameController::Awake() {
     Singleton<GameController>::Awake();
     cam = Camera::main();
-    SaveLoadManager::onLoaded.Subscribe(
-        this, [this](SaveData d) { OnDataLoaded(std::move(d)); }, SaveLoadManager::LOAD_GAME);
+    SaveLoad::onLoaded.Subscribe(
+        this, [this](SaveData d) { OnDataLoaded(std::move(d)); }, SaveLoad::LOAD_GAME);
     DebugBalance::onLoaded.Subscribe(this, [this](const BalanceTable& t) { OnBalanceLoaded(t); });
     Time::targetFrameRate = 60;
     playerArmy.reserve(16);
@@ -243,7 +243,7 @@ void GameController::KillEnemy(Entity* ent) {
     const int coins = Random::Range(5, 10);
     collectMoneyCount = SaturatingAdd(collectMoneyCount, money);
     moneyCount = SaturatingAdd(moneyCount, money);
-    SaveLoadManager::SaveData();
+    SaveLoad::SaveData();
 
     remaining = money;
     for (int k = 0; k < coins; ++k) {
@@ -261,7 +261,7 @@ int GameController::CountOfLiveEnemies() const {
 
 void GameController::CollectMoney(int count) {
     moneyCount = SaturatingAdd(moneyCount, count);
-    SaveLoadManager::SaveData();
+    SaveLoad::SaveData();
 }
 
 void GameController::GameResultInterstitials(ResultGameType type) {

@@ -26,9 +26,9 @@
 #include "game/core/BalanceRead.h"
 #include "game/core/DebugBalance.h"
 #include "game/core/ObjectPooling.h"
+#include "game/core/SaveLoad.h"
 #include "game/progression/PlayerLevelController.h"
 #include "game/progression/ResultPanel.h"
-#include "game/session/SaveLoadManager.h"
 #include "game/skills/SkillsController.h"
 
 namespace vx {
@@ -95,8 +95,8 @@ bool AnyBoardUnitEntering() {
 void LevelController::Awake() {
     Singleton<LevelController>::Awake();
     DebugBalance::onLoaded.Subscribe(this, [this](const BalanceTable& t) { OnBalanceLoaded(t); });
-    SaveLoadManager::onLoaded.Subscribe(
-        this, [this](SaveData d) { OnDataLoaded(std::move(d)); }, SaveLoadManager::LOAD_LEVEL);
+    SaveLoad::onLoaded.Subscribe(
+        this, [this](SaveData d) { OnDataLoaded(std::move(d)); }, SaveLoad::LOAD_LEVEL);
 }
 
 void LevelController::Update() {
@@ -168,7 +168,7 @@ void LevelController::NextLevel() {
     levelBar->UpdateBar(currentLevel, static_cast<int>(GetCurrectChapter().levels.size()));
     UIController::Instante->UpdateTopPanelInfo();
     LoadLevel();
-    SaveLoadManager::SaveData();
+    SaveLoad::SaveData();
 }
 
 void LevelController::PrevLevel() {
@@ -189,7 +189,7 @@ void LevelController::PrevLevel() {
     levelBar->UpdateBar(currentLevel, static_cast<int>(GetCurrectChapter().levels.size()));
     UIController::Instante->UpdateTopPanelInfo();
     LoadLevel();
-    SaveLoadManager::SaveData();
+    SaveLoad::SaveData();
 }
 
 std::string LevelController::CompositionKey() const {

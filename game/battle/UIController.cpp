@@ -9,11 +9,11 @@
 #include "game/battle/LevelButtonUnlock.h"
 #include "game/battle/LevelController.h"
 #include "game/board/MergeGrid.h"
+#include "game/core/SaveLoad.h"
 #include "game/progression/BonusEntityPanel.h"
 #include "game/progression/CardInfoPanel.h"
 #include "game/progression/CollectionPanel.h"
 #include "game/progression/ResultPanel.h"
-#include "game/session/SaveLoadManager.h"
 
 namespace vx {
 
@@ -27,8 +27,8 @@ UIController::UIController() {
 
 void UIController::Awake() {
     Singleton<UIController>::Awake();
-    SaveLoadManager::onLoaded.Subscribe(
-        this, [this](::vx::SaveData d) { OnDataLoaded(d); }, SaveLoadManager::LOAD_UI);
+    SaveLoad::onLoaded.Subscribe(
+        this, [this](::vx::SaveData d) { OnDataLoaded(d); }, SaveLoad::LOAD_UI);
 }
 
 void UIController::Start() {

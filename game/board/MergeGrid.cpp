@@ -22,8 +22,8 @@
 #include "game/board/TutorialController.h"
 #include "game/board/TutorialMergeHand.h"
 #include "game/core/ObjectPooling.h"
+#include "game/core/SaveLoad.h"
 #include "game/progression/CollectionPanel.h"
-#include "game/session/SaveLoadManager.h"
 
 namespace vx {
 
@@ -85,8 +85,8 @@ void MergeGrid::Awake() {
         }
         if (_allGridSlots[i]) _allGridSlots[i]->slotIndex = static_cast<int>(i);
     }
-    SaveLoadManager::onLoaded.Subscribe(
-        this, [this](SaveData d) { OnDataLoaded(std::move(d)); }, SaveLoadManager::LOAD_GRID);
+    SaveLoad::onLoaded.Subscribe(
+        this, [this](SaveData d) { OnDataLoaded(std::move(d)); }, SaveLoad::LOAD_GRID);
 }
 
 void MergeGrid::Update() {
@@ -230,7 +230,7 @@ Routine MergeGrid::ReplaceSlots(int firstSelectIndex, int secondSelectIndex) {
             break;
     }
     canMove = true;
-    SaveLoadManager::SaveData();
+    SaveLoad::SaveData();
 }
 
 void MergeGrid::AddEntity(EntityType entityType, int entityLvl, bool cloudVfx, int slotIndex, bool saveData) {
@@ -262,7 +262,7 @@ void MergeGrid::AddEntity(EntityType entityType, int entityLvl, bool cloudVfx, i
             body->SetActive(false);
             Log::Warning(fmt::format("No empty cells to add: {0}LVL{1}", typeName, entityLvl));
             // Nothing was placed, but the caller still asked for its save.
-            if (saveData) SaveLoadManager::SaveData();
+            if (saveData) SaveLoad::SaveData();
             return;
         }
         MergeSlot* slot = *it;
@@ -303,7 +303,7 @@ void MergeGrid::AddEntity(EntityType entityType, int entityLvl, bool cloudVfx, i
             cloud->transform->SetPosition(body->transform->position() + Vector3{0, 1, 0});
         }
     }
-    if (saveData) SaveLoadManager::SaveData();
+    if (saveData) SaveLoad::SaveData();
 }
 
 void MergeGrid::EntityToGrid() {
@@ -330,7 +330,7 @@ void MergeGrid::ClearGrid() {
         slot->entity->gameObject->SetActive(false);
         slot->entity = nullptr;
     }
-    SaveLoadManager::SaveData();
+    SaveLoad::SaveData();
 }
 
 void MergeGrid::OnDataLoaded(SaveData saveData) {

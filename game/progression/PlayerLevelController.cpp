@@ -7,15 +7,15 @@
 #include "game/battle/GameController.h"
 #include "game/core/BalanceRead.h"
 #include "game/core/DebugBalance.h"
-#include "game/session/SaveLoadManager.h"
+#include "game/core/SaveLoad.h"
 #include "game/skills/SkillsController.h"
 
 namespace vx {
 
 void PlayerLevelController::Awake() {
     DebugBalance::onLoaded.Subscribe(this, [this](const BalanceTable& t) { OnBalanceLoaded(t); });
-    SaveLoadManager::onLoaded.Subscribe(
-        this, [this](::vx::SaveData d) { OnDataLoaded(d); }, SaveLoadManager::LOAD_PLAYER_LEVEL);
+    SaveLoad::onLoaded.Subscribe(
+        this, [this](::vx::SaveData d) { OnDataLoaded(d); }, SaveLoad::LOAD_PLAYER_LEVEL);
 }
 
 int PlayerLevelController::Need(int k) const {
@@ -33,7 +33,7 @@ void PlayerLevelController::CollectExperience(int count) {
     currentExperience = SaturatingAdd(currentExperience, count);
     UpdateLevel();
     UpdateLevelBar();
-    SaveLoadManager::SaveData();
+    SaveLoad::SaveData();
 }
 
 void PlayerLevelController::UpdateLevel() {
@@ -79,7 +79,7 @@ void PlayerLevelController::ResetLevel() {
     GameController* game = GameController::Instante;
     if (game && game->skillsController) game->skillsController->ResetSkills();
     UpdateLevelBar();
-    SaveLoadManager::SaveData();
+    SaveLoad::SaveData();
 }
 
 void PlayerLevelController::OnBalanceLoaded(const BalanceTable& data) {

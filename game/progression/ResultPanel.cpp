@@ -15,8 +15,8 @@
 #include "game/battle/LevelController.h"
 #include "game/battle/UIController.h"
 #include "game/core/ObjectPooling.h"
+#include "game/core/SaveLoad.h"
 #include "game/progression/FlyCoin.h"
-#include "game/session/SaveLoadManager.h"
 
 namespace vx {
 
@@ -184,7 +184,7 @@ void ResultPanel::Collect() {
     if (game) {
         game->moneyCount =
             static_cast<int>(std::min<int64_t>(static_cast<int64_t>(game->moneyCount) + extra, INT_MAX));
-        SaveLoadManager::SaveData();
+        SaveLoad::SaveData();
     }
     const Vector3 pos = resultCoinsTr ? resultCoinsTr->position() : transform->position();
     StartCoroutine(SpawnCoins(extra, PAYOUT_COINS, pos));

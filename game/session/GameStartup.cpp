@@ -9,6 +9,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "game/core/GameEnvironment.h"
 #include "game/scenes/GameScenes.h"
+#include "game/session/SaveLoadManager.h"
 
 namespace vx {
 
@@ -24,6 +25,8 @@ void StartGame(Engine& engine, const GameStart& start) {
     // process).
     Input::Reset();
     Application::ResetQuit();
+    // The managers ask for saves through the core seam; this game's saves are SaveLoadManager's.
+    SaveLoad::Connect(&SaveLoadManager::SaveData);
 
     if (start.headless) {
         engine.platformHooks.push_back([] { HttpClient::Instance().Poll(16); });

@@ -21,8 +21,9 @@ struct GameStart {
 
 /// The one start of the game, shared by the program and the tests. Before the first frame:
 /// opens (or recovers) the preference store in the data folder, sets the network limits, seeds
-/// the random generator, publishes the folder and the settings to the game, registers the
-/// scenes with `engine` and loads the loading scene. Where the log goes stays the caller's
+/// the random generator, publishes the folder and the settings to the game, connects the
+/// managers' save requests to SaveLoadManager, registers the scenes with `engine` and loads the
+/// loading scene. Where the log goes stays the caller's
 /// choice and is set before this.
 void StartGame(Engine& engine, const GameStart& start);
 

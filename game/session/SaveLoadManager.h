@@ -1,27 +1,19 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/scene/Broadcast.h"
+#include "engine/scene/Component.h"
 #include "game/core/SaveData.h"
+#include "game/core/SaveLoad.h"
 
 namespace vx {
 
 /// Reads the save (or makes a new game) when the game scene starts, broadcasts it to the
-/// managers, and writes the current state back on request.
-class SaveLoadManager : public Behaviour {
+/// managers on SaveLoad::onLoaded, and writes the current state back on request. The managers
+/// ask for a save through SaveLoad::SaveData(), which the start of the game connects to
+/// SaveData() here; SaveLoad's broadcast and ranks are reachable under this class's name too.
+class SaveLoadManager : public Behaviour, public SaveLoad {
 public:
     ::vx::SaveData saveData;
-    static inline Broadcast<::vx::SaveData> onLoaded;
-    /// The ranks the managers subscribe to onLoaded with: each restores its part in this order,
-    /// money first and skills last, whatever order the scene created them in.
-    enum LoadRank : int {
-        LOAD_GAME = 1,
-        LOAD_LEVEL,
-        LOAD_UI,
-        LOAD_GRID,
-        LOAD_PLAYER_LEVEL,
-        LOAD_SKILLS,
-    };
     /// Gold of a new game: the scene sets it from the bundled sheet's "START GAME MONEY"; a
     /// downloaded value replaces it.
     int _startMoneyCount = 0;

@@ -18,8 +18,8 @@
 #include "game/board/Entity.h"
 #include "game/core/DebugBalance.h"
 #include "game/core/ObjectPooling.h"
+#include "game/core/SaveLoad.h"
 #include "game/progression/PlayerLevelController.h"
-#include "game/session/SaveLoadManager.h"
 #include "game/skills/AddSkillButton.h"
 #include "game/skills/FlyingSkill.h"
 #include "game/skills/SkillButton.h"
@@ -89,8 +89,8 @@ SkillsController::~SkillsController() = default;
 
 void SkillsController::Awake() {
     DebugBalance::onLoaded.Subscribe(this, [this](const BalanceTable& t) { OnBalanceLoaded(t); });
-    SaveLoadManager::onLoaded.Subscribe(
-        this, [this](::vx::SaveData d) { OnDataLoaded(std::move(d)); }, SaveLoadManager::LOAD_SKILLS);
+    SaveLoad::onLoaded.Subscribe(
+        this, [this](::vx::SaveData d) { OnDataLoaded(std::move(d)); }, SaveLoad::LOAD_SKILLS);
 }
 
 void SkillsController::Update() {
@@ -261,7 +261,7 @@ void SkillsController::AddActiveSkill(SkillType type, bool isReward, AddSkillBut
     lastCollectedSkill = btn;
     if (SkillActive* skill = FindActive(type)) GrantActive(skill);
     CloseChoice();
-    SaveLoadManager::SaveData();
+    SaveLoad::SaveData();
 }
 
 void SkillsController::AddPassiveSkill(SkillType type, bool isReward, AddSkillButton* btn,
@@ -281,11 +281,11 @@ void SkillsController::AddPassiveSkill(SkillType type, bool isReward, AddSkillBu
     if (SkillPassive* skill = FindPassive(type)) GrantPassive(skill);
     if (isReward) {
         // No video could be asked for: the skill is granted directly and the offer stays open.
-        SaveLoadManager::SaveData();
+        SaveLoad::SaveData();
         return;
     }
     CloseChoice();
-    SaveLoadManager::SaveData();
+    SaveLoad::SaveData();
 }
 
 void SkillsController::CloseChoice() {

@@ -41,12 +41,14 @@
 #include "game/core/BalanceSheet.h"
 #include "game/core/GameEnvironment.h"
 #include "game/core/ObjectPooling.h"
+#include "game/core/SaveLoad.h"
 #include "game/progression/CollectionPanel.h"
 #include "game/progression/PlayerLevelController.h"
 #include "game/scenery/AudioManager.h"
 #include "game/scenes/BoardBuilder.h"
 #include "game/scenes/PoolBuilder.h"
 #include "game/scenes/SceneLayout.h"
+#include "game/session/SaveLoadManager.h"
 #include "game/skills/SkillsController.h"
 
 namespace vx::testing {
@@ -236,6 +238,8 @@ protected:
 
     // Clips first: they outlive the scene's sources.
     std::unique_ptr<AudioClip> hitClip, killClip, coinClip;
+    // The managers' saves go to the game's writer, as after a start of the game.
+    SaveConnection saves{&SaveLoadManager::SaveData};
     Engine engine;
     SingletonScope singletons;
     Scene* scene = nullptr;

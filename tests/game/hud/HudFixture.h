@@ -24,7 +24,9 @@
 #include "game/battle/UIController.h"
 #include "game/board/MergeGrid.h"
 #include "game/core/GameEnvironment.h"
+#include "game/core/SaveLoad.h"
 #include "game/progression/PlayerLevelController.h"
+#include "game/session/SaveLoadManager.h"
 #include "game/skills/SkillsController.h"
 
 namespace vx::testing {
@@ -101,6 +103,8 @@ protected:
         for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5); i < n; ++i) engine.RunFrame(1.0 / 60);
     }
 
+    // The managers' saves go to the game's writer, as after a start of the game.
+    SaveConnection saves{&SaveLoadManager::SaveData};
     FakeMediationSdk sdk;  // outlives the engine, so the ad controller can let go of it
     Engine engine;
     SingletonScope singletons;
