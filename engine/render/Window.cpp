@@ -71,6 +71,19 @@ bool GameWindow::Open(int width, int height, const std::string& title) {
         return false;
     }
     startedVideo_ = true;
+    // With no display SDL falls back to a driver that draws into memory: the game would run in a
+    // window nobody can see, as if it had opened. Only a driver asked for by name may do that
+    // (SDL_VIDEODRIVER=dummy for tests and machines that want the window build without a screen).
+    if (const char* current = SDL_GetCurrentVideoDriver();
+        current && (SDL_strcasecmp(current, "offscreen") == 0 || SDL_strcasecmp(current, "dummy") == 0)) {
+        const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        if (!asked || SDL_strcasestr(asked, current) == nullptr) {
+            Log::Error(std::string("Cannot open the window: no display (only SDL's invisible '") + current +
+                       "' video driver is available)");
+            Close();
+            return false;
+        }
+    }
     // The software renderer draws into the window's own pixels; left to itself SDL would show
     // them through a GL texture, which on a machine without a GPU means a software GL: about
     // 2 ms a frame, 90 ms at start and 90 MB. A setting made in the environment still wins.

@@ -252,6 +252,33 @@ TEST_F(ProgramTest, SimulateWritesTheTableAndThePictureAndLeavesThePlayersDataAl
     EXPECT_FALSE(std::filesystem::exists(home / ".local"));
 }
 
+/// Without a display SDL would quietly open an invisible window and the game would run on unseen;
+/// the program must say so and stop. Asking for the dummy driver by name still gives a window.
+TEST_F(ProgramTest, WithoutADisplayTheWindowBuildSaysSoAndStops) {
+    std::ofstream(dir / "script.txt") << "wait-for scene Game 30\nquit\n";
+    const std::string base =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=" +
+        (dir / "config").string() + " ";
+    const std::string program = std::string(VANTRIX_BINARY) + " --seed 7 --data-dir " +
+                                (dir / "data").string() + " --script " + (dir / "script.txt").string() +
+                                " 2>&1";
+    auto run = [](const std::string& cmd, int& code) {
+        std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
+        std::string out;
+        std::array<char, 4096> buf{};
+        while (fgets(buf.data(), buf.size(), pipe.get())) out += buf.data();
+        code = WEXITSTATUS(pclose(pipe.release()));
+        return out;
+    };
+    int code = 0;
+    const std::string refused = run(base + program, code);
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(refused.find("cannot open a window (no display?); run with --headless"), std::string::npos)
+        << refused;
+    const std::string asked = run(base + "SDL_VIDEODRIVER=dummy " + program, code);
+    EXPECT_EQ(code, 0) << asked;
+}
+
 TEST_F(ProgramTest, CommandLineBasics) {
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(
         popen((std::string(VANTRIX_BINARY) + " --version").c_str(), "r"), pclose);
