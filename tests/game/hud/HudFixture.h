@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -20,20 +21,24 @@
 #include "fixtures/TestDataDir.h"
 #include "game/ads/MediationAds.h"
 #include "game/battle/GameController.h"
+#include "game/battle/GamemodesPanel.h"
 #include "game/battle/LevelController.h"
+#include "game/battle/SettingsPanel.h"
 #include "game/battle/UIController.h"
 #include "game/board/MergeGrid.h"
 #include "game/core/GameEnvironment.h"
 #include "game/core/SaveLoad.h"
 #include "game/progression/PlayerLevelController.h"
+#include "game/scenes/HudBuilder.h"
 #include "game/session/SaveLoadManager.h"
 #include "game/skills/SkillsController.h"
 
 namespace vx::testing {
 
-/// A small game scene for the HUD and progression tests: the HUD with its labels and targets,
-/// the player level with its bar, the skills controller, and the managers the HUD reads
-/// (game, level, board) parked on an inactive object so that only their fields take part.
+/// A small game scene for the HUD and progression tests: the game's own HUD (BuildHud and its
+/// controllers), the player level on the HUD's bar, a skills controller, the ad controller, and
+/// the managers the HUD reads (game, level, board) parked on an inactive object so that only
+/// their fields take part.
 class HudFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -59,43 +64,29 @@ protected:
             singletons.Register(level);
             singletons.Register(grid);
 
-            GameObject* canvas = s.CreateObject("Canvas", nullptr, true);
-            GameObject* hud = s.CreateObject("HUD", canvas->transform, true);
-            ui = hud->AddComponent<UIController>();
-            ui->levelText = s.CreateObject("LevelText", hud->transform, true)->AddComponent<Label>();
-            ui->moneyText = s.CreateObject("MoneyText", hud->transform, true)->AddComponent<Label>();
-            ui->collectionKnob = s.CreateObject("CollectionKnob", hud->transform, true);
-            ui->skillButtons = s.CreateObject("SkillButtons", hud->transform, true);
-            ui->inGamePanel = s.CreateObject("InGamePanel", hud->transform, true);
-            ui->lobbyPanel = s.CreateObject("LobbyPanel", hud->transform, true);
-            ui->settingsPanel = s.CreateObject("SettingsPanel", hud->transform, true);
-            ui->settingsPanel->SetActive(false);
-            ui->gameModesPanel = s.CreateObject("GameModesPanel", hud->transform, true);
-            ui->gameModesPanel->SetActive(false);
-            ui->collectPanel = s.CreateObject("CollectPanel", hud->transform, true)->transform;
-            ui->balanceCoin = Rect(s, "BalanceCoin", hud, {100, 1800});
-            ui->experienceOrb = Rect(s, "ExperienceIcon", hud, {900, 1800});
+            hud = BuildHud(s);
+            settings = HudPart<SettingsPanel>("SettingsController");
+            gameModes = HudPart<GamemodesPanel>("GamemodesController");
 
-            GameObject* player = s.CreateObject("PlayerLevel", hud->transform, true);
+            GameObject* player = s.CreateObject("PlayerLevel");
             playerLevel = player->AddComponent<PlayerLevelController>();
-            playerLevel->levelText =
-                s.CreateObject("PlayerLevelText", player->transform, true)->AddComponent<Label>();
-            playerLevel->levelLine =
-                s.CreateObject("PlayerLevelLine", player->transform, true)->AddComponent<Image>();
+            playerLevel->levelText = hud.playerLevelText;
+            playerLevel->levelLine = hud.playerLevelLine;
             skills = s.CreateObject("Skills")->AddComponent<SkillsController>();
             game->playerLevelController = playerLevel;
             game->skillsController = skills;
             ads = s.CreateObject("Ads")->AddComponent<MediationAds>();
+            ui = AttachHudControllers(hud);
             if (extra) extra(s);
         });
         scene = engine.scenes().LoadScene("S");
     }
 
-    static RectTransform* Rect(Scene& s, const std::string& name, GameObject* parent, Vector2 at) {
-        GameObject* go = s.CreateObject(name, parent->transform, true);
-        auto* rt = static_cast<RectTransform*>(go->transform);
-        rt->SetPosition({at.x, at.y, 0});
-        return rt;
+    /// A component the HUD builder puts on the object `name` directly under the canvas.
+    template <class T>
+    T* HudPart(std::string_view name) const {
+        Transform* part = hud.canvas->transform->Find(name);
+        return part ? part->gameObject->GetComponent<T>() : nullptr;
     }
 
     /// Runs frames of 1/60 s for `seconds` of real time.
@@ -109,6 +100,9 @@ protected:
     Engine engine;
     SingletonScope singletons;
     Scene* scene = nullptr;
+    Hud hud;  // the parts of the game's HUD
+    SettingsPanel* settings = nullptr;
+    GamemodesPanel* gameModes = nullptr;
     MediationAds* ads = nullptr;
     std::filesystem::path dataDir;
     GameController* game = nullptr;

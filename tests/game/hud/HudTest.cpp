@@ -18,6 +18,7 @@
 #include "game/board/MergeSlot.h"
 #include "game/hud/HudFixture.h"
 #include "game/progression/BonusEntityPanel.h"
+#include "game/progression/CardInfoPanel.h"
 #include "game/progression/CollectionPanel.h"
 #include "game/progression/ResultPanel.h"
 #include "game/session/SaveLoadManager.h"
@@ -39,36 +40,6 @@ protected:
     void SetUp() override {
         HudFixture::SetUp();
         Build([&](Scene& s) {
-            GameObject* hud = ui->gameObject;
-            GameObject* result = s.CreateObject("ResultPanel", hud->transform, true);
-            resultPanel = result->AddComponent<ResultPanel>();
-            resultPanel->winTitle = s.CreateObject("WinTitle", result->transform, true);
-            resultPanel->loseTitle = s.CreateObject("LoseTitle", result->transform, true);
-            resultPanel->noThanksBtn = s.CreateObject("NoThanksButton", result->transform, true);
-            resultPanel->nextBtn = s.CreateObject("NextButton", result->transform, true);
-            resultPanel->replayBtn = s.CreateObject("ReplayButton", result->transform, true);
-            resultPanel->winMoneyText =
-                s.CreateObject("WinMoney", result->transform, true)->AddComponent<Label>();
-            result->SetActive(false);
-            ui->resultPanel = resultPanel;
-
-            settings = s.CreateObject("SettingsButton", hud->transform, true)->AddComponent<SettingsPanel>();
-            gamemodes =
-                s.CreateObject("GameModesButton", hud->transform, true)->AddComponent<GamemodesPanel>();
-            gamemodes->gameModesPanel = ui->gameModesPanel;
-
-            GameObject* collection = s.CreateObject("Collection", hud->transform, true);
-            ui->collectionPanel = collection->AddComponent<CollectionPanel>();
-            ui->collectionPanel->panel = s.CreateObject("CollectionWindow", collection->transform, true);
-            ui->collectionPanel->panel->SetActive(false);
-
-            GameObject* bonus = s.CreateObject("BonusPanel", hud->transform, true);
-            ui->bonusEntityPanel = bonus->AddComponent<BonusEntityPanel>();
-            bonus->SetActive(false);
-
-            ui->rewardBtn = s.CreateObject("RewardButton", hud->transform, true)->AddComponent<Button>();
-            ui->debugPanel = s.CreateObject("DebugPanel", hud->transform, true);
-
             // Board cells with room for a unit on each; a parked unit fills a cell.
             GameObject* cells = s.CreateObject("Cells");
             cells->SetActive(false);
@@ -80,6 +51,7 @@ protected:
             parkedUnit = cells->AddComponent<Entity>();
             clock = s.CreateObject("Clock")->AddComponent<FightClock>();
         });
+        resultPanel = hud.result;
     }
     void FillBoard(int emptyCells) {
         for (int i = 0; i < 15; ++i)
@@ -87,8 +59,6 @@ protected:
     }
 
     ResultPanel* resultPanel = nullptr;
-    SettingsPanel* settings = nullptr;
-    GamemodesPanel* gamemodes = nullptr;
     Entity* parkedUnit = nullptr;
     FightClock* clock = nullptr;
 };
@@ -131,7 +101,7 @@ TEST_F(HudTest, SaveBroadcastRefreshesTheTopPanelShortlyAfter) {
     level->currentLevel = 2;
     game->moneyCountVisible = 123;
     SaveLoadManager::onLoaded.Invoke(SaveData{});
-    EXPECT_EQ(ui->moneyText->text, "");  // not yet: the other subscribers restore first
+    EXPECT_EQ(ui->moneyText->text, "0");  // not yet: the other subscribers restore first
     engine.RunFrame(1.0 / 60);
     EXPECT_EQ(ui->levelText->text, "LEVEL 3");
     EXPECT_EQ(ui->moneyText->text, "123");
@@ -172,11 +142,12 @@ TEST_F(HudTest, OverlaysStayClosedWhileTheBoardIsBusy) {
     struct Case {
         bool canMove, isDrag;
     };
+    ui->inGamePanel->SetActive(true);  // in a fight: a refused overlay must leave its panel shown
     for (const Case& c : {Case{true, true}, Case{false, false}}) {
         grid->canMove = c.canMove;
         grid->isDrag = c.isDrag;
         settings->OpenSettings();
-        gamemodes->OpenGameModes();
+        gameModes->OpenGameModes();
         EXPECT_FALSE(ui->settingsPanel->activeSelf());
         EXPECT_FALSE(ui->gameModesPanel->activeSelf());
         EXPECT_TRUE(ui->inGamePanel->activeSelf());
@@ -184,30 +155,29 @@ TEST_F(HudTest, OverlaysStayClosedWhileTheBoardIsBusy) {
     }
     grid->canMove = true;
     grid->isDrag = false;
-    gamemodes->OpenGameModes();
+    gameModes->OpenGameModes();
     EXPECT_TRUE(ui->gameModesPanel->activeSelf());
 }
 
 TEST_F(HudTest, OverlayPanelCases) {
     EXPECT_FALSE(ui->HaveOverlayPanel());
-    for (GameObject* panel : {ui->gameModesPanel, ui->settingsPanel, ui->collectionPanel->panel,
-                              ui->bonusEntityPanel->gameObject}) {
+    for (GameObject* panel :
+         {ui->gameModesPanel, ui->settingsPanel, ui->collectionPanel->panel,
+          ui->collectionPanel->cardInfoPanel->gameObject, ui->bonusEntityPanel->gameObject}) {
+        ASSERT_FALSE(panel->activeSelf()) << panel->name;
         panel->SetActive(true);
         EXPECT_TRUE(ui->HaveOverlayPanel()) << panel->name;
         panel->SetActive(false);
     }
-    // Active in the scene is what counts: a panel under a hidden parent is not open.
+    // Active in the scene is what counts: a panel under a hidden parent (here the whole HUD) is
+    // not open.
     ui->collectionPanel->panel->SetActive(true);
-    ui->collectionPanel->gameObject->SetActive(false);
+    hud.canvas->SetActive(false);
     EXPECT_FALSE(ui->HaveOverlayPanel());
 }
 
 TEST_F(HudTest, ChapterBarFillAndLabel) {
-    LevelBar* bar = nullptr;
-    GameObject* go = scene->CreateObject("LevelBar", ui->gameObject->transform, true);
-    bar = go->AddComponent<LevelBar>();
-    bar->fillLine = go->AddComponent<Image>();
-    bar->levelText = go->AddComponent<Label>();
+    LevelBar* bar = hud.levelBar;
     bar->UpdateBar(3, 10);
     EXPECT_FLOAT_EQ(bar->fillLine->fillAmount, 0.3f);
     bar->UpdateBar(10, 10);
@@ -241,7 +211,7 @@ TEST_F(HudTest, ResultHidesTheSkillBarAndShowsTheOutcome) {
         EXPECT_EQ(resultPanel->winTitle->activeSelf(), type == ResultGameType::Win);
         EXPECT_EQ(resultPanel->loseTitle->activeSelf(), type == ResultGameType::Lose);
         EXPECT_TRUE(resultPanel->noThanksBtn->activeSelf());
-        EXPECT_EQ(resultPanel->winMoneyText->text, "550");  // x2 without a pointer
+        EXPECT_EQ(resultPanel->winMoneyText->text, "550");  // x2: the pointer starts on a x2 sector
         EXPECT_FALSE(resultPanel->isCompleted);
     }
 }

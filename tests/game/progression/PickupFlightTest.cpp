@@ -48,7 +48,8 @@ protected:
 TEST_F(PickupFlightTest, OrbAppearsFliesAFixedStepLengthAndCreditsOnArrival) {
     playerLevel->flyingOrbs = 1;
     orb->experienceCount = 40;
-    Take(orbObject, {900, 200});
+    const Vector3 icon = ui->experienceOrb->position();
+    Take(orbObject, {icon.x, 200});
     EXPECT_FALSE(orb->canMove);
     EXPECT_GE(orb->currentSpeed, orb->speed * 0.8f);
     EXPECT_LE(orb->currentSpeed, orb->speed * 1.2f);
@@ -66,7 +67,7 @@ TEST_F(PickupFlightTest, OrbAppearsFliesAFixedStepLengthAndCreditsOnArrival) {
     ASSERT_GT(taken, 1);
     EXPECT_NEAR(orbObject->transform->position().y - before, orb->currentSpeed * static_cast<float>(taken),
                 1e-2);
-    EXPECT_EQ(orbObject->transform->position().x, 900.0f);  // straight up towards the icon
+    EXPECT_EQ(orbObject->transform->position().x, icon.x);  // straight up towards the icon
 
     ASSERT_TRUE(RunUntilGone(orbObject, 5));
     EXPECT_EQ(playerLevel->currentExperience, 140);
@@ -113,12 +114,13 @@ TEST_F(PickupFlightTest, CoinArrivalAdvancesTheShownGoldAndItsLabel) {
     game->moneyCount = 530;  // already credited when the coin was spawned
     game->moneyCountVisible = 500;
     coin->moneyCount = 30;
-    Take(coinObject, {100, 1790});  // within arrival distance after the first step
+    const Vector3 home = ui->balanceCoin->position();
+    Take(coinObject, {home.x, home.y - 10});  // within arrival distance after the first step
     ASSERT_TRUE(RunUntilGone(coinObject, 1));
     EXPECT_EQ(game->moneyCountVisible, 530);
     EXPECT_EQ(game->moneyCount, 530);
     EXPECT_EQ(ui->moneyText->text, "530");
-    EXPECT_EQ(coinObject->transform->position(), Vector3(100, 1800, 0));  // landed exactly
+    EXPECT_EQ(coinObject->transform->position(), Vector3(home.x, home.y, 0));  // landed exactly
 }
 
 }  // namespace

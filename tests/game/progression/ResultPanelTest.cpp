@@ -15,8 +15,8 @@
 namespace vx::testing {
 namespace {
 
-/// The result panel with its wheel, buttons and coin point, a pool of coins that stay where
-/// they are spawned (no appearing animation starts their flight), and the settings overlay.
+/// The HUD's result panel with its wheel, buttons and coin point, a pool of coins that stay
+/// where they are spawned (no appearing animation starts their flight), and the settings overlay.
 class ResultPanelTest : public HudFixture {
 protected:
     void SetUp() override {
@@ -29,33 +29,10 @@ protected:
             coinTemplate.rectTransform = true;
             coinTemplate.build = [](GameObject& go) { go.AddComponent<FlyCoin>(); };
             pool->_objectToPool.push_back({"FlyCoin", coinTemplate, 30, {}});
-
-            GameObject* hud = ui->gameObject;
-            GameObject* obj = s.CreateObject("ResultPanel", hud->transform, true);
-            panel = obj->AddComponent<ResultPanel>();
-            auto child = [&](const char* name) { return s.CreateObject(name, obj->transform, true); };
-            panel->winTitle = child("WinTitle");
-            panel->loseTitle = child("LoseTitle");
-            panel->wheelParticles = child("WheelParticles");
-            panel->stopper = static_cast<RectTransform*>(child("Stopper")->transform);
-            panel->winMoneyText = child("WinMoney")->AddComponent<Label>();
-            panel->claimBtnText = child("ClaimText")->AddComponent<Label>();
-            panel->noThanksBtn = child("NoThanksButton");
-            panel->nextBtn = child("NextButton");
-            panel->replayBtn = child("ReplayButton");
-            panel->claimBtn = child("ClaimButton")->AddComponent<Image>();
-            panel->claimButtonSprites = {"claim-on", "claim-off"};
-            claimLook = panel->claimBtn->gameObject->AddComponent<Animator>();
-            panel->claimBtnAnim = claimLook;
-            panel->resultCoinsTr = child("ResultCoins")->transform;
-            panel->resultCoinsTr->SetPosition({540, 900, 0});
-            obj->SetActive(false);
-            ui->resultPanel = panel;
-            ui->noAdInfo = s.CreateObject("NoAdInfo", hud->transform, true);
-            ui->noAdInfo->SetActive(false);
-            settings = s.CreateObject("Settings", hud->transform, true)->AddComponent<SettingsPanel>();
             s.CreateObject("Advertising")->AddComponent<Advertising>();
         });
+        panel = hud.result;
+        claimLook = panel->claimBtnAnim;
         // Not the first level, unless a test says so: no automatic collect.
         level->currentChapter = 0;
         level->currentLevel = 3;
@@ -82,10 +59,15 @@ protected:
         return amounts;
     }
 
+    /// Frames enough for the claim button's animator to follow the trigger the panel set.
+    void LetTheClaimLookFollow() {
+        engine.RunFrame(1.0 / 60);
+        engine.RunFrame(1.0 / 60);
+    }
+
     ObjectPooling* pool = nullptr;
     ResultPanel* panel = nullptr;
-    Animator* claimLook = nullptr;  // no states: its triggers stay as the panel sets them
-    SettingsPanel* settings = nullptr;
+    Animator* claimLook = nullptr;  // the claim button's two looks, "Active" and "Unactive"
 };
 
 TEST(ResultWheel, SectorBoundsBelongToNeitherSide) {
@@ -116,12 +98,13 @@ TEST_F(ResultPanelTest, PointerSpinsAndTheAmountsFollowTheSectorUnderIt) {
     PointAt(60);
     ui->ResultGame(ResultGameType::Win);
     EXPECT_EQ(panel->GetWheelMultiplier(), 5);
-    engine.RunFrame(1.0 / 60);
+    LetTheClaimLookFollow();
     EXPECT_EQ(panel->winMoneyText->text, "200");
     EXPECT_EQ(panel->claimBtnText->text, "200");
     // No video can be shown on this machine: the claim takes its inactive look every frame.
-    EXPECT_EQ(panel->claimBtn->sprite, "claim-off");
-    EXPECT_TRUE(claimLook->IsTriggerSet("Unactive"));
+    EXPECT_EQ(panel->claimBtn->sprite, "button-dim");
+    EXPECT_TRUE(claimLook->IsInState("Unactive"));
+    EXPECT_FALSE(claimLook->IsTriggerSet("Active"));
 
     panel->spinSpeed = 1;  // 900 degrees a second: 15 a frame
     const float before = panel->stopper->eulerAngles().z;
@@ -163,12 +146,14 @@ TEST_F(ResultPanelTest, PaidVideoCreditsTheExtraGoldOverTwentyFiveCoins) {
         Run(1.0);
         EXPECT_EQ(SpawnedCoins(), c.coins) << c.battleGold;
         EXPECT_EQ(panel->winMoneyText->text, "0");
+        // The coins burst from the panel's gold figure.
+        const Vector3 from = panel->resultCoinsTr->position();
         for (GameObject* go : pool->Entry("FlyCoin")->allObjects) {
             if (!go->activeSelf()) continue;
             EXPECT_EQ(go->transform->parent(), ui->collectPanel);
             const Vector3 p = go->transform->position();
-            EXPECT_TRUE(p.x >= 540 * 0.9f - 0.01f && p.x <= 540 * 1.1f + 0.01f) << p.x;
-            EXPECT_TRUE(p.y >= 900 * 0.9f - 0.01f && p.y <= 900 * 1.1f + 0.01f) << p.y;
+            EXPECT_TRUE(p.x >= from.x * 0.9f - 0.01f && p.x <= from.x * 1.1f + 0.01f) << p.x;
+            EXPECT_TRUE(p.y >= from.y * 0.9f - 0.01f && p.y <= from.y * 1.1f + 0.01f) << p.y;
             go->SetActive(false);  // back to the pool for the next case
         }
         panel->ReplayLevel();
@@ -256,9 +241,9 @@ TEST_F(ResultPanelTest, ClaimPlaysAVideoThatPaysOnlyWhenWatched) {
     panel->spinSpeed = 0;
     PointAt(60);
     ui->ResultGame(ResultGameType::Win);
-    engine.RunFrame(1.0 / 60);
-    EXPECT_EQ(panel->claimBtn->sprite, "claim-on");
-    EXPECT_TRUE(claimLook->IsTriggerSet("Active"));
+    LetTheClaimLookFollow();
+    EXPECT_EQ(panel->claimBtn->sprite, "button");
+    EXPECT_TRUE(claimLook->IsInState("Active"));
     EXPECT_FALSE(claimLook->IsTriggerSet("Unactive"));
 
     panel->Claim();
