@@ -79,6 +79,12 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+/// Shows or hides `go`; an object the scene was built without (null) is skipped, so panels can
+/// switch their optional parts without checking each one.
+inline void SetActiveIfPresent(GameObject* go, bool active) {
+    if (go) go->SetActive(active);
+}
+
 }  // namespace vx
 
 #include "engine/scene/Transform.h"

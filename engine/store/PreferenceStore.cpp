@@ -82,17 +82,22 @@ PreferenceStore& PreferenceStore::Instance() {
     return instance;
 }
 
-bool PreferenceStore::Open(const std::filesystem::path& newFile) {
-    // Connect to the new file first so a failure leaves the current store untouched.
-    sqlite3* newDb = nullptr;
-    Statements newStatements{};
-    if (Connect(newFile, newDb, newStatements) != SQLITE_OK) return false;
+void PreferenceStore::Adopt(const std::filesystem::path& newFile, sqlite3* newDb,
+                            const Statements& newStatements) {
     Disconnect(db, statements);
     db = newDb;
     statements = newStatements;
     file = newFile;
     failureReported = false;
     LoadCache();
+}
+
+bool PreferenceStore::Open(const std::filesystem::path& newFile) {
+    // Connect to the new file first so a failure leaves the current store untouched.
+    sqlite3* newDb = nullptr;
+    Statements newStatements{};
+    if (Connect(newFile, newDb, newStatements) != SQLITE_OK) return false;
+    Adopt(newFile, newDb, newStatements);
     return true;
 }
 
@@ -124,12 +129,7 @@ bool PreferenceStore::OpenOrRecover(const std::filesystem::path& newFile) {
         Log::Error("Preference store " + newFile.string() + " unavailable: settings are not kept this run");
         return false;
     }
-    Disconnect(db, statements);
-    db = newDb;
-    statements = newStatements;
-    file = newFile;
-    failureReported = false;
-    LoadCache();
+    Adopt(newFile, newDb, newStatements);
     return true;
 }
 

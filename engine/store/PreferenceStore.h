@@ -66,6 +66,8 @@ private:
     /// Opens and prepares `file`; the SQLite result code (SQLITE_OK on success, logged otherwise).
     static int Connect(const std::filesystem::path& file, sqlite3*& db, Statements& statements);
     static void Disconnect(sqlite3*& db, Statements& statements);
+    /// Closes the current file and serves `newFile` through the connection opened on it.
+    void Adopt(const std::filesystem::path& newFile, sqlite3* newDb, const Statements& newStatements);
     /// The cached statement, reset, with `key` (when given) bound to ?1; null without a database.
     sqlite3_stmt* Bind(Statement which, const std::string* key) const;
     /// Steps a bound write to completion and resets it; logs `what` on failure. False on failure.

@@ -12,6 +12,8 @@ public:
     /// A rewarded video can be offered now: the network is reachable and the ad service has a
     /// video ready. Both are asked on every call (the result screen asks every frame).
     bool CheckAd();
+    /// CheckAd on the running instance; false while there is none (a scene built without ads).
+    static bool CanOfferRewardedVideo() { return Instante && Instante->CheckAd(); }
     void OnDisable() override { probing_ = false; }  // a probe in flight dies with the object
     /// Sends one GET to the connectivity probe address and tells `action` whether it ended
     /// without an error.

@@ -33,10 +33,6 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
     }
 }
 
-void Show(GameObject* go, bool visible) {
-    if (go) go->SetActive(visible);
-}
-
 // The object a picture's failure hides: the picture's parent.
 GameObject* PictureParent(const Image* img) {
     Transform* parent = img ? img->transform->parent() : nullptr;
@@ -61,7 +57,7 @@ void NewCustomAds::Start() {
     registered_ = true;
     if (SceneManager* scenes = SceneManager::Current(); scenes && !transform->parent())
         scenes->DontDestroyOnLoad(gameObject);
-    Show(interObject, false);
+    SetActiveIfPresent(interObject, false);
     AudioDevice::SetMasterVolume(1);
     // The decision is made afresh each run: until this run's check answers, mediated ads.
     PreferenceStore& prefs = PreferenceStore::Instance();
@@ -155,7 +151,7 @@ void NewCustomAds::ShowBanner() {
         bannerAdPolicyBtn->RemoveAllListeners();
         bannerAdPolicyBtn->AddListener([this] { OpenPolicy(); });
     }
-    Show(bannerObject, true);
+    SetActiveIfPresent(bannerObject, true);
     StartCoroutine(RefreshBanner());
 }
 
@@ -174,7 +170,7 @@ Routine NewCustomAds::RefreshBanner() {
 }
 
 void NewCustomAds::HideBanner() {
-    Show(bannerObject, false);
+    SetActiveIfPresent(bannerObject, false);
     StopAllCoroutines();
 }
 
@@ -189,7 +185,7 @@ Routine NewCustomAds::LoadImageFromURL(std::string url, Image* img, bool isLoade
     while (!request->isDone()) co_await NextFrame{};
     if (request->result() != HttpResult::Success) {
         Log::Error(request->error());
-        Show(PictureParent(img), false);
+        SetActiveIfPresent(PictureParent(img), false);
         co_return;
     }
     if (request->text().size() > MAX_PICTURE_BYTES) {
@@ -228,8 +224,8 @@ void NewCustomAds::LoadInterAD() {
 
 void NewCustomAds::ShowInterAD() {
     AudioDevice::SetMasterVolume(0);
-    if (interCloseBtn) Show(interCloseBtn->gameObject, false);
-    Show(interObject, true);
+    if (interCloseBtn) SetActiveIfPresent(interCloseBtn->gameObject, false);
+    SetActiveIfPresent(interObject, true);
     // Hiding the banner on the first levels of a chapter stops every routine here, the
     // interstitial's picture download with it; ask again so this one does not stay blank.
     if (interAdImg && interAdImg->sprite == loadingAdImage && adsData && !adsData->interAds.empty())
@@ -238,12 +234,12 @@ void NewCustomAds::ShowInterAD() {
 }
 
 void NewCustomAds::EnableCloseBtn() {
-    if (interCloseBtn) Show(interCloseBtn->gameObject, true);
+    if (interCloseBtn) SetActiveIfPresent(interCloseBtn->gameObject, true);
 }
 
 void NewCustomAds::CloseInterAD() {
     AudioDevice::SetMasterVolume(1);
-    Show(interObject, false);
+    SetActiveIfPresent(interObject, false);
     if (interAdImg) interAdImg->sprite = loadingAdImage;
     LoadInterAD();
 }

@@ -20,16 +20,6 @@ namespace vx {
 
 namespace {
 
-void Show(GameObject* go, bool visible) {
-    if (go) go->SetActive(visible);
-}
-
-// Whether a rewarded video can be offered now (network up and a video loaded).
-bool RewardedAdReady() {
-    Advertising* ads = Advertising::Instante;
-    return ads && ads->CheckAd();
-}
-
 bool BoardHasEmptyCell() {
     MergeGrid* grid = MergeGrid::Instante;
     return grid && grid->HaveEmptySlots();
@@ -78,13 +68,13 @@ void BuyEntityButton::UpdatePrice() {
 void BuyEntityButton::ShowState(DisplayState state) {
     _state = state;
     // Only the chosen panel changes to shown, so the others are not re-enabled every frame.
-    Show(_activePanel, state == DisplayState::Active);
-    Show(_unactivePanel, state == DisplayState::Unactive);
-    Show(_adActivePanel, state == DisplayState::AdActive);
-    Show(_adUnactivePanel, state == DisplayState::AdUnactive);
+    SetActiveIfPresent(_activePanel, state == DisplayState::Active);
+    SetActiveIfPresent(_unactivePanel, state == DisplayState::Unactive);
+    SetActiveIfPresent(_adActivePanel, state == DisplayState::AdActive);
+    SetActiveIfPresent(_adUnactivePanel, state == DisplayState::AdUnactive);
     const bool priceShown = state == DisplayState::Active || state == DisplayState::Unactive;
     if (_priceText) {
-        Show(_priceText->gameObject, priceShown);
+        SetActiveIfPresent(_priceText->gameObject, priceShown);
         _priceText->color = state == DisplayState::Active ? PRICE_WHITE : PRICE_GREY;
     }
     if (_img) {
@@ -100,8 +90,8 @@ void BuyEntityButton::Update() {
     if (!game) return;
     const bool affordable = game->moneyCount >= _currentPrice;
     if (!affordable && level && level->currentGlobalLevel > 0) {
-        ShowState(RewardedAdReady() && BoardHasEmptyCell() ? DisplayState::AdActive
-                                                           : DisplayState::AdUnactive);
+        ShowState(Advertising::CanOfferRewardedVideo() && BoardHasEmptyCell() ? DisplayState::AdActive
+                                                                              : DisplayState::AdUnactive);
     } else if (!affordable) {
         ShowState(DisplayState::Unactive);
     } else {
@@ -119,9 +109,9 @@ void BuyEntityButton::OnBuy() {
         // The offer: two free units for a rewarded video. Nothing is paid or counted here; the
         // ad controller adds the units when the video pays out.
         if (!grid->HaveEmptySlots()) {
-            if (ui) Show(ui->noEmptyCellsInfo, true);
-        } else if (!RewardedAdReady()) {
-            if (ui) Show(ui->noAdInfo, true);
+            if (ui) SetActiveIfPresent(ui->noEmptyCellsInfo, true);
+        } else if (!Advertising::CanOfferRewardedVideo()) {
+            if (ui) SetActiveIfPresent(ui->noAdInfo, true);
         } else if (game->canUseRewardAd) {
             std::string placement = "get_";
             for (const char* c = ::vx::ToString(_type); *c; ++c)

@@ -9,10 +9,6 @@ namespace {
 
 constexpr const char* TUTORIAL_KEY = "first_tutorial";
 
-void Show(GameObject* go, bool visible) {
-    if (go) go->SetActive(visible);
-}
-
 void Interactable(Button* button, bool value) {
     if (button) button->interactable = value;
 }
@@ -23,7 +19,7 @@ void TutorialController::Start() {
     if (PreferenceStore::Instance().HasKey(TUTORIAL_KEY)) return;
     // A new player: only the fighter purchase is open, and a hand points at it.
     _currentStep = 0;
-    Show(_buyFighterHand, true);
+    SetActiveIfPresent(_buyFighterHand, true);
     Interactable(_startFightBtn, false);
     Interactable(_collectionBtn, false);
     Interactable(_buyArcherBtn, false);
@@ -41,13 +37,13 @@ void TutorialController::NextStep() {
     _currentStep = step + 1;
     switch (step) {
         case 0:  // bought: now merge the new unit with the one on cell 0
-            Show(_buyFighterHand, false);
-            if (mergeHand) Show(mergeHand->gameObject, true);
+            SetActiveIfPresent(_buyFighterHand, false);
+            if (mergeHand) SetActiveIfPresent(mergeHand->gameObject, true);
             Interactable(_buyFighterBtn, false);
             break;
         case 1:  // merged: everything opens, the hand points at the fight
-            Show(_startFightHand, true);
-            if (mergeHand) Show(mergeHand->gameObject, false);
+            SetActiveIfPresent(_startFightHand, true);
+            if (mergeHand) SetActiveIfPresent(mergeHand->gameObject, false);
             Interactable(_startFightBtn, true);
             Interactable(_collectionBtn, true);
             Interactable(_settingsBtn, true);
@@ -56,7 +52,7 @@ void TutorialController::NextStep() {
             for (Button* button : _otherLobbyButtons) Interactable(button, true);
             break;
         case 2:  // the first fight started: the tutorial is over and saving begins
-            Show(_startFightHand, false);
+            SetActiveIfPresent(_startFightHand, false);
             PreferenceStore::Instance().SetInt(TUTORIAL_KEY, 1);
             break;
         default:

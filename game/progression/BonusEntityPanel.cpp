@@ -19,10 +19,6 @@ namespace {
 constexpr int ACTIVE = AnimatorHash("Active");
 constexpr int UNACTIVE = AnimatorHash("Unactive");
 
-bool AdReady() {
-    Advertising* ads = Advertising::Instante;
-    return ads && ads->CheckAd();
-}
 }  // namespace
 
 BonusEntityPanel* BonusEntityPanel::Find() {
@@ -32,7 +28,7 @@ BonusEntityPanel* BonusEntityPanel::Find() {
 }
 
 void BonusEntityPanel::Update() {
-    const bool ready = AdReady();
+    const bool ready = Advertising::CanOfferRewardedVideo();
     if (claimBtn) claimBtn->sprite = claimButtonSprites[ready ? 0 : 1];
     if (claimBtnAnim) {
         // The other trigger is cleared: one left set would pull the look back a frame later.
@@ -63,7 +59,7 @@ void BonusEntityPanel::InitializeEntity(EntityType type, int level) {
 }
 
 void BonusEntityPanel::GetIt() {
-    if (!AdReady()) {
+    if (!Advertising::CanOfferRewardedVideo()) {
         if (UIController* ui = UIController::Instante; ui && ui->noAdInfo) ui->noAdInfo->SetActive(true);
         return;
     }

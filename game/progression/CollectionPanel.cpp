@@ -17,10 +17,6 @@ namespace vx {
 
 namespace {
 
-void Show(GameObject* go, bool visible) {
-    if (go) go->SetActive(visible);
-}
-
 bool Shown(const GameObject* go) {
     return go && go->activeInHierarchy();
 }
@@ -57,24 +53,24 @@ void CollectionPanel::UpdateCardsKnob() {
     const PreferenceStore& prefs = PreferenceStore::Instance();
     const bool anyNew =
         prefs.GetInt(NEW_FIGHTER_CARDS_KEY, 0) >= 1 || prefs.GetInt(NEW_ARCHER_CARDS_KEY, 0) >= 1;
-    Show(cardsKnob, anyNew);
+    SetActiveIfPresent(cardsKnob, anyNew);
 }
 
 void CollectionPanel::OpenCollectionPanel() {
     MergeGrid* grid = MergeGrid::Instante;
     if (grid && (!grid->canMove || grid->isDrag)) return;
-    Show(panel, true);
+    SetActiveIfPresent(panel, true);
     UpdateKnob();
     UpdateTotalOpenedCards();
 }
 
 void CollectionPanel::CloseCollectionPanel() {
-    Show(panel, false);
+    SetActiveIfPresent(panel, false);
 }
 
 void CollectionPanel::OpenFighterCollection() {
-    Show(fighterCollection, true);
-    Show(archerCollection, false);
+    SetActiveIfPresent(fighterCollection, true);
+    SetActiveIfPresent(archerCollection, false);
     if (fighterBtn) fighterBtn->sprite = fighterActive;
     if (archerBtn) archerBtn->sprite = archerUnactive;
     PreferenceStore::Instance().SetInt(NEW_FIGHTER_CARDS_KEY, 0);
@@ -82,8 +78,8 @@ void CollectionPanel::OpenFighterCollection() {
 }
 
 void CollectionPanel::OpenArcherCollection() {
-    Show(archerCollection, true);
-    Show(fighterCollection, false);
+    SetActiveIfPresent(archerCollection, true);
+    SetActiveIfPresent(fighterCollection, false);
     if (fighterBtn) fighterBtn->sprite = fighterUnactive;
     if (archerBtn) archerBtn->sprite = archerActive;
     PreferenceStore::Instance().SetInt(NEW_ARCHER_CARDS_KEY, 0);
@@ -99,8 +95,8 @@ void CollectionPanel::UpdateKnob() {
     const int archers = prefs.GetInt(NEW_ARCHER_CARDS_KEY, 0);
     if (fighterKnobText) fighterKnobText->text = std::to_string(fighters);
     if (archerKnobText) archerKnobText->text = std::to_string(archers);
-    Show(fighterKnob, fighters >= 1);
-    Show(archerKnob, archers >= 1);
+    SetActiveIfPresent(fighterKnob, fighters >= 1);
+    SetActiveIfPresent(archerKnob, archers >= 1);
     if (UIController* ui = UIController::Instante) ui->UpdateTopPanelInfo();
 }
 

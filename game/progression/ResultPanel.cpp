@@ -22,16 +22,6 @@ namespace vx {
 
 namespace {
 
-void Show(GameObject* go, bool visible) {
-    if (go) go->SetActive(visible);
-}
-
-// Whether a rewarded video can be offered now (network up and a video loaded).
-bool RewardedAdReady() {
-    Advertising* ads = Advertising::Instante;
-    return ads && ads->CheckAd();
-}
-
 // How fast the pointer turns at spinSpeed 1, in degrees per second.
 constexpr float POINTER_DEGREES_PER_SECOND = 900;
 
@@ -87,13 +77,13 @@ void ResultPanel::OnEnable() {
     isCompleted = false;
     _coinsPending = false;
     _autoCollecting = false;
-    Show(wheelParticles, false);
-    Show(loseTitle, false);
-    Show(winTitle, false);
-    Show(nextBtn, false);
-    Show(replayBtn, false);
-    Show(noThanksBtn, true);
-    if (claimBtn) Show(claimBtn->gameObject, true);
+    SetActiveIfPresent(wheelParticles, false);
+    SetActiveIfPresent(loseTitle, false);
+    SetActiveIfPresent(winTitle, false);
+    SetActiveIfPresent(nextBtn, false);
+    SetActiveIfPresent(replayBtn, false);
+    SetActiveIfPresent(noThanksBtn, true);
+    if (claimBtn) SetActiveIfPresent(claimBtn->gameObject, true);
     if (GameController::Instante) {
         const int c = GameController::Instante->collectMoneyCount;
         SetText(winMoneyText, SaturatingMultiply(c, GetWheelMultiplier()));
@@ -118,7 +108,7 @@ void ResultPanel::ShowFromOverlay() {
 }
 
 void ResultPanel::Update() {
-    const bool adReady = RewardedAdReady();
+    const bool adReady = Advertising::CanOfferRewardedVideo();
     if (claimBtn) claimBtn->sprite = claimButtonSprites[adReady ? 0 : 1];
     if (claimBtnAnim) {
         // The other look's trigger is dropped, so a stale one cannot flip the button back.
@@ -142,14 +132,14 @@ void ResultPanel::Update() {
 
 void ResultPanel::Result(ResultGameType type) {
     resultType = type;
-    Show(winTitle, type == ResultGameType::Win);
-    Show(loseTitle, type == ResultGameType::Lose);
+    SetActiveIfPresent(winTitle, type == ResultGameType::Win);
+    SetActiveIfPresent(loseTitle, type == ResultGameType::Lose);
 }
 
 void ResultPanel::Claim() {
     UIController* ui = UIController::Instante;
-    if (!RewardedAdReady()) {
-        if (ui) Show(ui->noAdInfo, true);
+    if (!Advertising::CanOfferRewardedVideo()) {
+        if (ui) SetActiveIfPresent(ui->noAdInfo, true);
         return;
     }
     GameController* game = GameController::Instante;
@@ -166,17 +156,17 @@ void ResultPanel::Claim() {
 }
 
 void ResultPanel::Collect() {
-    Show(noThanksBtn, false);
-    if (claimBtn) Show(claimBtn->gameObject, false);
+    SetActiveIfPresent(noThanksBtn, false);
+    if (claimBtn) SetActiveIfPresent(claimBtn->gameObject, false);
     isCollected = true;
     _autoCollecting = false;
-    Show(wheelParticles, true);
+    SetActiveIfPresent(wheelParticles, true);
 
     const int m = GetWheelMultiplier();
     GameController* game = GameController::Instante;
     const int c = game ? game->collectMoneyCount : 0;
-    Show(nextBtn, resultType == ResultGameType::Win);
-    Show(replayBtn, resultType == ResultGameType::Lose);
+    SetActiveIfPresent(nextBtn, resultType == ResultGameType::Win);
+    SetActiveIfPresent(replayBtn, resultType == ResultGameType::Lose);
 
     // Taken in 64 bits and capped, so a huge battle gold cannot wrap into a negative payout.
     const int64_t product = static_cast<int64_t>(c) * m - c;
@@ -230,8 +220,8 @@ Routine ResultPanel::SpawnRemainingCoins() {
 }
 
 Routine ResultPanel::AutoCollectMultiplier(int multiplier) {
-    Show(noThanksBtn, false);
-    if (claimBtn) Show(claimBtn->gameObject, false);
+    SetActiveIfPresent(noThanksBtn, false);
+    if (claimBtn) SetActiveIfPresent(claimBtn->gameObject, false);
     co_await WaitForSeconds{Random::Range(0.5f, 1.25f)};
     for (;;) {
         if (isCollected) co_return;
@@ -244,8 +234,8 @@ Routine ResultPanel::AutoCollectMultiplier(int multiplier) {
 }
 
 void ResultPanel::NoThanks() {
-    Show(noThanksBtn, false);
-    if (claimBtn) Show(claimBtn->gameObject, false);
+    SetActiveIfPresent(noThanksBtn, false);
+    if (claimBtn) SetActiveIfPresent(claimBtn->gameObject, false);
     if (resultType == ResultGameType::Win)
         NextLevel();
     else
@@ -259,7 +249,7 @@ void ResultPanel::NextLevel() {
     _coinsPending = false;
     _autoCollecting = false;
     gameObject->SetActive(false);
-    if (UIController* ui = UIController::Instante) Show(ui->inGamePanel, false);
+    if (UIController* ui = UIController::Instante) SetActiveIfPresent(ui->inGamePanel, false);
 }
 
 void ResultPanel::ReplayLevel() {

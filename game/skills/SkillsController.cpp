@@ -66,10 +66,6 @@ void LowerPendingLevels() {
         p->recievedNewLevels = std::max(0, p->recievedNewLevels - 1);
 }
 
-void Show(GameObject* go, bool on) {
-    if (go) go->SetActive(on);
-}
-
 template <class T>
 bool Owns(const std::vector<T*>& list, const Skill* skill) {
     return std::find(list.begin(), list.end(), skill) != list.end();
@@ -174,7 +170,7 @@ void SkillsController::SetRowLayout(float left, float spacing, float right) {
 
 void SkillsController::SelectSkills(bool isReward) {
     if (lastCollectedSkill) {
-        Show(lastCollectedSkill->gameObject, true);
+        SetActiveIfPresent(lastCollectedSkill->gameObject, true);
         lastCollectedSkill = nullptr;
     }
     // A slide still closing the row of a declined ad offer would pull the new cards together.
@@ -190,20 +186,20 @@ void SkillsController::SelectSkills(bool isReward) {
         return;
     }
     Time::timeScale = 0;
-    Show(addSkillPanel, true);
+    SetActiveIfPresent(addSkillPanel, true);
     for (size_t i = 0; i < allAddSkillButtons.size(); ++i) {
         AddSkillButton* card = allAddSkillButtons[i];
         if (!card) continue;
         if (i < offer.size()) {
-            Show(card->gameObject, true);
+            SetActiveIfPresent(card->gameObject, true);
             card->Initialize(offer[i]);
             card->SetReward(isReward);
         } else {
-            Show(card->gameObject, false);
+            SetActiveIfPresent(card->gameObject, false);
         }
     }
-    Show(noThanksButton, isReward);
-    Show(newLevelTitle, !isReward);
+    SetActiveIfPresent(noThanksButton, isReward);
+    SetActiveIfPresent(newLevelTitle, !isReward);
 }
 
 void SkillsController::GrantActive(SkillActive* skill) {
@@ -244,18 +240,22 @@ void SkillsController::GrantPassive(SkillPassive* skill) {
     }
 }
 
-void SkillsController::AddActiveSkill(SkillType type, bool isReward, AddSkillButton* btn,
-                                      bool spawnFlySkill) {
+bool SkillsController::BeginTaking(SkillType type, SkillActiveType kind, bool isReward, AddSkillButton* btn,
+                                   bool spawnFlySkill) {
     if (spawnFlySkill && !isReward) StartCoroutine(SpawnFlyingSkill(btn));
     GameController* game = GameController::Instante;
-    if (isReward && game && game->canUseRewardAd) {
-        adAddSkillButton = btn;
-        adSkillType = type;
-        adSkillActiveType = SkillActiveType::Active;
-        if (MediationAds* ads = MediationAds::Instance)
-            ads->ShowRewardedAd("add_skill", AdRewardType::GetSkill);
-        return;
-    }
+    if (!isReward || !game || !game->canUseRewardAd) return false;
+    // The skill waits for the video: OnAdComplete grants what is remembered here.
+    adAddSkillButton = btn;
+    adSkillType = type;
+    adSkillActiveType = kind;
+    if (MediationAds* ads = MediationAds::Instance) ads->ShowRewardedAd("add_skill", AdRewardType::GetSkill);
+    return true;
+}
+
+void SkillsController::AddActiveSkill(SkillType type, bool isReward, AddSkillButton* btn,
+                                      bool spawnFlySkill) {
+    if (BeginTaking(type, SkillActiveType::Active, isReward, btn, spawnFlySkill)) return;
     // A card's skill is taken once, however often it is clicked.
     if (btn && btn == lastCollectedSkill) return;
     lastCollectedSkill = btn;
@@ -266,16 +266,7 @@ void SkillsController::AddActiveSkill(SkillType type, bool isReward, AddSkillBut
 
 void SkillsController::AddPassiveSkill(SkillType type, bool isReward, AddSkillButton* btn,
                                        bool spawnFlySkill) {
-    if (spawnFlySkill && !isReward) StartCoroutine(SpawnFlyingSkill(btn));
-    GameController* game = GameController::Instante;
-    if (isReward && game && game->canUseRewardAd) {
-        adAddSkillButton = btn;
-        adSkillType = type;
-        adSkillActiveType = SkillActiveType::Passive;
-        if (MediationAds* ads = MediationAds::Instance)
-            ads->ShowRewardedAd("add_skill", AdRewardType::GetSkill);
-        return;
-    }
+    if (BeginTaking(type, SkillActiveType::Passive, isReward, btn, spawnFlySkill)) return;
     if (btn && btn == lastCollectedSkill) return;
     lastCollectedSkill = btn;
     if (SkillPassive* skill = FindPassive(type)) GrantPassive(skill);
@@ -290,7 +281,7 @@ void SkillsController::AddPassiveSkill(SkillType type, bool isReward, AddSkillBu
 
 void SkillsController::CloseChoice() {
     Time::timeScale = 1;
-    Show(addSkillPanel, false);
+    SetActiveIfPresent(addSkillPanel, false);
     LowerPendingLevels();
     PlayerLevelController* p = PlayerLevel();
     if (!p || p->recievedNewLevels <= 0) {
@@ -302,7 +293,7 @@ void SkillsController::CloseChoice() {
 }
 
 void SkillsController::OnAdComplete() {
-    if (lastCollectedSkill) Show(lastCollectedSkill->gameObject, true);
+    if (lastCollectedSkill) SetActiveIfPresent(lastCollectedSkill->gameObject, true);
     if (adSkillActiveType == SkillActiveType::Passive) {
         AddPassiveSkill(adSkillType, false, adAddSkillButton, true);
     } else {
@@ -313,13 +304,13 @@ void SkillsController::OnAdComplete() {
         adSkillsRoutine_ = {};
     }
     Time::timeScale = 1;
-    Show(addSkillPanel, false);
+    SetActiveIfPresent(addSkillPanel, false);
     SetRowLayout(0, ROW_SPACING, 0);
 }
 
 void SkillsController::NoThanks() {
     Time::timeScale = 1;
-    Show(addSkillPanel, false);
+    SetActiveIfPresent(addSkillPanel, false);
 }
 
 void SkillsController::StopEverything() {
@@ -330,7 +321,7 @@ void SkillsController::StopEverything() {
 
 void SkillsController::ResetSkills() {
     for (Image* icon : skillIcons) {
-        if (icon) Show(icon->gameObject, false);
+        if (icon) SetActiveIfPresent(icon->gameObject, false);
     }
     currentActiveSkills.clear();
     currentPassiveSkills.clear();
@@ -341,7 +332,7 @@ void SkillsController::ResetSkills() {
         if (s) s->currentLevel = 0;
     }
     for (SkillButton* button : allSkillButtons) {
-        if (button) Show(button->gameObject, false);
+        if (button) SetActiveIfPresent(button->gameObject, false);
     }
     if (GameController* game = GameController::Instante) {
         for (Entity* unit : game->playerArmy) {
@@ -371,12 +362,12 @@ void SkillsController::UpdateSkillIcons() {
     for (size_t i = 0; i < a && i < skillIcons.size(); ++i) {
         if (!skillIcons[i]) continue;
         skillIcons[i]->sprite = currentActiveSkills[i]->icon;
-        Show(skillIcons[i]->gameObject, true);
+        SetActiveIfPresent(skillIcons[i]->gameObject, true);
     }
     for (size_t j = 0; j < currentPassiveSkills.size() && a + j < skillIcons.size(); ++j) {
         if (!skillIcons[a + j]) continue;
         skillIcons[a + j]->sprite = currentPassiveSkills[j]->icon;
-        Show(skillIcons[a + j]->gameObject, true);
+        SetActiveIfPresent(skillIcons[a + j]->gameObject, true);
     }
 }
 
@@ -401,7 +392,7 @@ Routine SkillsController::SpawnFlyingSkill(AddSkillButton* btn) {
 
 Routine SkillsController::AdSkills() {
     Time::timeScale = 0;
-    Show(addSkillPanel, true);
+    SetActiveIfPresent(addSkillPanel, true);
     size_t b = 0;
     for (size_t i = 0; i < allAddSkillButtons.size(); ++i) {
         AddSkillButton* card = allAddSkillButtons[i];
@@ -412,9 +403,9 @@ Routine SkillsController::AdSkills() {
             b = i;
         }
     }
-    Show(noThanksButton, true);
-    Show(newLevelTitle, false);
-    if (lastCollectedSkill) Show(lastCollectedSkill->gameObject, false);
+    SetActiveIfPresent(noThanksButton, true);
+    SetActiveIfPresent(newLevelTitle, false);
+    if (lastCollectedSkill) SetActiveIfPresent(lastCollectedSkill->gameObject, false);
 
     // Open the gap where the taken card was, then close it frame by frame; the slide advances
     // per rendered frame, so it runs while the game is paused.

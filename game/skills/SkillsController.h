@@ -103,6 +103,10 @@ private:
     /// Makes `skill` owned, or one level higher; gives a newly owned active skill a button.
     void GrantActive(SkillActive* skill);
     void GrantPassive(SkillPassive* skill);
+    /// The start of taking a skill from a card: sends the card's skill flying to the bar, and
+    /// for a reward card asks for the video (true: the skill is granted when it pays out).
+    bool BeginTaking(SkillType type, SkillActiveType kind, bool isReward, AddSkillButton* btn,
+                     bool spawnFlySkill);
     /// Closes a choice: resumes the game and opens the next pending choice, or the ad offer.
     void CloseChoice();
     void SetRowLayout(float left, float spacing, float right);
