@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fixtures/TestDataDir.h"
+#include "fixtures/WindowRun.h"
 
 namespace vx {
 namespace {
@@ -46,13 +47,7 @@ TEST(AdWindowTest, SampleAdCoversTheWindowUntilItEnds) {
     std::ofstream(dir / "script.txt") << "pref-set first_tutorial int 1\nwait-for scene Game 30\nwait 2\n"
                                       << "press RewardButton\nwait 1\nscreenshot " << during.string()
                                       << "\nad complete\nwait 1\nscreenshot " << after.string() << "\nquit\n";
-    // As in the other window test: the X client libraries' own allocations are not checked.
-    std::string cmd =
-        "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy "
-        "xvfb-run -a -s '-screen 0 800x1000x24' " +
-        std::string(VANTRIX_BINARY) + " --seed 1 --data-dir " + (dir / "data").string() + " --script " +
-        (dir / "script.txt").string() + " > " + (dir / "out.txt").string() + " 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << std::ifstream(dir / "out.txt").rdbuf();
+    ASSERT_EQ(RunWindowScript(dir), 0) << std::ifstream(dir / "out.txt").rdbuf();
 
     // The sample ad's orange frame, left edge, where the lobby shows the board.
     EXPECT_TRUE(Orange(PixelAt(during, 98, 1000)));

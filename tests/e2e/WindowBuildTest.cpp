@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fixtures/TestDataDir.h"
+#include "fixtures/WindowRun.h"
 
 namespace vx {
 namespace {
@@ -22,14 +23,7 @@ TEST(WindowBuildTest, DrawsTheLobbyUnderXvfb) {
         // Past the tutorial, which greys FIGHT until its fight step.
         << "pref-set first_tutorial int 1\nwait-for scene Game 30\nscreenshot "
         << (dir / "lobby.png").string() << "\nquit\n";
-    // Under the sanitizers, the X and D-Bus client libraries keep a few allocations until exit;
-    // those are not the game's, so the windowed run checks memory errors but not leaks.
-    std::string cmd =
-        "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy "
-        "xvfb-run -a -s '-screen 0 800x1000x24' " +
-        std::string(VANTRIX_BINARY) + " --seed 1 --data-dir " + (dir / "data").string() + " --script " +
-        (dir / "script.txt").string() + " > " + (dir / "out.txt").string() + " 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << std::ifstream(dir / "out.txt").rdbuf();
+    ASSERT_EQ(RunWindowScript(dir), 0) << std::ifstream(dir / "out.txt").rdbuf();
 
     SDL_Surface* shot = IMG_Load((dir / "lobby.png").string().c_str());
     ASSERT_NE(shot, nullptr) << IMG_GetError();
@@ -115,13 +109,8 @@ TEST(WindowBuildTest, DrawsTheShopsFourLooksAndTheWheel) {
            "text DebugMoneyInput 10\npress DebugMoneyButton\nwait-for shop.0.state adActive 10\n"
         << shot("adactive.png") << fill << "frames 2\n"
         << shot("adunactive.png") << "quit\n";
-    std::string cmd =
-        "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy "
-        "xvfb-run -a -s '-screen 0 800x1000x24' " +
-        std::string(VANTRIX_BINARY) + " --seed 1 --data-dir " + (dir / "data").string() + " --config " +
-        (dir / "settings.json").string() + " --script " + (dir / "script.txt").string() + " > " +
-        (dir / "out.txt").string() + " 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << std::ifstream(dir / "out.txt").rdbuf();
+    ASSERT_EQ(RunWindowScript(dir, "--config " + (dir / "settings.json").string()), 0)
+        << std::ifstream(dir / "out.txt").rdbuf();
 
     // The buy buttons' faces (beside the icon) and the place of their offer tags.
     struct Look {
@@ -171,13 +160,9 @@ TEST(WindowBuildTest, MusicIsHeardAndTheSoundSwitchSilencesIt) {
     std::filesystem::path dir = MakeTestDataDir("vantrix-window-sound");
     std::ofstream(dir / "script.txt") << "pref-set first_tutorial int 1\nwait-for scene Game 30\nwait 1.5\n"
                                          "press SettingsButton\npress SoundToggle\nwait 1.5\nquit\n";
-    std::string cmd =
-        "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 SDL_RENDER_DRIVER=software "
-        "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
-        (dir / "audio.raw").string() + " xvfb-run -a -s '-screen 0 800x1000x24' " +
-        std::string(VANTRIX_BINARY) + " --seed 1 --data-dir " + (dir / "data").string() + " --script " +
-        (dir / "script.txt").string() + " > " + (dir / "out.txt").string() + " 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << std::ifstream(dir / "out.txt").rdbuf();
+    ASSERT_EQ(
+        RunWindowScript(dir, "", "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + (dir / "audio.raw").string()), 0)
+        << std::ifstream(dir / "out.txt").rdbuf();
 
     // 16-bit stereo at 22050 frames a second, as the game opens the device.
     std::ifstream raw(dir / "audio.raw", std::ios::binary);
