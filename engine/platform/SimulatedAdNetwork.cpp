@@ -83,6 +83,18 @@ bool SimulatedAdNetwork::BannerShown() const {
     return screen_ && !screenLife_.expired() && screen_->bannerShown();
 }
 
+bool SimulatedAdNetwork::OpenFullScreen(Format& loaded, AdFormat format, float seconds) {
+    SampleAdScreen* screen = Screen();
+    if (loaded.slot != Slot::Ready || onScreen_ != AdFormat::None || !screen) return false;
+    loaded = {};
+    onScreen_ = format;
+    countdown_ = seconds;
+    watched_ = false;
+    screen->ShowFullScreen(format);
+    screen->SetCountdown(countdown_);
+    return true;
+}
+
 void SimulatedAdNetwork::LoadInterstitial() {
     StartLoad(interstitial_);
 }
@@ -92,17 +104,10 @@ bool SimulatedAdNetwork::IsInterstitialReady() {
 }
 
 void SimulatedAdNetwork::ShowInterstitial() {
-    SampleAdScreen* screen = Screen();
-    if (interstitial_.slot != Slot::Ready || onScreen_ != AdFormat::None || !screen) {
+    if (!OpenFullScreen(interstitial_, AdFormat::Interstitial, settings_.interstitialSeconds)) {
         events.interstitialShowFailed.Invoke("No interstitial ready");
         return;
     }
-    interstitial_ = {};
-    onScreen_ = AdFormat::Interstitial;
-    countdown_ = settings_.interstitialSeconds;
-    watched_ = false;
-    screen->ShowFullScreen(AdFormat::Interstitial);
-    screen->SetCountdown(countdown_);
     events.interstitialOpened.Invoke();
     events.interstitialShowSucceeded.Invoke();
 }
@@ -116,17 +121,10 @@ bool SimulatedAdNetwork::IsRewardedVideoAvailable() {
 }
 
 void SimulatedAdNetwork::ShowRewardedVideo() {
-    SampleAdScreen* screen = Screen();
-    if (rewarded_.slot != Slot::Ready || onScreen_ != AdFormat::None || !screen) {
+    if (!OpenFullScreen(rewarded_, AdFormat::Rewarded, settings_.rewardedSeconds)) {
         events.rewardedShowFailed.Invoke("No rewarded video ready");
         return;
     }
-    rewarded_ = {};
-    onScreen_ = AdFormat::Rewarded;
-    countdown_ = settings_.rewardedSeconds;
-    watched_ = false;
-    screen->ShowFullScreen(AdFormat::Rewarded);
-    screen->SetCountdown(countdown_);
     events.rewardedOpened.Invoke();
     events.rewardedUnavailable.Invoke();  // the one loaded video is used up
 }

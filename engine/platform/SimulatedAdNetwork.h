@@ -64,6 +64,9 @@ private:
     bool Fills();
     /// The screen, built on first need in the current scene manager's surviving root.
     SampleAdScreen* Screen();
+    /// Puts the loaded ad of `format` on screen with its countdown, using up `loaded`; false
+    /// when none is ready, another ad is showing or there is no screen.
+    bool OpenFullScreen(Format& loaded, AdFormat format, float seconds);
     void Close();
 
     Settings settings_;

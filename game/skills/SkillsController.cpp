@@ -314,6 +314,12 @@ void SkillsController::NoThanks() {
 }
 
 void SkillsController::StopEverything() {
+    // A protection cut short must not leave the army invulnerable.
+    if (GameController* game = GameController::Instante) {
+        for (Entity* unit : game->playerArmy) {
+            if (unit) unit->lockTakeDamage = false;
+        }
+    }
     effects.StopAll();
     StopAllCoroutines();
     adSkillsRoutine_ = {};
@@ -334,11 +340,6 @@ void SkillsController::ResetSkills() {
     for (SkillButton* button : allSkillButtons) {
         if (button) SetActiveIfPresent(button->gameObject, false);
     }
-    if (GameController* game = GameController::Instante) {
-        for (Entity* unit : game->playerArmy) {
-            if (unit) unit->lockTakeDamage = false;
-        }
-    }
     StopEverything();
     UpdateSkillIcons();
 }
@@ -346,11 +347,6 @@ void SkillsController::ResetSkills() {
 void SkillsController::ResetCooldown() {
     for (SkillButton* button : allSkillButtons) {
         if (button) button->ResetCooldown();
-    }
-    if (GameController* game = GameController::Instante) {
-        for (Entity* unit : game->playerArmy) {
-            if (unit) unit->lockTakeDamage = false;
-        }
     }
     StopEverything();
     // A fight started while a taken skill's icon was still flying: the row shows it all the same.

@@ -111,6 +111,7 @@ private:
     void CloseChoice();
     void SetRowLayout(float left, float spacing, float right);
     void UpdateSkillIcons();
+    /// Ends every running effect and routine, and lifts the army's protection.
     void StopEverything();
     Routine SpawnFlyingSkill(AddSkillButton* btn);
     Routine AdSkills();
