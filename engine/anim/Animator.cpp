@@ -35,14 +35,20 @@ const Animator::Parameter* Animator::FindParameter(const std::vector<Parameter>&
 
 void Animator::SetTrigger(int id) {
     if (Parameter* p = FindParameter(triggers_, id)) {
+        if (!p->value) ++parameterChanges_;
         p->value = true;
     } else {
         triggers_.push_back({id, true});
+        ++parameterChanges_;
     }
 }
 
 void Animator::ResetTrigger(int id) {
-    if (Parameter* p = FindParameter(triggers_, id)) p->value = false;
+    Parameter* p = FindParameter(triggers_, id);
+    if (p && p->value) {
+        p->value = false;
+        ++parameterChanges_;
+    }
 }
 
 bool Animator::IsTriggerSet(int id) const {
@@ -52,9 +58,11 @@ bool Animator::IsTriggerSet(int id) const {
 
 void Animator::SetBool(int id, bool value) {
     if (Parameter* p = FindParameter(bools_, id)) {
+        if (p->value != value) ++parameterChanges_;
         p->value = value;
     } else {
         bools_.push_back({id, value});
+        ++parameterChanges_;
     }
 }
 
@@ -123,6 +131,7 @@ bool Animator::Play(std::string_view stateName) {
 void Animator::Rebind() {
     for (auto& p : triggers_) p.value = false;
     for (auto& p : bools_) p.value = false;
+    ++parameterChanges_;
     bound_ = nullptr;
     EnsureBound();
 }
@@ -148,6 +157,11 @@ void Animator::Update() {
 }
 
 void Animator::EvaluateTransitions(const AnimatorController& ctrl) {
+    // Which transition fires depends only on the state, the parameters and, for an exit
+    // transition, the clip time: with the first two as they were at the last look that found
+    // nothing, and no exit transition to wait for, nothing can fire now either.
+    if (serial_ == quietSerial_ && parameterChanges_ == quietChanges_ && !ctrl.HasExitTransition(state_))
+        return;
     const auto& transitions = ctrl.transitions();
     // Any-state transitions take precedence over those leaving the current state.
     for (int pass = 0; pass < 2; ++pass) {
@@ -173,6 +187,8 @@ void Animator::EvaluateTransitions(const AnimatorController& ctrl) {
             return;
         }
     }
+    quietSerial_ = serial_;
+    quietChanges_ = parameterChanges_;
 }
 
 void Animator::Advance(const AnimatorController& ctrl, float seconds) {

@@ -73,6 +73,10 @@ public:
     const std::vector<AnimatorTransition>& transitions() const { return transitions_; }
     /// Index of the default state, or -1 for a controller without states.
     int defaultState() const { return defaultState_; }
+    /// Whether the state at `index` has a transition that leaves it when its clip ends.
+    bool HasExitTransition(int index) const {
+        return index >= 0 && static_cast<size_t>(index) < exits_.size() && exits_[static_cast<size_t>(index)];
+    }
 
 private:
     bool AddTransition(std::string_view from, std::string_view to, AnimatorTransition t);
@@ -81,6 +85,7 @@ private:
 
     std::vector<AnimatorState> states_;
     std::vector<AnimatorTransition> transitions_;
+    std::vector<bool> exits_;  // by state: has an exit transition
     int defaultState_ = -1;
 };
 
