@@ -23,7 +23,7 @@
 #include "engine/render/SdlRenderer.h"
 #include "fixtures/FullBoardFight.h"
 #include "game/battle/GameController.h"
-#include "game/session/SaveLoadManager.h"
+#include "game/core/SaveLoad.h"
 
 // Counts heap allocations, to check that a fight's frames allocate nothing in steady state.
 static std::atomic<long long> g_allocations{0};
@@ -155,14 +155,14 @@ void BM_FightFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FightFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
-/// What a save point costs the frame: the median time SaveData() takes to return.
+/// What a save point costs the frame: the median time its SaveData() request takes to return.
 void BM_SaveData(benchmark::State& state) {
     auto game = full_board::MakeGame();
     std::vector<double> costs;
     costs.reserve(4096);
     for (auto _ : state) {
         const auto start = Clock::now();
-        SaveLoadManager::SaveData();
+        SaveLoad::SaveData();  // as a save point asks for it, through the start's connection
         costs.push_back(Seconds(start) * 1e6);
         // A save per kill: about one every few frames, not back to back.
         state.PauseTiming();
