@@ -33,8 +33,10 @@ public:
 
     /// A channel for one audio source; -1 when all are taken (the source then stays silent).
     static int AcquireChannel();
+    /// Gives a channel back (stopping it); -1 is ignored.
     static void ReleaseChannel(int channel);
 
+    /// Plays `clip` on `channel` from its start, replacing what it played.
     static void Play(int channel, const AudioClip& clip, float volume, bool loop);
     static void Stop(int channel);
     static void SetVolume(int channel, float volume);

@@ -17,6 +17,7 @@ public:
     static void Info(std::string_view message);
     static void Warning(std::string_view message);
     static void Error(std::string_view message);
+    /// Writes one line at `level` to every sink and to the kept lines.
     static void Write(LogLevel level, std::string_view message);
 
     /// Adds a file sink at `path` (appending). Safe to call more than once; the last call wins.
@@ -28,7 +29,9 @@ public:
     /// Every message written since the last ClearRecent (the last few hundred), without level
     /// prefix, oldest first, for tests. Valid until the next line is written or cleared.
     static const std::vector<std::string>& Messages();
+    /// Forgets the kept lines (Recent and Messages start empty).
     static void ClearRecent();
+    /// "info", "warning" or "error".
     static const char* LevelName(LogLevel level);
     /// `text` made safe for one log line: control characters (line breaks included) and bytes
     /// that are not valid UTF-8 become "\xNN", so text from the network or from files can neither

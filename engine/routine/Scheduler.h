@@ -37,10 +37,15 @@ public:
     Scheduler();
     ~Scheduler();
 
+    /// Runs `routine` for `owner` up to its first wait; the handle stops or asks about it.
     Coroutine Start(Behaviour* owner, Routine routine);
+    /// Stops every routine `owner` started.
     void StopAll(Behaviour* owner);
+    /// Stops one routine; a handle of one that has ended is ignored.
     void Stop(Coroutine routine);
+    /// The routine has neither ended nor been stopped.
     bool IsRunning(Coroutine routine) const;
+    /// Routines running now.
     size_t Count() const;
 
     /// Resumes the routines whose wait is over in this phase.
@@ -48,7 +53,9 @@ public:
 
     /// Delayed call of a behaviour's registered method by name, after `seconds` of game time.
     void Invoke(Behaviour* owner, std::string name, float seconds);
+    /// Drops every delayed call still pending for `owner`.
     void CancelInvoke(Behaviour* owner);
+    /// Makes the delayed calls whose time has come (once a frame).
     void RunDueInvokes();
 
     static Scheduler* Current();

@@ -25,6 +25,8 @@ class Broadcast {
 public:
     using Handler = std::function<void(Args...)>;
 
+    /// Adds `handler` for `owner` (null: a subscription with no owner); it is called from the
+    /// next round on, and no longer once the owner is destroyed.
     void Subscribe(const Component* owner, Handler handler, int rank = 0) {
         auto e = std::make_unique<Entry>();
         e->owner = owner;
@@ -34,12 +36,15 @@ public:
         e->addedAt = rounds_;
         subscribers_.push_back(std::move(e));
     }
+    /// Drops every subscription of `owner` from the next round on (a round already running
+    /// still reaches them, as every round sees the list it began with).
     void Unsubscribe(const Component* owner) {
         for (auto& e : subscribers_) {
             if (e->owner == owner && e->removedAt == LIVE) e->removedAt = rounds_;
         }
         Prune();
     }
+    /// One round: calls every live subscriber, by rank, with `args`.
     void Invoke(Args... args) {
         Prune();
         // Only an outermost round may reorder: a nested one runs inside a round holding indices.
@@ -69,12 +74,14 @@ public:
         }
         Prune();
     }
+    /// Live subscriptions (whose owners still exist).
     size_t Count() const {
         size_t n = 0;
         for (auto& e : subscribers_)
             n += (e->removedAt == LIVE && (!e->owner || !e->alive.expired())) ? 1 : 0;
         return n;
     }
+    /// Drops every subscription.
     void Clear() {
         for (auto& e : subscribers_) {
             if (e->removedAt == LIVE) e->removedAt = rounds_;

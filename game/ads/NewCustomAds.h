@@ -55,25 +55,35 @@ public:
     void HideBanner();
     /// Shows the house interstitial, silent, its close button after 5 game seconds.
     void ShowInterAD();
+    /// Closes the house interstitial, turns the sound back on and loads the next campaign.
     void CloseInterAD();
     /// Picks the next interstitial campaign and fetches its picture.
     void LoadInterAD();
+    /// Opens the privacy page the campaign list names, in the browser.
     void OpenPolicy();
+    /// Lets the interstitial be closed (invoked once its delay has passed).
     void EnableCloseBtn();
+    /// Same as StartCustomAdCheck.
     void LoadCustomADS();
+    /// Nothing to load ahead: each banner fetches its picture when ShowBanner picks it.
     void LoadBanner() {}
     /// Starts the ad check (done each time the ad service reports it has started).
     void StartCustomAdCheck();
 
+    /// Asks the server whether house ads are on for this run, stores the answer in the
+    /// preference and, when it answered, goes on to fetch the campaign list.
     Routine CustomAdCheck();
+    /// Fetches and checks the campaign list; a broken list keeps the one already there.
     Routine LoadCustomAds();
     /// Fetches the picture at `url` and puts it on `img`; on a failed download hides the
     /// picture's parent. `isLoaded` is not used.
     Routine LoadImageFromURL(std::string url, Image* img, bool isLoaded);
+    /// Waits 5 to 9 game seconds and shows the next banner; every tenth change starts afresh.
     Routine RefreshBanner();
 
-    /// The house banner or interstitial is on screen.
+    /// The house banner is on screen.
     bool bannerShown() const;
+    /// The house interstitial is on screen.
     bool interShown() const;
 
 private:

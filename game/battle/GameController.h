@@ -51,12 +51,15 @@ public:
     void ResultGame(ResultGameType type);
     /// Pays the rewards of a killed enemy: experience orbs and gold coins fly to the HUD.
     void KillEnemy(Entity* ent);
+    /// Enemies of the current fight still alive.
     int CountOfLiveEnemies() const;
     /// Credits gold at once and saves.
     void CollectMoney(int count);
     /// Interstitial ad after a fight, from the third level of a chapter on.
     void GameResultInterstitials(ResultGameType type);
+    /// After a lost fight: the result interstitial, then back to the same room and enemies.
     void Replay();
+    /// After a won fight: the result interstitial, then the walk into the next room.
     void NextLevel();
     void OnBalanceLoaded(const BalanceTable& data);
     void OnDataLoaded(SaveData data);

@@ -56,8 +56,11 @@ public:
     void DisableEntity();
     /// Walks to `position` (its cell in a new room) and settles there.
     Routine EnterTheRoom(Vector3 position);
+    /// Sends the unit's navigation agent (if it has one) walking to `position`.
     void MoveToPosition(Vector3 position);
+    /// Switches the navigation agent on or off; a unit without one is left as it is.
     void SetAgentActive(bool active);
+    /// Sets the health and damage the unit fights with now (not its base values).
     void SetStats(int newHealth, int newDamage);
     int GetMainHealth() const { return health; }
     int GetMainDamage() const { return damage; }

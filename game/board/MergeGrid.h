@@ -41,9 +41,13 @@ public:
     void ClearGrid();
     void OnDataLoaded(SaveData saveData);
     bool HaveEmptySlots() const;
+    /// Units on the board.
     int GetEntityCount() const;
 
+    /// The unit dragged from the first cell may be put on the second: back on its own cell, or
+    /// onto an empty one. -1 (no cell) never.
     bool CanPlace(int firstSelectIndex, int secondSelectIndex) const;
+    /// The two cells hold equal units (kind and level) below the top level, so they merge.
     bool CanMerge(int firstSelectIndex, int secondSelectIndex) const;
     /// The drop: a 0.2 s animation, then move, merge or swap, then save.
     Routine ReplaceSlots(int firstSelectIndex, int secondSelectIndex);

@@ -29,7 +29,10 @@ public:
     void CollectExperience(int count);
     /// Back to level 1 with 100 experience, all skills dropped (chapter change).
     void ResetLevel();
+    /// Shows the level number and the share of the way to the next level on the top bar.
     void UpdateLevelBar();
+    /// Raises the player level by one once the experience reaches the next threshold, and asks
+    /// for a skill choice unless one is open already.
     void UpdateLevel();
     void OnBalanceLoaded(const BalanceTable& data);
     void OnDataLoaded(SaveData data);

@@ -48,8 +48,13 @@ public:
     void Result(ResultGameType type);
     /// The claim button: the multiplied gold for a rewarded video (or at once when free).
     void Claim();
+    /// Declines the wheel's video and leaves the result screen: on to the next room after a win,
+    /// back to the same enemies after a loss.
     void NoThanks();
+    /// Leaves the result screen, with the result interstitial from the third level of a chapter;
+    /// the level controller decides from the outcome where the game goes.
     void NextLevel();
+    /// Same as NextLevel.
     void ReplayLevel();
     /// The wheel's rewarded video paid out: collect, and skip the interstitial on leaving.
     void CompleteAd();

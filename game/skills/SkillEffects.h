@@ -19,12 +19,20 @@ class SkillEffects {
 public:
     SkillEffects();
 
+    /// Every Use does nothing while no enemy is alive.
+    /// A bolt strikes up to `hitCount` living enemies drawn at random, hopping from one to the next.
     void UseChainLighting(int hitCount, int damage);
+    /// Slows up to `hitCount` living enemies drawn at random for `freezeTime` seconds.
     void UseFrostBreath(int hitCount, float freezeTime);
+    /// Heals up to `hitCount` living units from the end of the army, each up to its full health.
     /// Acts at once: no timed part.
     void UseHeal(int hitCount, int health);
+    /// Makes up to `hitCount` living units drawn at random take no damage for the given seconds.
     void UseInvulnerability(int hitCount, float invulnerabilityTime);
+    /// A rock falls on a random living enemy and strikes every living enemy within half of
+    /// `hitRadius` of it.
     void UseMeteor(float hitRadius, int damage);
+    /// Rockets fly in at up to `hitCount` living enemies drawn at random and strike each.
     void UseRPG(int hitCount, int damage);
 
     /// Moves every running effect on by `deltaTime` seconds of game time.
@@ -55,12 +63,15 @@ private:
         std::vector<Entity*> targets;
     };
 
+    /// A free slot (a new one when all are busy), reset for an effect of `kind`.
     Job& NewJob(Kind kind);
     /// Chooses up to n distinct living units of `army` at random, in order of choice.
     void DrawLiving(const std::vector<Entity*>& army, int n, std::vector<Entity*>& out);
+    /// Hits `unit` with exactly `damage` and pays the kill when it dies of it.
     void Strike(Entity* unit, int damage);
     /// A pooled effect placed at `unit` (attached to it when `attach`); null when the pool lacks it.
     GameObject* PlaceEffect(const char* name, Entity* unit, bool attach);
+    /// Move an effect on; false once it has ended and its slot is free again.
     bool AdvanceChain(Job& job, float deltaTime);
     bool AdvanceTimed(Job& job, float deltaTime);
 
