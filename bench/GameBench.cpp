@@ -176,8 +176,8 @@ void BM_SaveData(benchmark::State& state) {
 BENCHMARK(BM_SaveData)->Unit(benchmark::kMicrosecond)->Iterations(400);
 
 /// The busiest frame of a fight with the software renderer: every tenth frame of the fight is
-/// drawn three times and keeps its fastest draw (the others are noise); the slowest of those is
-/// the figure.
+/// drawn three times and keeps its cheapest draw (the others are noise); the costliest of those
+/// is the figure.
 void BM_RenderFight(benchmark::State& state) {
     auto game = full_board::MakeGame();
     auto renderer = SdlRenderer::CreateOffscreen(540, 960);
@@ -194,9 +194,11 @@ void BM_RenderFight(benchmark::State& state) {
             if (frame % 10 != 0) continue;
             double best = 1e9;
             for (int k = 0; k < 3; ++k) {
-                const auto start = Clock::now();
+                // The software renderer draws on this thread: its CPU time is the frame's cost,
+                // whatever else the machine is doing.
+                const double start = ThreadCpuSeconds();
                 renderer->Render();
-                best = std::min(best, Seconds(start) * 1e3);
+                best = std::min(best, (ThreadCpuSeconds() - start) * 1e3);
             }
             busiest = std::max(busiest, best);
         }
