@@ -78,6 +78,8 @@ TEST(GameFlowTest, FirstLevelBuyMergeWinCollectAndGoOn) {
                                                     {"type":"Archer","price":50,"state":"active"}])"));
     EXPECT_EQ(game.Command("drag 2 0"), "ok");
     EXPECT_EQ(game.State()["board"][0], nlohmann::json::parse(R"({"cell":0,"type":"Fighter","level":2})"));
+    // The merge unlocked a card; its view covers the lobby until it is closed, as for a player.
+    EXPECT_EQ(game.Command("press CardInfoButton"), "ok");
     EXPECT_EQ(game.Command("press FightButton"), "ok");
     EXPECT_TRUE(PreferenceStore::Instance().HasKey("first_tutorial")) << "the first fight ends the tutorial";
     ASSERT_EQ(game.Command("wait-for gameState Result 120"), "ok");
