@@ -5,6 +5,26 @@
 namespace vx {
 namespace {
 
+// What every answer of the house-ad server has: a JSON object with an integer status and an
+// optional message. `what` names the answer in the error.
+std::optional<nlohmann::json> ParseAnswer(std::string_view text, const std::string& what,
+                                          std::string& message, int& status, std::string& error) {
+    std::optional<nlohmann::json> doc = ParseJson(text);
+    if (!doc || !doc->is_object()) {
+        error = what + " is not a JSON object";
+        return std::nullopt;
+    }
+    message = JsonField(*doc, "message", "");
+    std::optional<int> code;
+    if (auto it = doc->find("status"); it != doc->end()) code = detail::JsonInteger<int>(*it);
+    if (!code) {
+        error = what + " has no integer status";
+        return std::nullopt;
+    }
+    status = *code;
+    return doc;
+}
+
 // A campaign list: a missing key counts as no campaigns, anything but an array is malformed.
 bool ReadCampaigns(const nlohmann::json& doc, const char* key, std::vector<CustomAd>& out, std::string& error,
                    std::vector<std::string>& warnings) {
@@ -34,20 +54,10 @@ bool ReadCampaigns(const nlohmann::json& doc, const char* key, std::vector<Custo
 }  // namespace
 
 std::optional<CustomAdsCheck> ParseCustomAdsCheck(std::string_view text, std::string& error) {
-    std::optional<nlohmann::json> doc = ParseJson(text);
-    if (!doc || !doc->is_object()) {
-        error = "ad check answer is not a JSON object";
-        return std::nullopt;
-    }
     CustomAdsCheck check;
-    check.message = JsonField(*doc, "message", "");
-    std::optional<int> status;
-    if (auto it = doc->find("status"); it != doc->end()) status = detail::JsonInteger<int>(*it);
-    if (!status) {
-        error = "ad check answer has no integer status";
-        return std::nullopt;
-    }
-    check.status = *status;
+    std::optional<nlohmann::json> doc =
+        ParseAnswer(text, "ad check answer", check.message, check.status, error);
+    if (!doc) return std::nullopt;
     auto flag = doc->find("customAds");
     if (flag == doc->end() || !flag->is_boolean()) {
         error = "ad check answer has no boolean customAds";
@@ -59,20 +69,9 @@ std::optional<CustomAdsCheck> ParseCustomAdsCheck(std::string_view text, std::st
 
 std::optional<ADsData> ParseADsData(std::string_view text, std::string& error,
                                     std::vector<std::string>& warnings) {
-    std::optional<nlohmann::json> doc = ParseJson(text);
-    if (!doc || !doc->is_object()) {
-        error = "ad list answer is not a JSON object";
-        return std::nullopt;
-    }
     ADsData data;
-    data.message = JsonField(*doc, "message", "");
-    std::optional<int> status;
-    if (auto it = doc->find("status"); it != doc->end()) status = detail::JsonInteger<int>(*it);
-    if (!status) {
-        error = "ad list answer has no integer status";
-        return std::nullopt;
-    }
-    data.status = *status;
+    std::optional<nlohmann::json> doc = ParseAnswer(text, "ad list answer", data.message, data.status, error);
+    if (!doc) return std::nullopt;
     if (!ReadCampaigns(*doc, "bannerAds", data.bannerAds, error, warnings) ||
         !ReadCampaigns(*doc, "interAds", data.interAds, error, warnings))
         return std::nullopt;

@@ -1,6 +1,7 @@
 #include "game/core/ObjectPooling.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
 
 namespace vx {
 
@@ -17,6 +18,13 @@ GameObject* ObjectPooling::CreateCopy(ObjectToPool& entry) {
     GameObject* copy = gameObject->scene()->Instantiate(entry.templateObject, objectParent);
     entry.allObjects.push_back(copy);
     return copy;
+}
+
+void ObjectPooling::GiveBack(GameObject* go) {
+    if (!go) return;
+    ObjectPooling* pool = Instante;
+    go->transform->SetParent(pool ? pool->objectParent : nullptr, false);
+    go->SetActive(false);
 }
 
 GameObject* ObjectPooling::GetObject(std::string_view name, bool active) {

@@ -21,6 +21,9 @@ public:
     /// A free object of the entry called `name`, set to `active`; grows the entry by one when
     /// all are busy. Null (and a log line) when no entry has that name.
     GameObject* GetObject(std::string_view name, bool active);
+    /// Gives `go` back: under the pool's object (the scene's root when there is no pool), and
+    /// inactive, so that it is free again.
+    static void GiveBack(GameObject* go);
     /// The entry of that name, or null (tests and state dumps).
     const ObjectToPool* Entry(std::string_view name) const;
 

@@ -30,9 +30,7 @@ void FlyBonusEntity::Update() {
 }
 
 void FlyBonusEntity::DisableCard() {
-    ObjectPooling* pool = ObjectPooling::Instante;
-    tr->SetParent(pool ? pool->objectParent : nullptr, false);
-    gameObject->SetActive(false);
+    ObjectPooling::GiveBack(gameObject);
 }
 
 }  // namespace vx

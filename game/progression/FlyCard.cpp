@@ -29,9 +29,7 @@ void FlyCard::Update() {
 }
 
 void FlyCard::DisableCard() {
-    ObjectPooling* pool = ObjectPooling::Instante;
-    tr->SetParent(pool ? pool->objectParent : nullptr, false);
-    gameObject->SetActive(false);
+    ObjectPooling::GiveBack(gameObject);
 }
 
 }  // namespace vx
