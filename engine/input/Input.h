@@ -20,6 +20,7 @@ class Input {
 public:
     static constexpr int MAX_TOUCHES = 10;
 
+    /// Touches in this frame, those that ended in it included.
     static int touchCount();
     /// The index-th touch of this frame, in the order the fingers went down; a default Touch
     /// (fingerId -1) for an index out of range.
@@ -37,11 +38,16 @@ public:
     static void NewFrame();
     /// A finger (or mouse button) went down; ignored while that finger is already down.
     static void PressTouch(int fingerId, Vector2 position);
+    /// The finger moved (Moved in this frame, unless the touch has only just begun).
     static void MoveTouch(int fingerId, Vector2 position);
+    /// The finger went up at `position`: Ended in this frame, or in the next for a touch that
+    /// began in this one, so that its Began is seen.
     static void ReleaseTouch(int fingerId, Vector2 position);
+    /// The system took the finger away: Canceled, with the same timing as ReleaseTouch.
     static void CancelTouch(int fingerId);
     /// Key repeats (a press while held) are ignored.
     static void PressKey(Key key);
+    /// A key went up; ignored when it was not held.
     static void ReleaseKey(Key key);
     /// Text typed in this frame (UTF-8), as the keyboard's layout produced it; at most
     /// MAX_TYPED_BYTES a frame, the rest is dropped. Valid until the next NewFrame.

@@ -47,19 +47,27 @@ class MediationSdk {
 public:
     virtual ~MediationSdk() = default;
 
+    /// Checks that the service is wired into the app, reporting problems in the log.
     virtual void ValidateIntegration() = 0;
     /// Starts the service with the app's key; reports initCompleted when done.
     virtual void Init(const std::string& appKey) = 0;
 
+    /// Asks for a banner at `position`; it is shown as soon as it has loaded.
     virtual void LoadBanner(BannerSize size, BannerPosition position) = 0;
+    /// Takes the banner off screen and forgets it (and a load in flight).
     virtual void DestroyBanner() = 0;
 
+    /// Starts loading an interstitial; the events report when it is ready or failed.
     virtual void LoadInterstitial() = 0;
     virtual bool IsInterstitialReady() = 0;
+    /// Puts the loaded interstitial on screen, using it up; without one the show fails (event).
     virtual void ShowInterstitial() = 0;
 
+    /// Starts loading a rewarded video; the events report its availability.
     virtual void LoadRewardedVideo() = 0;
     virtual bool IsRewardedVideoAvailable() = 0;
+    /// Puts the loaded rewarded video on screen, using it up; the events say whether it paid
+    /// out. Without one the show fails (event).
     virtual void ShowRewardedVideo() = 0;
 
     /// The app went to the background (true) or came back (false).

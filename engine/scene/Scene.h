@@ -41,6 +41,7 @@ public:
 
     /// First object with this name (active or not), or null. A path "A/B/C" walks children.
     GameObject* Find(std::string_view nameOrPath) const;
+    /// The objects without a parent, in the scene's order.
     std::vector<GameObject*> RootObjects() const;
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
@@ -52,6 +53,8 @@ public:
     bool building() const { return building_ > 0; }
     /// Objects created inside a build scope get their lifecycle when the outermost scope ends.
     void BeginBuild() { ++building_; }
+    /// Ends a build scope; the outermost one activates what was built under `root` (when the
+    /// scene runs and `root` is active).
     void EndBuild(GameObject* root);
 
     // Used by DontDestroyOnLoad.

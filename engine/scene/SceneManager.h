@@ -25,6 +25,8 @@ public:
     SceneManager();
     ~SceneManager();
 
+    /// Makes the scene `name` loadable: `builder` creates its objects on each load (a second
+    /// registration of the name replaces the first).
     void Register(const std::string& name, Builder builder);
     bool Has(const std::string& name) const { return builders_.count(name) != 0; }
 
@@ -48,6 +50,7 @@ public:
 
     /// Drives a pending background load; called by the engine at the start of each frame.
     void ProcessLoads();
+    /// Drops pending loads and unloads the active scene and the surviving objects (shutdown).
     void UnloadAll();
 
     static SceneManager* Current();
