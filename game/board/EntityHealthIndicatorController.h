@@ -18,7 +18,9 @@ public:
     Color enemyColor{0.9f, 0.2f, 0.2f, 1};
     std::vector<EntityHealthIndicator*> allIndicators;
 
+    /// A pooled health bar over every unit of both armies, in each army's colour (fight start).
     void SpawnIndicators();
+    /// Every bar back to the pool (fight end).
     void DisableIndicators();
 
 private:

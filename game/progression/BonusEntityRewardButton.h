@@ -18,7 +18,9 @@ public:
 
     /// Slides in from its side of the screen.
     void OnEnable() override;
+    /// Asks for a rewarded video that pays out the unit this button keeps.
     void OnClick();
+    /// Shows the kept unit's level ("LVL n").
     void UpdateLevelText();
 };
 

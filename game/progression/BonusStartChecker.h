@@ -15,6 +15,8 @@ public:
 
     BonusStartChecker();
     void Start() override;
+    /// The check itself (invoked DELAY_SECONDS after Start): shows `bonusPanel` when a side
+    /// button is visible.
     void Init();
 };
 

@@ -32,6 +32,7 @@ inline Vector3 CellPosition(int i) {
             BOARD_FRONT_Z - static_cast<float>(row) * CELL_SPACING_Z};
 }
 
+/// Enemy slot i: as CellPosition, mirrored across the room (row 0 faces the board).
 inline Vector3 EnemySlotPosition(int i) {
     int row = i / CELLS_PER_ROW, col = COLUMN_FROM_CENTRE[i % CELLS_PER_ROW];
     return {(static_cast<float>(col) - 2) * CELL_SPACING_X, 0,

@@ -9,7 +9,9 @@ namespace vx {
 /// address and the maker's id are settings; an address that is not http or https is refused.
 class Rate : public Behaviour {
 public:
+    /// Opens the game's store page (RATE).
     void RateApp();
+    /// Opens the maker's store page (MORE GAMES).
     void MoreGames();
 
     /// The store's details page of `packageId`.
