@@ -3,8 +3,14 @@
 # files that are not and exits 1. Fix them with: clang-format -i FILE...
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The files come from git, so that build folders and other untracked files are left out. Without
+# git or outside a checkout the check fails rather than passing on no files.
+if ! listed=$(git ls-files '*.cpp' '*.h' '*.hpp'); then
+  echo "format check: cannot list the repository's files with git (scripts/install-deps.sh installs git)" >&2
+  exit 1
+fi
 files=()
-while IFS= read -r f; do [ -f "$f" ] && files+=("$f"); done < <(git ls-files '*.cpp' '*.h' '*.hpp')
+while IFS= read -r f; do [ -f "$f" ] && files+=("$f"); done <<<"$listed"
 [ ${#files[@]} -eq 0 ] && { echo "format check passed (no files)"; exit 0; }
 if ! command -v clang-format >/dev/null 2>&1; then
   echo "format check: clang-format is not installed (scripts/install-deps.sh installs it)" >&2
