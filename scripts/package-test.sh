@@ -53,6 +53,7 @@ depends=$(dpkg-deb -f "$DEB" Depends)
 for lib in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 libcurl4 libsqlite3-0 fonts-dejavu-core; do
   echo "$depends" | grep -q "$lib" || fail "the package does not depend on $lib ($depends)"
 done
+dpkg-deb -f "$DEB" Recommends | grep -q xdg-utils || fail "the package does not recommend xdg-utils (the opener of store pages)"
 dpkg-deb -x "$DEB" "$SCRATCH/root"
 check_installed "$SCRATCH/root/usr" "deb"
 echo "package-test: $(basename "$DEB") installs and runs"
