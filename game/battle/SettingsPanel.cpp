@@ -17,9 +17,10 @@ bool BoardIdle() {
     return !grid || (grid->canMove && !grid->isDrag);
 }
 
-// The skill picker holds the game paused until the player chooses. The settings button stays in
-// sight above it, but settings opened then would let the fight run on behind the picker once
-// they close (or under the settings, once a card is taken).
+// The skill picker holds the game paused until the player chooses. Its backdrop covers the
+// settings button on screen, but a press that reaches it anyway (a script, a bot) must not open
+// the settings: closing them would let the fight run on behind the picker (and taking a card
+// under them would run the game under the settings).
 bool SkillPickerOpen() {
     GameController* game = GameController::Instante;
     const SkillsController* skills = game ? game->skillsController : nullptr;

@@ -144,8 +144,9 @@ TEST_F(SkillsGameTest, AnOwnedSkillUsedInAFightStrikesAndCoolsDown) {
     EXPECT_NE(game.Command("press SkillButton0"), "error") << "a press while cooling is harmless";
 }
 
-/// The settings button stays in sight above the skill picker; pressing it there must not open
-/// the settings, whose closing would let the fight run on behind the open picker.
+/// A press of the settings button while the skill picker is open (the protocol's press reaches
+/// it under the picker's backdrop) must not open the settings, whose closing would let the
+/// fight run on behind the open picker.
 TEST_F(SkillsGameTest, SettingsStayClosedWhileThePickerHoldsTheGamePaused) {
     ASSERT_TRUE(SaveFile::Write(dir / "SaveData.dat", Saved()));
     GameHarness game({"", 1, dir});
