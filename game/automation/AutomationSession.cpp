@@ -11,11 +11,13 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/MediationSdk.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiHit.h"
 #include "game/automation/GameStateJson.h"
 #include "game/automation/ProtocolWords.h"
 #include "game/board/MergeGrid.h"
@@ -205,6 +207,16 @@ std::string AutomationSession::Press(const std::string& name) {
     Selectable* button = clickable(target);
     if (!target->activeInHierarchy()) return "error: " + name + " is not active";
     if (!button->interactable) return "error: " + name + " is not interactable";
+    // As a finger would: the press lands only where the button is the top-most clickable thing,
+    // so a button under a modal backdrop or a full-screen ad cannot be pressed through it.
+    if (auto* rect = dynamic_cast<RectTransform*>(target->transform)) {
+        float x = 0, y = 0, w = 0, h = 0;
+        rect->ScreenRect(x, y, w, h);
+        Selectable* top = UiHit::FindSelectableAt(
+            {sm ? sm->activeScene() : nullptr, sm ? sm->persistentScene() : nullptr}, {x + w / 2, y + h / 2});
+        if (top != button)
+            return "error: " + name + " is covered" + (top ? " by " + top->gameObject->name : std::string());
+    }
     button->Click();
     Frames(1);
     return "ok";

@@ -52,9 +52,14 @@ bool BalanceBot::PressIfReady(const char* name) {
 void BalanceBot::AnswerPopups() {
     // A new card, the skill picker (first card), a bonus offer or a skill for a video
     // (declined), an ad on screen (closed).
+    // An ad on screen (the interstitial after a result) covers everything: closed first.
+    session_.Execute("ad close");
+    // A skill card that asks for a video (the picker's second round, the chapter offer) puts a
+    // video on screen that covers everything until it ends: the bot declines it at once.
     for (const char* name : {"CardInfoButton", "SkillCard0", "SkillNoThanksButton", "BonusNoThanksButton",
                              "AdCloseButton", "HouseAdCloseButton"}) {
         for (int guard = 0; guard < 8 && PressIfReady(name); ++guard) {
+            if (std::string_view(name) == "SkillCard0") session_.Execute("ad close");
         }
     }
 }

@@ -82,5 +82,21 @@ TEST(ProtocolRobustnessTest, PressRefusesAButtonThatIsNotInteractable) {
     EXPECT_EQ(std::count(panels.begin(), panels.end(), "SettingsPanel"), 1);
 }
 
+// A press lands as a finger's would: a button under the new-card view (or a full-screen ad)
+// cannot be reached, so scripts cannot get the game into states a player never could.
+TEST(ProtocolRobustnessTest, PressRefusesAButtonUnderAnOverlay) {
+    GameHarness game;
+    ASSERT_TRUE(game.WaitForGameScene());
+    ASSERT_EQ(game.Command("press BuyFighterButton"), "ok");
+    ASSERT_EQ(game.Command("drag 2 0"), "ok");  // the first level-2 fighter opens its new card
+    ASSERT_TRUE(game.RunUntil(
+        [&] { return game.State()["panels"].dump().find("CardInfoPanel") != std::string::npos; }, 5));
+    EXPECT_THAT(game.Command("press FightButton"), StartsWith("error: FightButton is covered"));
+    EXPECT_EQ(game.State()["gameState"], "Lobby") << "the click did not happen";
+    ASSERT_EQ(game.Command("press CardInfoButton"), "ok");
+    EXPECT_EQ(game.Command("press FightButton"), "ok");
+    EXPECT_EQ(game.State()["gameState"], "Fight");
+}
+
 }  // namespace
 }  // namespace vx

@@ -29,13 +29,24 @@ public:
     bool PressIfActive(const std::string& name) {
         return Active(name) && game_.Command("press " + name) == "ok";
     }
-    /// Closes whatever pop-up is open; true when it closed one.
+    /// Closes whatever pop-up is open; true when it closed one. An ad on screen (the
+    /// interstitial after a result) is closed first, as it covers everything. Of the skill
+    /// picker it takes the first card when that one is free; a card that turns out to ask for a
+    /// video (the picker's second round, the chapter offer) has its video closed unwatched, as a
+    /// player who declines videos would, and the offer is then declined.
     bool AnswerPopups() {
-        bool any = false;
-        for (const char* name :
-             {"CardInfoButton", "SkillCard0", "SkillNoThanksButton", "BonusNoThanksButton"})
+        bool any = CloseAd();
+        while (PressIfActive("CardInfoButton")) any = true;
+        if (PressIfActive("SkillCard0")) {
+            any = true;
+            CloseAd();
+        }
+        for (const char* name : {"SkillNoThanksButton", "BonusNoThanksButton"})
             while (PressIfActive(name)) any = true;
         return any;
+    }
+    bool CloseAd() {
+        return !game_.State()["ads"]["onScreen"].is_null() && game_.Command("ad close") == "ok";
     }
 
     void Shop() {

@@ -202,6 +202,7 @@ TEST(GameFlowTest, FightWaitsUntilADropHasFinished) {
     EXPECT_EQ(game.Command("press FightButton"), "ok");
     EXPECT_EQ(GameController::Instante->gameState, GameState::Lobby) << "no fight while the drop animates";
     ASSERT_TRUE(game.RunUntil([&] { return grid->canMove; }, 1));
+    game.Command("press CardInfoButton");  // the first level-2 fighter's new card, if it is up
     EXPECT_EQ(game.Command("press FightButton"), "ok");
     EXPECT_EQ(GameController::Instante->gameState, GameState::Fight);
     ASSERT_EQ(GameController::Instante->playerArmy.size(), 2u) << "the merged fighter and the archer";
