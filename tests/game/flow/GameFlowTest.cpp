@@ -74,8 +74,8 @@ TEST(GameFlowTest, FirstLevelBuyMergeWinCollectAndGoOn) {
     EXPECT_EQ(game.Command("press BuyFighterButton"), "ok");
     auto s = game.State();
     EXPECT_EQ(s["money"], 550);
-    // The bundled price coefficient 1.01: the next fighter costs 50 x 1.01^2 = 51.
-    EXPECT_EQ(s["shop"], nlohmann::json::parse(R"([{"type":"Fighter","price":51,"state":"active"},
+    // The bundled price coefficient 1.08: the next fighter costs 50 x 1.08^2 = 58.
+    EXPECT_EQ(s["shop"], nlohmann::json::parse(R"([{"type":"Fighter","price":58,"state":"active"},
                                                     {"type":"Archer","price":50,"state":"active"}])"));
     EXPECT_EQ(game.Command("drag 2 0"), "ok");
     EXPECT_EQ(game.State()["board"][0], nlohmann::json::parse(R"({"cell":0,"type":"Fighter","level":2})"));
