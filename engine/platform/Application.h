@@ -25,9 +25,15 @@ public:
     static bool paused() { return paused_; }
     static inline Broadcast<bool> pauseChanged;
 
+    /// Another full-screen window (an ad) is in front of the game. The game's own time stands
+    /// still meanwhile (real time goes on), as a phone pauses the game behind an ad.
+    static void SetCovered(bool covered) { covered_ = covered; }
+    static bool covered() { return covered_; }
+
 private:
     static inline bool quitRequested_ = false;
     static inline bool paused_ = false;
+    static inline bool covered_ = false;
 };
 
 }  // namespace vx

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Time.h"
+#include "engine/platform/Application.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -104,11 +105,18 @@ void SampleAdScreen::ShowFullScreen(AdFormat format) {
     closeButton_->interactable = false;
     closeImage_->color = CLOSE_WAITING;
     fullScreen_->SetActive(true);
+    Application::SetCovered(true);
 }
 
 void SampleAdScreen::HideFullScreen() {
     format_ = AdFormat::None;
     fullScreen_->SetActive(false);
+    Application::SetCovered(false);
+}
+
+SampleAdScreen::~SampleAdScreen() {
+    // A screen that goes away with its ad up (the program or a test ending) uncovers the game.
+    if (format_ != AdFormat::None) Application::SetCovered(false);
 }
 
 void SampleAdScreen::SetCountdown(float secondsLeft) {

@@ -23,6 +23,7 @@ public:
 
     /// Builds the screen (hidden) in the surviving root of `scenes`.
     static SampleAdScreen* Build(SceneManager& scenes);
+    ~SampleAdScreen() override;
 
     /// Called every frame with the frame's real seconds (ads play whatever the time scale).
     std::function<void(float)> tick;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Time.h"
+#include "engine/platform/Application.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneManager.h"
 
@@ -108,7 +109,9 @@ void Engine::RunFrame(double realSeconds) {
     Time::unscaledDeltaTime = static_cast<float>(realSeconds);
     Time::unscaledTime += realSeconds;
     Time::realtimeSinceStartup += realSeconds;
-    const float scaled = std::min(static_cast<float>(realSeconds), Time::maximumDeltaTime) * Time::timeScale;
+    // Behind a full-screen ad the game stands still: no game time, no fixed steps.
+    const float scale = Application::covered() ? 0.0f : Time::timeScale;
+    const float scaled = std::min(static_cast<float>(realSeconds), Time::maximumDeltaTime) * scale;
     Time::time += scaled;
 
     RunStarts();
