@@ -202,6 +202,36 @@ Hud BuildHud(Scene& scene) {
     static_cast<RectTransform*>(fightHand->transform)->pivot = {0.5f, 0};
     fightHand->gameObject->AddComponent<UiBob>();
     fightHand->gameObject->SetActive(false);
+
+    // The tester's panel (only with "debugMode"): a money field, a level back, an empty board and
+    // a unit for free. Built before every overlay, so an open overlay covers it and takes its clicks
+    // like any other lobby control.
+    Image* debugBg = kit::Panel(scene, root, "DebugPanel", {540, 1580}, {1000, 230}, PANEL_DARK);
+    auto* debugPanel = debugBg->gameObject->AddComponent<DebugPanel>();
+    Image* fieldBg =
+        kit::Panel(scene, debugBg->transform, "DebugMoneyInput", {330, 1630}, {380, 90}, {0, 0, 0, 0.6f});
+    auto* field = fieldBg->gameObject->AddComponent<InputField>();
+    field->contentType = InputField::ContentType::IntegerNumber;
+    field->characterLimit = 10;
+    field->textComponent = kit::Text(scene, fieldBg->transform, "Text", {330, 1630}, {360, 80}, "", 44);
+    debugPanel->debugMoneyInputField = field;
+    kit::MakeButton(scene, debugBg->transform, "DebugMoneyButton", {640, 1630}, {200, 90}, "SET", BUTTON_GREY,
+                    [debugPanel] { debugPanel->SetMoneyDebug(); });
+    kit::MakeButton(scene, debugBg->transform, "PrevLevelButton", {190, 1520}, {240, 80}, "LEVEL -1",
+                    BUTTON_GREY, [] {
+                        if (LevelController* level = LevelController::Instante) level->PrevLevel();
+                    });
+    kit::MakeButton(scene, debugBg->transform, "ClearGridButton", {450, 1520}, {240, 80}, "CLEAR",
+                    BUTTON_GREY, [] {
+                        if (MergeGrid* grid = MergeGrid::Instante) grid->ClearGrid();
+                    });
+    Button* addUnit = kit::MakeButton(scene, debugBg->transform, "DebugAddEntityButton", {760, 1520},
+                                      {300, 80}, "+ FIGHTER 5", BUTTON_GREY);
+    auto* debugAdd = addUnit->gameObject->AddComponent<DebugAddEntity>();
+    debugAdd->entityType = EntityType::Fighter;
+    debugAdd->entityLevel = 5;
+    addUnit->AddListener([debugAdd] { debugAdd->AddEntity(); });
+
     Image* dragHand =
         kit::Panel(scene, root, "TutorialMergeHand", {540, 960}, {120, 150}, Color::White(), "hand-down");
     static_cast<RectTransform*>(dragHand->transform)->pivot = {0.5f, 0};
@@ -299,34 +329,6 @@ Hud BuildHud(Scene& scene) {
               "Saved game unreadable: progress is not saved", 40);
     saveBlocked->gameObject->SetActive(false);
     BuildShareNotice(scene, root);
-
-    // The tester's panel (only with "debugMode"): a money field, a level back, an empty board and
-    // a unit for free.
-    Image* debugBg = kit::Panel(scene, root, "DebugPanel", {540, 1580}, {1000, 230}, PANEL_DARK);
-    auto* debugPanel = debugBg->gameObject->AddComponent<DebugPanel>();
-    Image* fieldBg =
-        kit::Panel(scene, debugBg->transform, "DebugMoneyInput", {330, 1630}, {380, 90}, {0, 0, 0, 0.6f});
-    auto* field = fieldBg->gameObject->AddComponent<InputField>();
-    field->contentType = InputField::ContentType::IntegerNumber;
-    field->characterLimit = 10;
-    field->textComponent = kit::Text(scene, fieldBg->transform, "Text", {330, 1630}, {360, 80}, "", 44);
-    debugPanel->debugMoneyInputField = field;
-    kit::MakeButton(scene, debugBg->transform, "DebugMoneyButton", {640, 1630}, {200, 90}, "SET", BUTTON_GREY,
-                    [debugPanel] { debugPanel->SetMoneyDebug(); });
-    kit::MakeButton(scene, debugBg->transform, "PrevLevelButton", {190, 1520}, {240, 80}, "LEVEL -1",
-                    BUTTON_GREY, [] {
-                        if (LevelController* level = LevelController::Instante) level->PrevLevel();
-                    });
-    kit::MakeButton(scene, debugBg->transform, "ClearGridButton", {450, 1520}, {240, 80}, "CLEAR",
-                    BUTTON_GREY, [] {
-                        if (MergeGrid* grid = MergeGrid::Instante) grid->ClearGrid();
-                    });
-    Button* addUnit = kit::MakeButton(scene, debugBg->transform, "DebugAddEntityButton", {760, 1520},
-                                      {300, 80}, "+ FIGHTER 5", BUTTON_GREY);
-    auto* debugAdd = addUnit->gameObject->AddComponent<DebugAddEntity>();
-    debugAdd->entityType = EntityType::Fighter;
-    debugAdd->entityLevel = 5;
-    addUnit->AddListener([debugAdd] { debugAdd->AddEntity(); });
 
     Image* fade = kit::Panel(scene, root, "SwitchRoomFade", {540, 960}, {1080, 1920}, {0, 0, 0, 0.85f});
     fade->gameObject->AddComponent<RoomFade>()->image = fade;

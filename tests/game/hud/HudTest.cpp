@@ -7,8 +7,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UiHit.h"
 #include "game/battle/DynamicLevelBar.h"
 #include "game/battle/GamemodesPanel.h"
 #include "game/battle/LevelBar.h"
@@ -234,6 +236,32 @@ TEST_F(HudTest, StartBindsTheRewardButtonAndShowsDebugOnlyInDebugMode) {
     game->DebugMode = true;
     ui->Start();
     EXPECT_TRUE(ui->debugPanel->activeSelf());
+}
+
+TEST_F(HudTest, AnOpenOverlayCoversTheDebugPanel) {
+    game->DebugMode = true;
+    ui->Start();
+    ASSERT_TRUE(ui->debugPanel->activeSelf());
+    for (const char* name :
+         {"ClearGridButton", "PrevLevelButton", "DebugMoneyButton", "DebugAddEntityButton"}) {
+        Transform* button = ui->debugPanel->transform->Find(name);
+        ASSERT_NE(button, nullptr) << name;
+        float x = 0, y = 0, w = 0, h = 0;
+        static_cast<RectTransform*>(button)->ScreenRect(x, y, w, h);
+        const Vector2 middle{x + w / 2, y + h / 2};
+        Selectable* bare = UiHit::FindSelectableAt(*scene, middle);
+        ASSERT_NE(bare, nullptr) << name;
+        EXPECT_EQ(bare->gameObject, button->gameObject) << name << " with no overlay open";
+        for (GameObject* panel :
+             {ui->gameModesPanel, ui->settingsPanel, ui->collectionPanel->panel,
+              ui->collectionPanel->cardInfoPanel->gameObject, ui->bonusEntityPanel->gameObject}) {
+            panel->SetActive(true);
+            Selectable* hit = UiHit::FindSelectableAt(*scene, middle);
+            EXPECT_TRUE(hit == nullptr || hit->gameObject != button->gameObject)
+                << name << " can be pressed through " << panel->name;
+            panel->SetActive(false);
+        }
+    }
 }
 
 TEST_F(HudTest, GameModesButtonIsDrawnFromItsLevelOn) {
