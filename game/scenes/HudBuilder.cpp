@@ -240,7 +240,7 @@ Hud BuildHud(Scene& scene) {
 
     // In the fight: the skill bar's place.
     GameObject* inGame = kit::Group(scene, root, "InGamePanel");
-    GameObject* skillButtons = kit::Group(scene, inGame->transform, "SkillButtons", {540, 160}, {900, 200});
+    GameObject* skillButtons = kit::Group(scene, inGame->transform, "SkillButtons", {540, 250}, {900, 200});
     inGame->SetActive(false);
     skillButtons->SetActive(false);
 

@@ -144,7 +144,7 @@ SkillHud BuildSkillHud(Scene& scene, Hud& hud) {
     // The skill bar, shown during fights.
     for (int i = 0; i < BAR_BUTTONS; ++i)
         parts.skillButtons.push_back(
-            MakeBarButton(scene, hud.skillButtons->transform, i, 540 + static_cast<float>(i - 1) * 290, 170));
+            MakeBarButton(scene, hud.skillButtons->transform, i, 540 + static_cast<float>(i - 1) * 290, 250));
 
     // The row of owned skills under the top bar; taken skills fly to it.
     GameObject* row = kit::Group(scene, hud.topPanel->transform, "SkillIcons", {250, 1650}, {420, 64});

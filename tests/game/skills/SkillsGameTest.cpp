@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/store/PreferenceStore.h"
 #include "fixtures/GameHarness.h"
 #include "fixtures/TestDataDir.h"
@@ -175,6 +177,40 @@ TEST_F(SkillsGameTest, SettingsStayClosedWhileThePickerHoldsTheGamePaused) {
     EXPECT_EQ(s["timeScale"], 0.0);
     Ok(game, "press SettingsCloseButton");
     EXPECT_EQ(game.State()["timeScale"], 1.0);
+}
+
+// The lowest edge of an object and everything under it, in reference pixels.
+float Bottom(const GameObject& go) {
+    float lowest = 1e9f;
+    if (const auto* rt = dynamic_cast<const RectTransform*>(go.transform)) {
+        float x = 0, y = 0, w = 0, h = 0;
+        rt->ScreenRect(x, y, w, h);
+        lowest = y;
+    }
+    for (size_t i = 0; i < go.ChildCount(); ++i) lowest = std::min(lowest, Bottom(*go.ChildObject(i)));
+    return lowest;
+}
+
+// From the third level of a chapter a banner runs along the bottom edge all through the fight;
+// the skill bar (buttons, names, stars) stays wholly above it, so nothing of it is hidden or
+// has its taps taken.
+TEST(SkillBarLayoutTest, TheSkillBarStaysClearOfTheBanners) {
+    GameHarness game;
+    ASSERT_TRUE(game.WaitForGameScene());
+    SceneManager& scenes = game.engine().scenes();
+    float bannerTop = 0;
+    for (const char* name : {"HouseBanner", "SampleBanner"}) {
+        const GameObject* banner = scenes.Find(name);
+        ASSERT_NE(banner, nullptr) << name;
+        float x = 0, y = 0, w = 0, h = 0;
+        static_cast<const RectTransform*>(banner->transform)->ScreenRect(x, y, w, h);
+        bannerTop = std::max(bannerTop, y + h);
+    }
+    for (const char* name : {"SkillButton0", "SkillButton1", "SkillButton2"}) {
+        const GameObject* button = scenes.Find(name);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_GE(Bottom(*button), bannerTop) << name;
+    }
 }
 
 }  // namespace
