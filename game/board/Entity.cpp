@@ -39,7 +39,6 @@ constexpr float SETTLE_TURN_DEGREES_PER_SECOND = 75;
 constexpr float ON_CELL_DISTANCE = 0.3f;
 constexpr float ENTER_PATIENCE_SECONDS = 3.0f;
 constexpr float ENTER_RECHECK_SECONDS = 0.25f;
-constexpr float AGENT_FIGHT_SPEED = 6;
 
 // A stat times a multiplier, taken in single precision and rounded half to even.
 int Scaled(int value, float multiplier) {
@@ -100,7 +99,7 @@ void Entity::ResetStats() {
         anim->SetEnabled(true);
     }
     if (agent) {
-        agent->speed = AGENT_FIGHT_SPEED;
+        agent->speed = Entity::AGENT_FIGHT_SPEED;
         agent->SetEnabled(true);
     }
     lockTakeDamage = false;

@@ -17,6 +17,8 @@ class ParticleSystem;
 /// agent, strikes from its attack animation, takes damage and dies.
 class Entity : public Behaviour {
 public:
+    /// A unit's walking speed in a fight; a slow (frost breath) gives it back this speed.
+    static constexpr float AGENT_FIGHT_SPEED = 6;
     EntityType entityType = EntityType::Fighter;
     int entityLevel = 1;
     int health = 100;

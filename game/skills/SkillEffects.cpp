@@ -27,7 +27,6 @@ constexpr size_t TARGET_ROOM = 32;
 constexpr float SLOW_ANIMATOR_SPEED = 0.5f;
 constexpr float SLOW_AGENT_SPEED = 3;
 constexpr float NORMAL_ANIMATOR_SPEED = 1;
-constexpr float NORMAL_AGENT_SPEED = 6;
 
 // Lets an effect's look last exactly as long as what it shows (the slow, the protection).
 void PlayFor(GameObject* fx, float seconds) {
@@ -260,7 +259,7 @@ bool SkillEffects::AdvanceTimed(Job& job, float deltaTime) {
         case Kind::Frost:
             // Units that died while slowed keep what they have: the dead are not touched.
             for (Entity* unit : job.targets) {
-                if (!unit->isDeath) SetSpeeds(unit, NORMAL_ANIMATOR_SPEED, NORMAL_AGENT_SPEED);
+                if (!unit->isDeath) SetSpeeds(unit, NORMAL_ANIMATOR_SPEED, Entity::AGENT_FIGHT_SPEED);
             }
             break;
         case Kind::Invulnerability:
