@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/fx/EffectTimings.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/render/Painter.h"
 #include "engine/render/WorldPass.h"
@@ -135,11 +136,11 @@ bool WorldPass::DrawSkillEffect(Painter& p, const ParticleSystem& ps, float t) {
         return true;
     }
     if (kind == "meteor") {
-        // Falls for 0.3 s, then blasts a ring as wide as the strike's reach. The effect is
-        // scaled by reach / 2.5 + 5, so the reach comes back out of its scale.
+        // Falls for as long as the strike waits, then blasts a ring as wide as the strike's reach. The effect
+        // is scaled by reach / 2.5 + 5, so the reach comes back out of its scale.
         const float scale = ps.transform->lossyScale().x;
         const float reach = std::max(0.5f, (scale - 5) * 2.5f);
-        const float fall = 0.3f;
+        const float fall = EffectTimings::METEOR_FALL;
         const float e = ps.elapsed();
         if (e < fall) {
             const float k = e / fall;
@@ -163,8 +164,8 @@ bool WorldPass::DrawSkillEffect(Painter& p, const ParticleSystem& ps, float t) {
         return true;
     }
     if (kind == "rocket") {
-        // Comes in from afar along the effect's turn for 1.1 s, then bursts.
-        const float flight = 1.1f;
+        // Comes in from afar along the effect's turn until the strike, then bursts.
+        const float flight = EffectTimings::ROCKET_FLIGHT;
         const float e = ps.elapsed();
         if (e < flight) {
             const float k = e / flight;

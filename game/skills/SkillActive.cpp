@@ -10,6 +10,10 @@
 
 namespace vx {
 
+float SkillActive::EffectiveCooldown(float reduction) const {
+    return std::max(MIN_COOLDOWN, cooldownTime - reduction);
+}
+
 namespace {
 
 std::vector<int> Rounded(const std::vector<float>& values, int count) {

@@ -14,6 +14,14 @@ public:
     float cooldownTime = 10;         // seconds, from the balance
     float currentCooldownTime = 10;  // seconds cooled down since the last use (the skill button counts)
 
+    /// The shortest cooldown any reduction leaves: a downloaded reduction as long as the cooldown
+    /// itself would otherwise leave the skill never ready again.
+    static constexpr float MIN_COOLDOWN = 1.0f;
+    /// The cooldown with `reduction` seconds taken off (the cooldown passive's multiplier, which
+    /// answers 1 when the passive is not owned), never below MIN_COOLDOWN. The skill bar and the
+    /// state dump both count down against this.
+    float EffectiveCooldown(float reduction) const;
+
     /// Triggers the effect at currentLevel. With no living enemy nothing happens.
     virtual void Use() = 0;
     /// Takes the balance values: the cooldown, and per level a first and a second value.

@@ -42,7 +42,7 @@ void SkillButton::Update() {
     // Without the passive the controller answers 1, which also takes a second off.
     SkillsController* skills = Skills();
     const float reduction = skills ? skills->GetMultiplier(SkillType::Passive_CooldownReduction) : 1.0f;
-    const float progress = skill->currentCooldownTime / (skill->cooldownTime - reduction);
+    const float progress = skill->currentCooldownTime / skill->EffectiveCooldown(reduction);
     if (progress >= 1) {
         canUse = true;
         ActiveButton();

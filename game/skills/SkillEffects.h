@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/fx/EffectTimings.h"
 
 namespace vx {
 
@@ -43,11 +44,13 @@ public:
     /// Effects still running (tests and state dumps).
     int RunningCount() const;
 
-    /// Seconds a chain-lightning bolt needs per hop, and how long it stays after the last one.
+    /// Hops a chain-lightning bolt makes per second of game time (one hop takes 1 / HOP_SPEED
+    /// seconds), and the seconds it stays after the last one.
     static constexpr float HOP_SPEED = 10;
     static constexpr float BOLT_LINGER = 1.0f;
-    static constexpr float METEOR_FALL = 0.3f;
-    static constexpr float RPG_FLIGHT = 1.1f;
+    /// The strikes wait as long as their effects are drawn falling and flying.
+    static constexpr float METEOR_FALL = EffectTimings::METEOR_FALL;
+    static constexpr float RPG_FLIGHT = EffectTimings::ROCKET_FLIGHT;
 
 private:
     enum class Kind { None, Chain, Frost, Invulnerability, Meteor, Rpg };

@@ -438,7 +438,7 @@ SkillButton* SkillsController::ButtonOf(const SkillActive* skill) const {
 float SkillsController::CooldownLeft(const SkillActive* skill) const {
     const SkillButton* button = ButtonOf(skill);
     if (!skill || (button && button->canUse)) return 0;
-    const float effective = skill->cooldownTime - GetMultiplier(SkillType::Passive_CooldownReduction);
+    const float effective = skill->EffectiveCooldown(GetMultiplier(SkillType::Passive_CooldownReduction));
     return std::max(0.0f, effective - skill->currentCooldownTime);
 }
 

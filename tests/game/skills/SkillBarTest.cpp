@@ -50,6 +50,14 @@ TEST_F(SkillBarTest, CooldownCountsFightTimeLessTheReduction) {
          Passive(SkillType::Passive_CooldownReduction, 2)});  // 3 s off
     skills->ResetCooldown();
     EXPECT_NEAR(ReadyAfterUse(skills->allSkillButtons[0]), 7, 0.05);
+
+    // A downloaded reduction as long as the cooldown itself still leaves the skill usable: the
+    // bar and the state dump count down against the shortest cooldown instead.
+    SkillActive* chain = skills->GetActiveSkill(SkillType::Active_ChainLighting);
+    chain->cooldownTime = 3;  // less than the 3 s taken off
+    skills->ResetCooldown();
+    EXPECT_NEAR(ReadyAfterUse(skills->allSkillButtons[0]), SkillActive::MIN_COOLDOWN, 0.05);
+    EXPECT_FLOAT_EQ(skills->CooldownLeft(chain), 0);
 }
 
 TEST_F(SkillBarTest, CooldownStandsStillOutsideFightsAndEveryFightStartsReady) {
