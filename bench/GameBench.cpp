@@ -1,6 +1,9 @@
 // Benchmarks of the budgets that matter, each reported against its budget in one run:
-//   fight_ratio    a full 15-against-15 fight simulated headless, game time over wall time
-//                  (budget: at least 3,000 times faster than real time)
+//   fight_ratio    a full 15-against-15 fight simulated headless, game time over the CPU time of
+//                  every thread of the process (budget: at least 6,000 times faster than real
+//                  time), the median of five fights
+//   us_per_frame   BM_FightArmy/N: the CPU time of every thread per frame of an N-against-N fight
+//                  (5, 15 and 30 a side; 30 a side may cost at most 2.2 times 15 a side)
 //   allocations    heap allocations per frame of a warm fight (budget: 0)
 //   save_frame_us  what SaveData() costs the frame that calls it, median (budget: 170 us)
 //   render_ms      the busiest frame of a fight drawn by the software renderer at 540x960
@@ -23,6 +26,7 @@
 #include "engine/render/SdlRenderer.h"
 #include "fixtures/FullBoardFight.h"
 #include "game/battle/GameController.h"
+#include "game/core/SaveFile.h"
 #include "game/core/SaveLoad.h"
 
 // Counts heap allocations, to check that a fight's frames allocate nothing in steady state.
@@ -42,7 +46,7 @@ void operator delete(void* p, std::size_t) noexcept {
 namespace vx {
 namespace {
 
-constexpr double FIGHT_RATIO_BUDGET = 3000;
+constexpr double FIGHT_RATIO_BUDGET = 6000;
 constexpr double SAVE_FRAME_BUDGET_US = 170;
 constexpr double RENDER_BUDGET_MS = 4.2;
 
@@ -60,40 +64,86 @@ double ThreadCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// CPU time of every thread of the process (the game's and the save writer's alike), in seconds.
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 double Median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
     return v[v.size() / 2];
 }
 
+struct FightFigures {
+    double simulated = 0;  // game seconds
+    double cpu = 0;        // every thread's CPU seconds
+    double mainCpu = 0;    // the game thread's own
+    double wall = 0;
+    int frames = 0;
+};
+
+// One fight of `perSide` against `perSide`, from a fresh game; the game's making is not timed.
+FightFigures TimeFight(benchmark::State& state, int perSide) {
+    state.PauseTiming();
+    auto game = full_board::MakeGame(perSide);
+    state.ResumeTiming();
+    FightFigures f;
+    const auto start = Clock::now();
+    const double cpu0 = ProcessCpuSeconds(), main0 = ThreadCpuSeconds();
+    const double t0 = Time::time;
+    f.frames = full_board::RunFight(*game);
+    // The save writer may still be busy with the fight's last saves: its CPU counts too.
+    SaveFile::Flush();
+    f.cpu = ProcessCpuSeconds() - cpu0;
+    f.mainCpu = ThreadCpuSeconds() - main0;
+    f.wall = Seconds(start);
+    f.simulated = Time::time - t0;
+    state.PauseTiming();
+    game.reset();
+    state.ResumeTiming();
+    return f;
+}
+
 void BM_FullFight(benchmark::State& state) {
-    double simulated = 0, wall = 0, cpu = 0;
-    int64_t frames = 0;
+    std::vector<double> ratios, mainRatios, wallRatios;
+    double simulated = 0, frames = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        auto game = full_board::MakeGame();
-        state.ResumeTiming();
-        const auto start = Clock::now();
-        const double cpu0 = ThreadCpuSeconds();
-        const double t0 = Time::time;
-        frames += full_board::RunFight(*game);
-        cpu += ThreadCpuSeconds() - cpu0;
-        wall += Seconds(start);
-        simulated += Time::time - t0;
-        state.PauseTiming();
-        game.reset();
-        state.ResumeTiming();
+        const FightFigures f = TimeFight(state, full_board::FULL_BOARD);
+        ratios.push_back(f.cpu > 0 ? f.simulated / f.cpu : 0);
+        mainRatios.push_back(f.mainCpu > 0 ? f.simulated / f.mainCpu : 0);
+        wallRatios.push_back(f.wall > 0 ? f.simulated / f.wall : 0);
+        simulated += f.simulated;
+        frames += f.frames;
     }
-    // The budget is for one core: the game's thread's own CPU time. The wall-clock figure is
-    // shown too; on a quiet machine the two agree.
-    const double ratio = cpu > 0 ? simulated / cpu : 0;
-    state.counters["simulated_s"] = simulated / static_cast<double>(state.iterations());
-    state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+    // The budget counts the CPU of every thread (the save writer's too), so work moved off the
+    // game's thread is not free. The game thread's own figure and the wall-clock one are shown
+    // beside it; on a quiet machine the wall-clock one is close.
+    const double ratio = Median(ratios);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["simulated_s"] = simulated / n;
+    state.counters["frames"] = frames / n;
     state.counters["fight_ratio"] = ratio;
-    state.counters["fight_ratio_wall"] = wall > 0 ? simulated / wall : 0;
+    state.counters["fight_ratio_main_thread"] = Median(mainRatios);
+    state.counters["fight_ratio_wall"] = Median(wallRatios);
     state.counters["budget_ratio"] = ratio > 0 ? FIGHT_RATIO_BUDGET / ratio : 0;
 }
 BENCHMARK(BM_FullFight)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+/// Frame cost against army size: the CPU time of every thread per frame of a fight of N against
+/// N, the median of five fights.
+void BM_FightArmy(benchmark::State& state) {
+    const int perSide = static_cast<int>(state.range(0));
+    std::vector<double> perFrame;
+    for (auto _ : state) {
+        const FightFigures f = TimeFight(state, perSide);
+        perFrame.push_back(f.frames > 0 ? f.cpu / f.frames * 1e6 : 0);
+    }
+    state.counters["us_per_frame"] = Median(perFrame);
+}
+BENCHMARK(BM_FightArmy)->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(5)->Arg(15)->Arg(30);
 
 /// The same fight waited for through the automation protocol (wait-for on the result, as a
 /// scripted test does); game time over wall time.

@@ -35,6 +35,8 @@ public:
     void End(const WorldPass::Backdrop& backdrop, const Key& key);
     /// Copies the kept picture over the whole render target.
     void Copy();
+    /// Forgets the kept picture: the next frame draws its backdrop again.
+    void Invalidate() { valid_ = false; }
 
 private:
     SDL_Renderer* renderer_;

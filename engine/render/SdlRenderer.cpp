@@ -503,6 +503,10 @@ void SdlRenderer::DrawLabel(const Label& label, const RectTransform& rt) {
     SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
 }
 
+void SdlRenderer::InvalidateLayers() {
+    backdrop_->Invalidate();
+}
+
 void SdlRenderer::Present() {
     SDL_RenderPresent(renderer_);
 }

@@ -48,6 +48,8 @@ public:
     void Render() override;
     /// Shows the last drawn frame in the window (nothing to do offscreen).
     void Present();
+    /// Forgets every kept layer, so that the next Render draws the whole picture again.
+    void InvalidateLayers();
     bool SaveScreenshot(const std::string& pngPath) override;
     int width() const override;
     int height() const override;
