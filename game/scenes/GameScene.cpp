@@ -2,16 +2,9 @@
 // the HUD, and the managers that join them.
 
 #include "engine/audio/AudioSource.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Label.h"
 #include "game/battle/GameController.h"
 #include "game/battle/LevelController.h"
-#include "game/battle/UIController.h"
-#include "game/board/BuyEntityButton.h"
 #include "game/board/TutorialController.h"
-#include "game/board/TutorialMergeHand.h"
-#include "game/core/BalanceRead.h"
 #include "game/core/BalanceSheet.h"
 #include "game/core/DebugBalance.h"
 #include "game/core/GameEnvironment.h"
@@ -22,8 +15,8 @@
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/HudBuilder.h"
 #include "game/scenes/PoolBuilder.h"
+#include "game/scenes/SceneWiring.h"
 #include "game/scenes/SkillsBuilder.h"
-#include "game/scenes/UiMotion.h"
 #include "game/services/GetUtmParameter.h"
 #include "game/services/Notif.h"
 #include "game/session/SaveLoadManager.h"
@@ -73,61 +66,25 @@ void BuildGameScene(Scene& scene) {
     Hud hud = BuildHud(scene);
     SkillHud skillHud = BuildSkillHud(scene, hud);
 
-    // The managers, on one object.
+    // The managers, on one object, in the order they wake up.
+    SceneParts parts;
+    parts.room = &room;
+    parts.hud = &hud;
+    parts.skillHud = &skillHud;
+    parts.settings = &settings;
+    parts.defaults = &defaults;
     GameObject* managers = scene.CreateObject("Managers");
-    auto* balanceBroadcast = managers->AddComponent<DebugBalance>();
-    balanceBroadcast->connectionImage = hud.connectionIndicator;
-    auto* save = managers->AddComponent<SaveLoadManager>();
-    ReadBalanceInt(defaults, "START GAME MONEY", save->_startMoneyCount);
-    for (BuyEntityButton* buy : {hud.buyFighter, hud.buyArcher}) {
-        ReadBalanceInt(defaults, "BASE PRICE", buy->_basePrice);
-        ReadBalance(defaults, "PRICE COEFFICIENT", buy->_priceCoefficient);
-    }
+    parts.balance = managers->AddComponent<DebugBalance>();
+    parts.save = managers->AddComponent<SaveLoadManager>();
     BuildAudio(*managers);
     BuildServices(scene);
-
-    auto* skills = managers->AddComponent<SkillsController>();
-    skills->OnBalanceLoaded(defaults);  // built-in skill values; the downloaded table replaces them
-    auto* playerLevel = managers->AddComponent<PlayerLevelController>();
-    playerLevel->levelText = hud.playerLevelText;
-    playerLevel->levelLine = hud.playerLevelLine;
-    playerLevel->OnBalanceLoaded(defaults);
-
-    auto* game = managers->AddComponent<GameController>();
-    game->DebugMode = settings.debugMode;
-    game->FreeWheel = settings.freeWheel;
-    game->playerLevelController = playerLevel;
-    game->skillsController = skills;
-    game->OnBalanceLoaded(defaults);
-
-    auto* level = managers->AddComponent<LevelController>();
-    level->levelChapters = BuildChapters();
-    level->OnBalanceLoaded(defaults);
-    level->enemySlots = room.enemySlots;
-    level->nextRoomPosition = room.nextRoom;
-    level->prevRoomPosition = room.prevRoom;
-    level->switchRoomFade = hud.switchRoomFade;
-    level->levelBar = hud.levelBar;
-    level->locationSwitcher = room.switcher;
-
-    auto* tutorial = managers->AddComponent<TutorialController>();
-    tutorial->_startFightBtn = hud.fightButton;
-    tutorial->_collectionBtn = hud.collectionButton;
-    tutorial->_settingsBtn = hud.settingsButton;
-    tutorial->_buyFighterBtn = hud.buyFighter->gameObject->GetComponent<Button>();
-    tutorial->_buyArcherBtn = hud.buyArcher->gameObject->GetComponent<Button>();
-    tutorial->_buyFighterHand = hud.buyFighterHand;
-    tutorial->_startFightHand = hud.startFightHand;
-    tutorial->mergeHand = hud.mergeHand->GetComponent<TutorialMergeHand>();
-    tutorial->_otherLobbyButtons = {hud.rewardButton, hud.gameModesButton};
-    // The buttons it locks look locked.
-    for (Button* button :
-         {tutorial->_startFightBtn, tutorial->_collectionBtn, tutorial->_settingsBtn,
-          tutorial->_buyFighterBtn, tutorial->_buyArcherBtn, hud.rewardButton, hud.gameModesButton})
-        if (button) button->gameObject->AddComponent<InteractableTint>();
-
-    UIController* ui = AttachHudControllers(hud);
-    AttachSkillHud(skillHud, *skills, *ui);
+    parts.skills = managers->AddComponent<SkillsController>();
+    parts.playerLevel = managers->AddComponent<PlayerLevelController>();
+    parts.game = managers->AddComponent<GameController>();
+    parts.level = managers->AddComponent<LevelController>();
+    parts.level->levelChapters = BuildChapters();
+    parts.tutorial = managers->AddComponent<TutorialController>();
+    WireScene(parts);
 }
 
 }  // namespace vx

@@ -48,6 +48,7 @@
 #include "game/scenes/BoardBuilder.h"
 #include "game/scenes/PoolBuilder.h"
 #include "game/scenes/SceneLayout.h"
+#include "game/scenes/SceneWiring.h"
 #include "game/session/SaveLoadManager.h"
 #include "game/skills/SkillsController.h"
 
@@ -171,10 +172,18 @@ protected:
             level->levelChapters.push_back(LevelChapter{{LevelData{}}, 1.1f, 1.0f});
             playerLevel = managers->AddComponent<PlayerLevelController>();
             skills = managers->AddComponent<SkillsController>();
-            game->playerLevelController = playerLevel;
-            game->skillsController = skills;
-            game->cam = cam;
             ui = managers->AddComponent<UIController>();
+            Room room;
+            room.camera = cam;
+            room.grid = grid;
+            SceneParts parts;
+            parts.room = &room;
+            parts.game = game;
+            parts.level = level;
+            parts.playerLevel = playerLevel;
+            parts.skills = skills;
+            parts.ui = ui;
+            WireScene(parts);
             collection = managers->AddComponent<CollectionPanel>();
             ui->collectionPanel = collection;
             settingsPanel = s.CreateObject("SettingsPanel");

@@ -30,6 +30,7 @@
 #include "game/core/SaveLoad.h"
 #include "game/progression/PlayerLevelController.h"
 #include "game/scenes/HudBuilder.h"
+#include "game/scenes/SceneWiring.h"
 #include "game/session/SaveLoadManager.h"
 #include "game/skills/SkillsController.h"
 
@@ -68,15 +69,15 @@ protected:
             settings = HudPart<SettingsPanel>("SettingsController");
             gameModes = HudPart<GamemodesPanel>("GamemodesController");
 
-            GameObject* player = s.CreateObject("PlayerLevel");
-            playerLevel = player->AddComponent<PlayerLevelController>();
-            playerLevel->levelText = hud.playerLevelText;
-            playerLevel->levelLine = hud.playerLevelLine;
-            skills = s.CreateObject("Skills")->AddComponent<SkillsController>();
-            game->playerLevelController = playerLevel;
-            game->skillsController = skills;
+            SceneParts parts;
+            parts.hud = &hud;
+            parts.game = game;
+            parts.level = level;
+            parts.playerLevel = playerLevel =
+                s.CreateObject("PlayerLevel")->AddComponent<PlayerLevelController>();
+            parts.skills = skills = s.CreateObject("Skills")->AddComponent<SkillsController>();
             ads = s.CreateObject("Ads")->AddComponent<MediationAds>();
-            ui = AttachHudControllers(hud);
+            ui = WireScene(parts);
             if (extra) extra(s);
         });
         scene = engine.scenes().LoadScene("S");
