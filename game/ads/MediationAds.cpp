@@ -8,13 +8,9 @@
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Label.h"
 #include "game/ads/NewCustomAds.h"
-#include "game/battle/GameController.h"
-#include "game/battle/LevelController.h"
-#include "game/battle/UIController.h"
-#include "game/board/MergeGrid.h"
-#include "game/progression/BonusEntityPanel.h"
-#include "game/progression/ResultPanel.h"
-#include "game/skills/SkillsController.h"
+#include "game/core/BattleState.h"
+#include "game/core/HudPanels.h"
+#include "game/core/LevelPosition.h"
 
 namespace vx {
 
@@ -23,15 +19,7 @@ const std::string HOUSE_ADS_KEY = "CustomAdsCheck";
 const std::string HOUSE_ADS_ON = "True";
 
 void SetCanUseRewardAd(bool value) {
-    if (GameController* game = GameController::Instante) game->canUseRewardAd = value;
-}
-
-// The bonus offer panel usually sleeps hidden, so its singleton may not have registered yet;
-// the HUD's reference reaches it all the same.
-BonusEntityPanel* BonusPanel() {
-    if (BonusEntityPanel::Instante) return BonusEntityPanel::Instante;
-    UIController* ui = UIController::Instante;
-    return ui ? ui->bonusEntityPanel : nullptr;
+    if (BattleState* battle = BattleState::Instante) battle->canUseRewardAd = value;
 }
 }  // namespace
 
@@ -161,7 +149,7 @@ void MediationAds::OnInitCompleted() {
 
 void MediationAds::Update() {
     time += Time::deltaTime;
-    LevelController* level = LevelController::Instante;
+    LevelPosition* level = LevelPosition::Instante;
     if (!level) return;  // the loading scene
     if (level->currentLevel == 0 || level->currentLevel == 1) {
         oneTime = true;
@@ -266,55 +254,23 @@ void MediationAds::OnRewardedClosed() {
 }
 
 void MediationAds::PayOut(AdRewardType type) {
-    switch (type) {
-        case AdRewardType::MoneyWheel: {
-            UIController* ui = UIController::Instante;
-            if (ui && ui->resultPanel) ui->resultPanel->CompleteAd();
-            takeReward = true;
-            break;
-        }
-        case AdRewardType::BuyFighter:
-        case AdRewardType::BuyArcher: {
-            const EntityType unit =
-                type == AdRewardType::BuyFighter ? EntityType::Fighter : EntityType::Archer;
-            if (MergeGrid* grid = MergeGrid::Instante) {
-                grid->AddEntity(unit, 1, true, -1, true);
-                grid->AddEntity(unit, 1, true, -1, true);
-            }
-            break;
-        }
-        case AdRewardType::GetSkill:
-            if (GameController* game = GameController::Instante) {
-                if (game->skillsController) game->skillsController->OnAdComplete();
-            }
-            break;
-        case AdRewardType::BonusEntity:
-            if (BonusEntityPanel* panel = BonusPanel()) panel->OnAdComplete();
-            break;
-        case AdRewardType::AddCoins:
-            if (GameController* game = GameController::Instante) game->CollectMoney(500);
-            Invoke("UpdatePanel", 0.5f);
-            break;
-    }
+    // The wheel's video counts as paid for the close that follows; every reward itself is the
+    // game's to hand out.
+    if (type == AdRewardType::MoneyWheel) takeReward = true;
+    if (BattleState* battle = BattleState::Instante) battle->PayAdReward(type);
+    if (type == AdRewardType::AddCoins) Invoke("UpdatePanel", 0.5f);
 }
 
 void MediationAds::PayNothing(AdRewardType type) {
-    // Only the wheel and the bonus offer react to a video that ended without paying; the shop,
-    // the skill picker and the HUD's coin reward simply end.
-    if (type == AdRewardType::MoneyWheel) {
-        UIController* ui = UIController::Instante;
-        if (ui && ui->resultPanel) ui->resultPanel->FailAd();
-    } else if (type == AdRewardType::BonusEntity) {
-        if (BonusEntityPanel* panel = BonusPanel()) panel->OnAdFail();
-    }
+    if (BattleState* battle = BattleState::Instante) battle->PayNoAdReward(type);
 }
 
 void MediationAds::UpdatePanel() {
-    GameController* game = GameController::Instante;
-    if (!game) return;
-    game->moneyCountVisible = game->moneyCount;
-    UIController* ui = UIController::Instante;
-    if (ui && ui->moneyText) ui->moneyText->text = std::to_string(game->moneyCount);
+    BattleState* battle = BattleState::Instante;
+    if (!battle) return;
+    battle->wallet.ShowGold();
+    HudPanels* hud = HudPanels::Instante;
+    if (hud && hud->moneyText) hud->moneyText->text = std::to_string(battle->wallet.Visible());
 }
 
 }  // namespace vx

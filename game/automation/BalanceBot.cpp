@@ -126,7 +126,7 @@ std::optional<FightRecord> BalanceBot::PlayOneFight(std::string& problem) {
     r.level = level->currentLevel;
     r.loop = level->levelLoop;
     r.globalLevel = level->currentGlobalLevel;
-    r.goldBefore = game->moneyCount;
+    r.goldBefore = game->wallet.Gold();
     const std::string pressed = session_.Execute("press FightButton").value_or("");
     if (pressed != "ok") {
         problem = "FIGHT could not be pressed: " + pressed;
@@ -157,7 +157,7 @@ std::optional<FightRecord> BalanceBot::PlayOneFight(std::string& problem) {
         runFrames_(POPUP_CHECK_FRAMES);
     }
     AnswerPopups();
-    r.goldAfter = game->moneyCount;
+    r.goldAfter = game->wallet.Gold();
     return r;
 }
 

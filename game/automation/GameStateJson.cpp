@@ -204,9 +204,9 @@ json Build(std::string_view only) {
 
     if (GameController* game = GameController::Instante) {
         if (want("gameState")) s["gameState"] = ToString(game->gameState);
-        if (want("money")) s["money"] = game->moneyCount;
-        if (want("moneyVisible")) s["moneyVisible"] = game->moneyCountVisible;
-        if (want("collectMoney")) s["collectMoney"] = game->collectMoneyCount;
+        if (want("money")) s["money"] = game->wallet.Gold();
+        if (want("moneyVisible")) s["moneyVisible"] = game->wallet.Visible();
+        if (want("collectMoney")) s["collectMoney"] = game->wallet.FightGold();
         if (want("playerArmy")) s["playerArmy"] = Army(game->playerArmy);
         if (want("enemyArmy")) s["enemyArmy"] = Army(game->enemyArmy);
         if (PlayerLevelController* p = game->playerLevelController; p && want("player")) {

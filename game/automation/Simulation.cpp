@@ -37,7 +37,7 @@ long ResidentKb() {
 // What a soak run must never see: negative gold, a save that differs from the board it saved.
 std::string CheckInvariants() {
     GameController* game = GameController::Instante;
-    if (game && game->moneyCount < 0) return "gold is negative: " + std::to_string(game->moneyCount);
+    if (game && game->wallet.Gold() < 0) return "gold is negative: " + std::to_string(game->wallet.Gold());
     SaveLoadManager::FlushSaves();
     SaveData saved;
     if (SaveFile::Read(GameEnvironment::SaveFilePath(), saved) != SaveFile::ReadStatus::Ok)

@@ -25,9 +25,11 @@
 #include "game/core/DebugBalance.h"
 #include "game/core/ObjectPooling.h"
 #include "game/core/SaveLoad.h"
+#include "game/progression/BonusEntityPanel.h"
 #include "game/progression/ExperienceOrb.h"
 #include "game/progression/FlyCoin.h"
 #include "game/progression/PlayerLevelController.h"
+#include "game/progression/ResultPanel.h"
 #include "game/skills/SkillsController.h"
 
 namespace vx {
@@ -70,7 +72,7 @@ int SplitShare(int& remaining, int index, int count) {
 }  // namespace
 
 void GameController::Awake() {
-    Singleton<GameController>::Awake();
+    Singleton<GameController, BattleState>::Awake();
     cam = Camera::main();
     SaveLoad::onLoaded.Subscribe(
         this, [this](SaveData d) { OnDataLoaded(std::move(d)); }, SaveLoad::LOAD_GAME);
@@ -92,7 +94,7 @@ void GameController::OnBalanceLoaded(const BalanceTable& data) {
 }
 
 void GameController::OnDataLoaded(SaveData data) {
-    moneyCount = moneyCountVisible = data.moneyCount;
+    wallet.Restore(data.moneyCount);
 }
 
 void GameController::StartFight() {
@@ -104,7 +106,7 @@ void GameController::StartFight() {
         // Finishing the tutorial's fight step is what starts the saving.
         if (tutorial->GetCurrentStep() == 2) tutorial->NextStep();
     }
-    collectMoneyCount = 0;
+    wallet.StartFight();
     gameState = GameState::Fight;
 
     playerArmy.clear();
@@ -241,8 +243,7 @@ void GameController::KillEnemy(Entity* ent) {
                                          skillsController->GetMultiplier(SkillType::Passive_GoldIncome));
     const int money = RoundToIntSaturated(static_cast<float>(gold) * chapter.moneyCoefficient);
     const int coins = Random::Range(5, 10);
-    collectMoneyCount = SaturatingAdd(collectMoneyCount, money);
-    moneyCount = SaturatingAdd(moneyCount, money);
+    wallet.CreditFightGold(money);
     SaveLoad::SaveData();
 
     remaining = money;
@@ -259,9 +260,66 @@ int GameController::CountOfLiveEnemies() const {
         std::count_if(enemyArmy.begin(), enemyArmy.end(), [](const Entity* e) { return !e->isDeath; }));
 }
 
-void GameController::CollectMoney(int count) {
-    moneyCount = SaturatingAdd(moneyCount, count);
-    SaveLoad::SaveData();
+float GameController::SkillMultiplier(SkillType type) const {
+    return skillsController ? skillsController->GetMultiplier(type) : 1.0f;
+}
+
+void GameController::OnPlayerLevelUp() {
+    if (skillsController) skillsController->ReceiveNewLevel();
+}
+
+void GameController::OnPlayerLevelReset() {
+    if (skillsController) skillsController->ResetSkills();
+}
+
+namespace {
+
+// The bonus offer panel usually sleeps hidden, so its singleton may not have registered yet;
+// the HUD's reference reaches it all the same.
+BonusEntityPanel* BonusPanel() {
+    if (BonusEntityPanel::Instante) return BonusEntityPanel::Instante;
+    UIController* ui = UIController::Instante;
+    return ui ? ui->bonusEntityPanel : nullptr;
+}
+
+}  // namespace
+
+void GameController::PayAdReward(AdRewardType type) {
+    switch (type) {
+        case AdRewardType::MoneyWheel:
+            if (UIController* ui = UIController::Instante; ui && ui->resultPanel)
+                ui->resultPanel->CompleteAd();
+            break;
+        case AdRewardType::BuyFighter:
+        case AdRewardType::BuyArcher: {
+            const EntityType unit =
+                type == AdRewardType::BuyFighter ? EntityType::Fighter : EntityType::Archer;
+            if (MergeGrid* grid = MergeGrid::Instante) {
+                grid->AddEntity(unit, 1, true, -1, true);
+                grid->AddEntity(unit, 1, true, -1, true);
+            }
+            break;
+        }
+        case AdRewardType::GetSkill:
+            if (skillsController) skillsController->OnAdComplete();
+            break;
+        case AdRewardType::BonusEntity:
+            if (BonusEntityPanel* panel = BonusPanel()) panel->OnAdComplete();
+            break;
+        case AdRewardType::AddCoins:
+            wallet.Collect(500);
+            break;
+    }
+}
+
+void GameController::PayNoAdReward(AdRewardType type) {
+    // Only the wheel and the bonus offer react to a video that ended without paying; the shop,
+    // the skill picker and the HUD's coin reward simply end.
+    if (type == AdRewardType::MoneyWheel) {
+        if (UIController* ui = UIController::Instante; ui && ui->resultPanel) ui->resultPanel->FailAd();
+    } else if (type == AdRewardType::BonusEntity) {
+        if (BonusEntityPanel* panel = BonusPanel()) panel->OnAdFail();
+    }
 }
 
 void GameController::GameResultInterstitials(ResultGameType type) {

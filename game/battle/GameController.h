@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/routine/Routine.h"
+#include "game/core/BattleState.h"
 #include "game/core/SaveData.h"
 #include "game/core/Singleton.h"
 #include "game/core/Types.h"
@@ -11,30 +12,16 @@ namespace vx {
 
 class Camera;
 class Entity;
-class PlayerLevelController;
-class SkillsController;
 
-/// Runs one fight at a time: the game state, the player's gold, both armies, the automatic
-/// battle and the rewards of every kill.
-class GameController : public Singleton<GameController> {
+/// Runs one fight at a time on the shared BattleState (the game state, the player's gold, both
+/// armies): the automatic battle, the rewards of every kill and the calls the subsystems make
+/// into the fight.
+class GameController : public Singleton<GameController, BattleState> {
 public:
-    static constexpr int MAX_ENTITY_LEVEL = 10;
     /// Game seconds a fight may last. A fight still undecided by then (nobody can deal damage,
     /// or nobody can reach anybody) ends as a loss, so the same enemies come back.
     static constexpr double FIGHT_TIME_LIMIT = 180;
 
-    bool DebugMode = false;
-    bool FreeWheel = false;
-    PlayerLevelController* playerLevelController = nullptr;
-    SkillsController* skillsController = nullptr;
-    bool canUseRewardAd = true;
-    GameState gameState = GameState::Lobby;
-    ResultGameType resultType = ResultGameType::Lose;
-    int moneyCount = 0;
-    int moneyCountVisible = 0;
-    int collectMoneyCount = 0;
-    std::vector<Entity*> playerArmy;
-    std::vector<Entity*> enemyArmy;
     // Gold and experience of a kill by the enemy's level: the scene fills them from the bundled
     // sheets (gold, experience) through OnBalanceLoaded; a downloaded table replaces them.
     std::array<int, MAX_ENTITY_LEVEL> moneyMin{};
@@ -49,12 +36,13 @@ public:
     void StartFight();
     /// Ends the fight and starts the room routine for the outcome.
     void ResultGame(ResultGameType type);
-    /// Pays the rewards of a killed enemy: experience orbs and gold coins fly to the HUD.
-    void KillEnemy(Entity* ent);
-    /// Enemies of the current fight still alive.
-    int CountOfLiveEnemies() const;
-    /// Credits gold at once and saves.
-    void CollectMoney(int count);
+    void KillEnemy(Entity* ent) override;
+    int CountOfLiveEnemies() const override;
+    float SkillMultiplier(SkillType type) const override;
+    void OnPlayerLevelUp() override;
+    void OnPlayerLevelReset() override;
+    void PayAdReward(AdRewardType type) override;
+    void PayNoAdReward(AdRewardType type) override;
     /// Interstitial ad after a fight, from the third level of a chapter on.
     void GameResultInterstitials(ResultGameType type);
     /// After a lost fight: the result interstitial, then back to the same room and enemies.

@@ -93,7 +93,7 @@ bool AnyBoardUnitEntering() {
 }  // namespace
 
 void LevelController::Awake() {
-    Singleton<LevelController>::Awake();
+    Singleton<LevelController, LevelPosition>::Awake();
     DebugBalance::onLoaded.Subscribe(this, [this](const BalanceTable& t) { OnBalanceLoaded(t); });
     SaveLoad::onLoaded.Subscribe(
         this, [this](SaveData d) { OnDataLoaded(std::move(d)); }, SaveLoad::LOAD_LEVEL);

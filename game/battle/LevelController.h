@@ -4,6 +4,7 @@
 
 #include "engine/routine/Routine.h"
 #include "game/battle/LevelChapter.h"
+#include "game/core/LevelPosition.h"
 #include "game/core/SaveData.h"
 #include "game/core/Singleton.h"
 #include "game/core/Types.h"
@@ -16,7 +17,7 @@ class MergeEnemySlot;
 
 /// Knows where the player is (chapter, level, total levels, loops), composes and stores each
 /// level's enemy army, and runs the walk to the next room or the replay of a lost one.
-class LevelController : public Singleton<LevelController> {
+class LevelController : public Singleton<LevelController, LevelPosition> {
 public:
     std::vector<LevelChapter> levelChapters;
     int baseLevelHealth = 1000;
@@ -26,10 +27,6 @@ public:
     GameObject* switchRoomFade = nullptr;
     LevelBar* levelBar = nullptr;
     LocationSwitcher* locationSwitcher = nullptr;
-    int currentChapter = 0;
-    int currentLevel = 0;
-    int currentGlobalLevel = 0;
-    int levelLoop = 0;
     float timeInLevel = 0;
 
     void Awake() override;

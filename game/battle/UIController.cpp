@@ -26,7 +26,7 @@ UIController::UIController() {
 }
 
 void UIController::Awake() {
-    Singleton<UIController>::Awake();
+    Singleton<UIController, HudPanels>::Awake();
     SaveLoad::onLoaded.Subscribe(
         this, [this](::vx::SaveData d) { OnDataLoaded(d); }, SaveLoad::LOAD_UI);
 }
@@ -57,7 +57,7 @@ void UIController::UpdateTopPanelInfo() {
     if (levelText && LevelController::Instante)
         levelText->text = "LEVEL " + std::to_string(LevelController::Instante->currentLevel + 1);
     if (moneyText && GameController::Instante)
-        moneyText->text = std::to_string(GameController::Instante->moneyCountVisible);
+        moneyText->text = std::to_string(GameController::Instante->wallet.Visible());
     if (collectionKnob) {
         const PreferenceStore& prefs = PreferenceStore::Instance();
         const bool newCards =
@@ -79,6 +79,10 @@ void UIController::ShowBonusEntity(EntityType type, int level) {
     if (!grid || !grid->HaveEmptySlots() || !bonusEntityPanel) return;
     bonusEntityPanel->gameObject->SetActive(true);
     bonusEntityPanel->InitializeEntity(type, level - 1);
+}
+
+void UIController::ShowCardInfo(EntityType type, int level, bool isNew) {
+    if (collectionPanel) collectionPanel->ShowCardInfo(type, level, isNew);
 }
 
 bool UIController::HaveOverlayPanel() const {

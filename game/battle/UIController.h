@@ -3,6 +3,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "game/core/HudPanels.h"
 #include "game/core/SaveData.h"
 #include "game/core/Singleton.h"
 #include "game/core/Types.h"
@@ -16,52 +17,24 @@ class ResultPanel;
 class CollectionPanel;
 class BonusEntityPanel;
 
-/// The HUD's access point: panels, labels and the screen targets of the flying pickups.
-class UIController : public Singleton<UIController> {
+/// The HUD's access point: completes the shared HudPanels (panels, labels, the screen targets
+/// of the flying pickups) with the HUD's own behaviour.
+class UIController : public Singleton<UIController, HudPanels> {
 public:
-    GameObject* OverlayCanvas = nullptr;
-    Camera* UICamera = nullptr;
-    GameObject* debugPanel = nullptr;
     LevelButtonUnlock* gamemodesButton = nullptr;
-    GameObject* collectionKnob = nullptr;
     EntityHealthIndicatorController* healthIndicator = nullptr;
-    Button* rewardBtn = nullptr;
-    Label* levelText = nullptr;
-    Label* moneyText = nullptr;
-    GameObject* skillButtons = nullptr;
-    RectTransform* balanceCoin = nullptr;
-    RectTransform* experienceOrb = nullptr;
-    RectTransform* resultCoins = nullptr;
-    RectTransform* flyingSkill = nullptr;
-    RectTransform* leftAdEntity = nullptr;
-    RectTransform* rightAdEntity = nullptr;
-    GameObject* noAdInfo = nullptr;
-    GameObject* noEmptyCellsInfo = nullptr;
-    /// Shown for the whole run when the saved game exists but cannot be read: nothing is saved.
-    GameObject* saveBlockedInfo = nullptr;
-    GameObject* gameModesPanel = nullptr;
-    ResultPanel* resultPanel = nullptr;
-    Transform* collectPanel = nullptr;
-    GameObject* lobbyPanel = nullptr;
-    GameObject* inGamePanel = nullptr;
-    GameObject* settingsPanel = nullptr;
-    CollectionPanel* collectionPanel = nullptr;
-    BonusEntityPanel* bonusEntityPanel = nullptr;
 
     /// Registers "UpdateTopPanelInfo" for delayed calls by name.
     UIController();
     void Awake() override;
     void Start() override;
 
-    /// Refreshes the top panel: level label, gold, game-modes button, collection marker.
-    void UpdateTopPanelInfo();
+    void UpdateTopPanelInfo() override;
     /// Hides the skill buttons and shows the result panel for the outcome.
     void ResultGame(ResultGameType type);
-    /// Offers a bonus unit when the board has an empty cell; otherwise nothing.
-    void ShowBonusEntity(EntityType type, int level);
-    /// True while the game-modes, settings or collection panel, the enlarged card, the bonus
-    /// offer or a full-screen ad is open (the board ignores touches).
-    bool HaveOverlayPanel() const;
+    void ShowBonusEntity(EntityType type, int level) override;
+    bool HaveOverlayPanel() const override;
+    void ShowCardInfo(EntityType type, int level, bool isNew) override;
     void OnDataLoaded(SaveData data);
 };
 

@@ -8,13 +8,13 @@
 #include "engine/store/PreferenceStore.h"
 #include "game/ads/Advertising.h"
 #include "game/ads/MediationAds.h"
-#include "game/battle/GameController.h"
-#include "game/battle/LevelController.h"
-#include "game/battle/UIController.h"
 #include "game/board/MergeGrid.h"
 #include "game/board/TutorialController.h"
 #include "game/core/BalanceRead.h"
+#include "game/core/BattleState.h"
 #include "game/core/DebugBalance.h"
+#include "game/core/HudPanels.h"
+#include "game/core/LevelPosition.h"
 
 namespace vx {
 
@@ -85,10 +85,10 @@ void BuyEntityButton::ShowState(DisplayState state) {
 }
 
 void BuyEntityButton::Update() {
-    GameController* game = GameController::Instante;
-    LevelController* level = LevelController::Instante;
+    BattleState* game = BattleState::Instante;
+    LevelPosition* level = LevelPosition::Instante;
     if (!game) return;
-    const bool affordable = game->moneyCount >= _currentPrice;
+    const bool affordable = game->wallet.CanAfford(_currentPrice);
     if (!affordable && level && level->currentGlobalLevel > 0) {
         ShowState(Advertising::CanOfferRewardedVideo() && BoardHasEmptyCell() ? DisplayState::AdActive
                                                                               : DisplayState::AdUnactive);
@@ -100,9 +100,9 @@ void BuyEntityButton::Update() {
 }
 
 void BuyEntityButton::OnBuy() {
-    GameController* game = GameController::Instante;
+    BattleState* game = BattleState::Instante;
     MergeGrid* grid = MergeGrid::Instante;
-    UIController* ui = UIController::Instante;
+    HudPanels* ui = HudPanels::Instante;
     if (!game || !grid) return;
 
     if (_state == DisplayState::AdActive || _state == DisplayState::AdUnactive) {
@@ -125,12 +125,12 @@ void BuyEntityButton::OnBuy() {
     }
 
     // A purchase waits for an idle board: a drop in flight would leave its cell looking free.
-    if (!grid->canMove || grid->isDrag || game->moneyCount < _currentPrice || !grid->HaveEmptySlots()) return;
+    if (!grid->canMove || grid->isDrag || !game->wallet.CanAfford(_currentPrice) || !grid->HaveEmptySlots())
+        return;
     if (TutorialController* tutorial = TutorialController::Instante;
         tutorial && tutorial->GetCurrentStep() == 0)
         tutorial->NextStep();
-    game->moneyCount -= _currentPrice;
-    game->moneyCountVisible = game->moneyCount;
+    if (!game->wallet.Spend(_currentPrice)) return;
     grid->AddEntity(_type, 1, true, -1, true);
     if (ui) ui->UpdateTopPanelInfo();
     PreferenceStore& prefs = PreferenceStore::Instance();

@@ -13,13 +13,12 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/platform/Vibration.h"
-#include "game/battle/GameController.h"
 #include "game/core/BalanceRead.h"
+#include "game/core/BattleState.h"
 #include "game/core/DebugBalance.h"
 #include "game/core/DebugBalanceLoaded.h"
 #include "game/core/ObjectPooling.h"
 #include "game/scenery/AudioManager.h"
-#include "game/skills/SkillsController.h"
 
 namespace vx {
 
@@ -84,9 +83,8 @@ void Entity::OnBalanceLoaded(const BalanceTable& data) {
 }
 
 float Entity::PassiveMultiplier(SkillType type) const {
-    GameController* game = GameController::Instante;
-    if (!game || !game->skillsController) return 1.0f;
-    return game->skillsController->GetMultiplier(type);
+    BattleState* game = BattleState::Instante;
+    return game ? game->SkillMultiplier(type) : 1.0f;
 }
 
 float Entity::AgentSpeed() const {
@@ -125,7 +123,7 @@ void Entity::Attack() {
     if (isKill) {
         // Only the player's kills pay gold and experience; the sound plays for both sides.
         if (!isEnemy && target->isEnemy) {
-            if (GameController* game = GameController::Instante) game->KillEnemy(target);
+            if (BattleState* game = BattleState::Instante) game->KillEnemy(target);
         }
         targetEnemy = nullptr;
         if (AudioManager* audio = AudioManager::Instante) audio->PlayKillSound();

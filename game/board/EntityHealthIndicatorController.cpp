@@ -1,13 +1,13 @@
 #include "game/board/EntityHealthIndicatorController.h"
 
-#include "game/battle/GameController.h"
 #include "game/board/EntityHealthIndicator.h"
+#include "game/core/BattleState.h"
 #include "game/core/ObjectPooling.h"
 
 namespace vx {
 
 void EntityHealthIndicatorController::SpawnIndicators() {
-    GameController* game = GameController::Instante;
+    BattleState* game = BattleState::Instante;
     if (!game) return;
     auto spawn = [this](const std::vector<Entity*>& army, Color color) {
         for (Entity* unit : army) {

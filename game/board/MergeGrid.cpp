@@ -16,14 +16,13 @@
 #include "engine/input/Input.h"
 #include "engine/input/Physics.h"
 #include "engine/store/PreferenceStore.h"
-#include "game/battle/GameController.h"
-#include "game/battle/UIController.h"
 #include "game/board/Entity.h"
 #include "game/board/TutorialController.h"
 #include "game/board/TutorialMergeHand.h"
+#include "game/core/BattleState.h"
+#include "game/core/HudPanels.h"
 #include "game/core/ObjectPooling.h"
 #include "game/core/SaveLoad.h"
-#include "game/progression/CollectionPanel.h"
 
 namespace vx {
 
@@ -59,10 +58,10 @@ TutorialMergeHand* TutorialHand() {
 bool BoardAcceptsTouches(bool canMove) {
     if (!canMove) return false;
     // A scene without a game controller has no fights, so it is always in the lobby.
-    if (GameController* game = GameController::Instante) {
+    if (BattleState* game = BattleState::Instante) {
         if (game->gameState != GameState::Lobby) return false;
     }
-    if (UIController* ui = UIController::Instante) {
+    if (HudPanels* ui = HudPanels::Instante) {
         if (ui->HaveOverlayPanel()) return false;
     }
     return true;
@@ -171,7 +170,7 @@ bool MergeGrid::CanMerge(int firstSelectIndex, int secondSelectIndex) const {
     const Entity* a = first->entity;
     const Entity* b = second->entity;
     return a->entityType == b->entityType && a->entityLevel == b->entityLevel &&
-           a->entityLevel < GameController::MAX_ENTITY_LEVEL;
+           a->entityLevel < BattleState::MAX_ENTITY_LEVEL;
 }
 
 Routine MergeGrid::ReplaceSlots(int firstSelectIndex, int secondSelectIndex) {
@@ -235,9 +234,9 @@ Routine MergeGrid::ReplaceSlots(int firstSelectIndex, int secondSelectIndex) {
 
 void MergeGrid::AddEntity(EntityType entityType, int entityLvl, bool cloudVfx, int slotIndex, bool saveData) {
     const char* typeName = ToString(entityType);
-    if (entityLvl > GameController::MAX_ENTITY_LEVEL) {
+    if (entityLvl > BattleState::MAX_ENTITY_LEVEL) {
         Log::Info(fmt::format("Can't add {0}LVL{1}, Max entity lvl - {2}", typeName, entityLvl,
-                              GameController::MAX_ENTITY_LEVEL));
+                              BattleState::MAX_ENTITY_LEVEL));
         return;
     }
     ObjectPooling* pool = ObjectPooling::Instante;
@@ -287,8 +286,8 @@ void MergeGrid::AddEntity(EntityType entityType, int entityLvl, bool cloudVfx, i
                 prefs.SetInt(cardKey, 1);
                 const std::string newKey = "have_new_card_" + Lowercase(typeName);
                 prefs.SetInt(newKey, prefs.GetInt(newKey, 0) + 1);
-                UIController* ui = UIController::Instante;
-                if (ui && ui->collectionPanel) ui->collectionPanel->ShowCardInfo(entityType, entityLvl, true);
+                HudPanels* ui = HudPanels::Instante;
+                if (ui) ui->ShowCardInfo(entityType, entityLvl, true);
             }
         }
     } else {

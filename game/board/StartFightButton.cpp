@@ -1,7 +1,7 @@
 #include "game/board/StartFightButton.h"
 
 #include "engine/scene/GameObject.h"
-#include "game/battle/GameController.h"
+#include "game/core/BattleState.h"
 
 namespace vx {
 
@@ -15,11 +15,11 @@ void StartFightButton::Awake() {
 }
 
 void StartFightButton::FixedUpdate() {
-    GameController* game = GameController::Instante;
+    BattleState* game = BattleState::Instante;
     if (!anim || !game) return;
     // A trigger that found no transition stays set; the opposite one is cleared, so that a stale
     // "Idle" cannot pull the button out of its blinking a step after it started (and back).
-    const bool blink = game->moneyCount < BLINK_BELOW_MONEY;
+    const bool blink = game->wallet.Gold() < BLINK_BELOW_MONEY;
     anim->ResetTrigger(blink ? IDLE : BLINK);
     anim->SetTrigger(blink ? BLINK : IDLE);
 }

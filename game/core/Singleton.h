@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -13,12 +14,17 @@ namespace vx {
 /// `T::Instante` is read like a plain `T*` but cannot be assigned: only the manager's own Awake
 /// registers it, and a test that builds a manager whose Awake never runs registers it through
 /// a SingletonScope.
-template <class T>
-class Singleton : public Behaviour {
+///
+/// `Base` is Behaviour, or a manager of a lower layer that this one completes (GameController
+/// completes the BattleState of game/core/): the instance then registers under both names, so
+/// the lower layers reach it without knowing the class above them.
+template <class T, class Base = Behaviour>
+class Singleton : public Base {
     static inline T* instance_ = nullptr;
 
 public:
     using SingletonType = T;
+    using SingletonBase = Base;
 
     /// The registered instance, or null.
     static inline T* const& Instante = instance_;
@@ -30,6 +36,7 @@ public:
 
     /// The creation step. Deriving classes that override Awake call this first.
     void Awake() override {
+        Base::Awake();
         if (instance_ != nullptr) return;
         Set(static_cast<T*>(this), this);
     }
@@ -64,11 +71,14 @@ public:
     template <class M>
     void Register(M* instance) {
         using T = typename M::SingletonType;
-        using Base = Singleton<T>;
+        using Base = Singleton<T, typename T::SingletonBase>;
         T* previous = Base::instance_;
         Base* previousOwner = Base::registered_;
         Base::Set(instance, instance);
         restore_.push_back([previous, previousOwner] { Base::Set(previous, previousOwner); });
+        // A manager that completes a lower one is registered under the lower name as well.
+        if constexpr (!std::is_same_v<typename T::SingletonBase, Behaviour>)
+            Register(static_cast<typename T::SingletonBase*>(instance));
     }
 
 private:

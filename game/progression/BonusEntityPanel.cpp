@@ -5,9 +5,9 @@
 #include "engine/store/PreferenceStore.h"
 #include "game/ads/Advertising.h"
 #include "game/ads/MediationAds.h"
-#include "game/battle/UIController.h"
 #include "game/board/Entity.h"
 #include "game/board/MergeGrid.h"
+#include "game/core/HudPanels.h"
 #include "game/core/ObjectPooling.h"
 #include "game/progression/BonusEntityReward.h"
 #include "game/progression/CollectionCard.h"
@@ -23,7 +23,7 @@ constexpr int UNACTIVE = AnimatorHash("Unactive");
 
 BonusEntityPanel* BonusEntityPanel::Find() {
     if (Instante) return Instante;
-    UIController* ui = UIController::Instante;
+    HudPanels* ui = HudPanels::Instante;
     return ui ? ui->bonusEntityPanel : nullptr;
 }
 
@@ -60,7 +60,7 @@ void BonusEntityPanel::InitializeEntity(EntityType type, int level) {
 
 void BonusEntityPanel::GetIt() {
     if (!Advertising::CanOfferRewardedVideo()) {
-        if (UIController* ui = UIController::Instante; ui && ui->noAdInfo) ui->noAdInfo->SetActive(true);
+        if (HudPanels* ui = HudPanels::Instante; ui && ui->noAdInfo) ui->noAdInfo->SetActive(true);
         return;
     }
     // Every offer can be claimed here, the level-2 one of a new level-3 card too: a claim button
@@ -69,7 +69,7 @@ void BonusEntityPanel::GetIt() {
 }
 
 void BonusEntityPanel::NoThanks() {
-    UIController* ui = UIController::Instante;
+    HudPanels* ui = HudPanels::Instante;
     ObjectPooling* pool = ObjectPooling::Instante;
     if (ui && pool && ui->lobbyPanel) {
         if (GameObject* flyObj = pool->GetObject("FlyBonusEntity", true)) {

@@ -8,8 +8,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/ads/MediationAds.h"
-#include "game/battle/GameController.h"
 #include "game/board/MergeGrid.h"
+#include "game/core/BattleState.h"
 #include "game/progression/BonusEntityPanel.h"
 #include "game/progression/BonusEntityRewardButton.h"
 
@@ -35,7 +35,7 @@ void BonusEntityReward::Start() {
         const std::string key = OfferKey(type);
         if (!prefs.HasKey(key)) continue;
         const int level = prefs.GetInt(key, 0);
-        if (level < 1 || level > GameController::MAX_ENTITY_LEVEL) {
+        if (level < 1 || level > BattleState::MAX_ENTITY_LEVEL) {
             Log::Warning(fmt::format("Stored bonus offer {0} = {1} is no unit level; dropped", key, level));
             prefs.DeleteKey(key);
             continue;

@@ -2,7 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
-#include "game/battle/UIController.h"
+#include "game/core/HudPanels.h"
 #include "game/core/ObjectPooling.h"
 #include "game/progression/CollectionPanel.h"
 #include "game/progression/FlyCard.h"
@@ -25,7 +25,7 @@ void CardInfoPanel::ShowInfo(const std::string& infoSprite, const std::string& f
 }
 
 void CardInfoPanel::CloseCardInfo() {
-    UIController* ui = UIController::Instante;
+    HudPanels* ui = HudPanels::Instante;
     if (isNewCard && ui) {
         ObjectPooling* pool = ObjectPooling::Instante;
         if (!flyCardSprite.empty() && pool && ui->lobbyPanel && ui->collectionPanel) {

@@ -4,8 +4,8 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/store/PreferenceStore.h"
-#include "game/battle/UIController.h"
 #include "game/board/Entity.h"
+#include "game/core/HudPanels.h"
 #include "game/core/ObjectPooling.h"
 #include "game/progression/CollectionPanel.h"
 
@@ -38,7 +38,7 @@ void CollectionCard::UpdateState() {
 }
 
 void CollectionCard::OnClick() {
-    UIController* ui = UIController::Instante;
+    HudPanels* ui = HudPanels::Instante;
     if (ui && ui->collectionPanel) ui->collectionPanel->ShowCardInfo(entityType, entityLevel, false);
 }
 

@@ -5,10 +5,10 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/store/PreferenceStore.h"
-#include "game/battle/GameController.h"
-#include "game/battle/UIController.h"
 #include "game/board/Entity.h"
 #include "game/board/MergeGrid.h"
+#include "game/core/BattleState.h"
+#include "game/core/HudPanels.h"
 #include "game/core/ObjectPooling.h"
 #include "game/progression/CardInfoPanel.h"
 #include "game/progression/CollectionCard.h"
@@ -30,7 +30,7 @@ std::string CollectionPanel::NewCardsKey(EntityType type) {
 int CollectionPanel::OpenedCards() {
     int opened = 0;
     for (EntityType type : {EntityType::Fighter, EntityType::Archer}) {
-        for (int level = 1; level <= GameController::MAX_ENTITY_LEVEL; ++level)
+        for (int level = 1; level <= BattleState::MAX_ENTITY_LEVEL; ++level)
             opened += CollectionCard::IsOwned(type, level) ? 1 : 0;
     }
     return opened;
@@ -97,13 +97,13 @@ void CollectionPanel::UpdateKnob() {
     if (archerKnobText) archerKnobText->text = std::to_string(archers);
     SetActiveIfPresent(fighterKnob, fighters >= 1);
     SetActiveIfPresent(archerKnob, archers >= 1);
-    if (UIController* ui = UIController::Instante) ui->UpdateTopPanelInfo();
+    if (HudPanels* ui = HudPanels::Instante) ui->UpdateTopPanelInfo();
 }
 
 void CollectionPanel::UpdateTotalOpenedCards() {
     if (!openedCardsInfo) return;
     openedCardsInfo->text =
-        fmt::format("you opened {0} cards out of {1}", OpenedCards(), 2 * GameController::MAX_ENTITY_LEVEL);
+        fmt::format("you opened {0} cards out of {1}", OpenedCards(), 2 * BattleState::MAX_ENTITY_LEVEL);
 }
 
 void CollectionPanel::ShowCardInfo(EntityType type, int entityLevel, bool isNewCard) {

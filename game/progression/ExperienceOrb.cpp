@@ -1,17 +1,17 @@
 #include "game/progression/ExperienceOrb.h"
 
-#include "game/battle/GameController.h"
-#include "game/battle/UIController.h"
+#include "game/core/BattleState.h"
+#include "game/core/HudPanels.h"
 #include "game/progression/PlayerLevelController.h"
 
 namespace vx {
 
 RectTransform* ExperienceOrb::HudTarget() const {
-    return UIController::Instante ? UIController::Instante->experienceOrb : nullptr;
+    return HudPanels::Instante ? HudPanels::Instante->experienceOrb : nullptr;
 }
 
 void ExperienceOrb::Arrive() {
-    GameController* game = GameController::Instante;
+    BattleState* game = BattleState::Instante;
     if (game && game->playerLevelController) game->playerLevelController->CollectExperience(experienceCount);
 }
 

@@ -1,19 +1,18 @@
 #include "game/progression/FlyCoin.h"
 
 #include "engine/core/Rounding.h"
-#include "game/battle/GameController.h"
-#include "game/battle/UIController.h"
+#include "game/core/BattleState.h"
+#include "game/core/HudPanels.h"
 
 namespace vx {
 
 RectTransform* FlyCoin::HudTarget() const {
-    return UIController::Instante ? UIController::Instante->balanceCoin : nullptr;
+    return HudPanels::Instante ? HudPanels::Instante->balanceCoin : nullptr;
 }
 
 void FlyCoin::Arrive() {
-    if (GameController* game = GameController::Instante)
-        game->moneyCountVisible = SaturatingAdd(game->moneyCountVisible, moneyCount);
-    if (UIController* ui = UIController::Instante) ui->UpdateTopPanelInfo();
+    if (BattleState* game = BattleState::Instante) game->wallet.ShowLanded(moneyCount);
+    if (HudPanels* ui = HudPanels::Instante) ui->UpdateTopPanelInfo();
 }
 
 }  // namespace vx

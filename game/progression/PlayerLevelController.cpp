@@ -4,11 +4,10 @@
 #include <string>
 
 #include "engine/core/Rounding.h"
-#include "game/battle/GameController.h"
 #include "game/core/BalanceRead.h"
+#include "game/core/BattleState.h"
 #include "game/core/DebugBalance.h"
 #include "game/core/SaveLoad.h"
-#include "game/skills/SkillsController.h"
 
 namespace vx {
 
@@ -46,8 +45,8 @@ void PlayerLevelController::UpdateLevel() {
     _experienceToNextLevel = Need(currentLevel + 1);
     // With a choice already open the skills controller offers the next one when it is answered.
     if (recievedNewLevels <= 1) {
-        GameController* game = GameController::Instante;
-        if (game && game->skillsController) game->skillsController->ReceiveNewLevel();
+        BattleState* game = BattleState::Instante;
+        if (game) game->OnPlayerLevelUp();
     }
 }
 
@@ -76,8 +75,8 @@ void PlayerLevelController::ResetLevel() {
     const float squared = _levelCoefficient * _levelCoefficient;
     _experienceToNextLevel = RoundToInt(squared * static_cast<float>(_baseExperience));
     _experienceToPrevLevel = Need(1);
-    GameController* game = GameController::Instante;
-    if (game && game->skillsController) game->skillsController->ResetSkills();
+    BattleState* game = BattleState::Instante;
+    if (game) game->OnPlayerLevelReset();
     UpdateLevelBar();
     SaveLoad::SaveData();
 }

@@ -11,9 +11,9 @@
 #include "engine/scene/GameObject.h"
 #include "game/ads/Advertising.h"
 #include "game/ads/MediationAds.h"
-#include "game/battle/GameController.h"
-#include "game/battle/LevelController.h"
-#include "game/battle/UIController.h"
+#include "game/core/BattleState.h"
+#include "game/core/HudPanels.h"
+#include "game/core/LevelPosition.h"
 #include "game/core/ObjectPooling.h"
 #include "game/core/SaveLoad.h"
 #include "game/progression/FlyCoin.h"
@@ -59,7 +59,7 @@ int ResultPanel::GetWheelMultiplier() const {
 }
 
 bool ResultPanel::IsFirstLevel() const {
-    LevelController* level = LevelController::Instante;
+    LevelPosition* level = LevelPosition::Instante;
     return level && level->currentChapter == 0 && level->currentLevel == 0;
 }
 
@@ -84,8 +84,8 @@ void ResultPanel::OnEnable() {
     SetActiveIfPresent(replayBtn, false);
     SetActiveIfPresent(noThanksBtn, true);
     if (claimBtn) SetActiveIfPresent(claimBtn->gameObject, true);
-    if (GameController::Instante) {
-        const int c = GameController::Instante->collectMoneyCount;
+    if (BattleState::Instante) {
+        const int c = BattleState::Instante->wallet.FightGold();
         SetText(winMoneyText, SaturatingMultiply(c, GetWheelMultiplier()));
         SetText(claimBtnText, SaturatingMultiply(c, GetWheelMultiplier()));
     }
@@ -122,9 +122,8 @@ void ResultPanel::Update() {
         stopper->localRotation =
             Quaternion::Euler(0, 0, z + (Time::deltaTime * POINTER_DEGREES_PER_SECOND) * spinSpeed);
     }
-    if (GameController::Instante) {
-        const int shown =
-            SaturatingMultiply(GameController::Instante->collectMoneyCount, GetWheelMultiplier());
+    if (BattleState::Instante) {
+        const int shown = SaturatingMultiply(BattleState::Instante->wallet.FightGold(), GetWheelMultiplier());
         SetText(winMoneyText, shown);
         SetText(claimBtnText, shown);
     }
@@ -137,13 +136,13 @@ void ResultPanel::Result(ResultGameType type) {
 }
 
 void ResultPanel::Claim() {
-    UIController* ui = UIController::Instante;
+    HudPanels* ui = HudPanels::Instante;
     if (!Advertising::CanOfferRewardedVideo()) {
         if (ui) SetActiveIfPresent(ui->noAdInfo, true);
         return;
     }
-    GameController* game = GameController::Instante;
-    LevelController* level = LevelController::Instante;
+    BattleState* game = BattleState::Instante;
+    LevelPosition* level = LevelPosition::Instante;
     if (!game) return;
     if (game->FreeWheel || (level && level->currentGlobalLevel == 0)) {
         Collect();
@@ -163,19 +162,15 @@ void ResultPanel::Collect() {
     SetActiveIfPresent(wheelParticles, true);
 
     const int m = GetWheelMultiplier();
-    GameController* game = GameController::Instante;
-    const int c = game ? game->collectMoneyCount : 0;
+    BattleState* game = BattleState::Instante;
+    const int c = game ? game->wallet.FightGold() : 0;
     SetActiveIfPresent(nextBtn, resultType == ResultGameType::Win);
     SetActiveIfPresent(replayBtn, resultType == ResultGameType::Lose);
 
     // Taken in 64 bits and capped, so a huge battle gold cannot wrap into a negative payout.
     const int64_t product = static_cast<int64_t>(c) * m - c;
     const int extra = static_cast<int>(std::clamp<int64_t>(product, 0, INT_MAX));
-    if (game) {
-        game->moneyCount =
-            static_cast<int>(std::min<int64_t>(static_cast<int64_t>(game->moneyCount) + extra, INT_MAX));
-        SaveLoad::SaveData();
-    }
+    if (game) game->wallet.Collect(extra);
     const Vector3 pos = resultCoinsTr ? resultCoinsTr->position() : transform->position();
     StartCoroutine(SpawnCoins(extra, PAYOUT_COINS, pos));
 }
@@ -197,7 +192,7 @@ Routine ResultPanel::SpawnRemainingCoins() {
         co_await WaitForSeconds{0.5f};
         _coinsDelayDone = true;
     }
-    UIController* ui = UIController::Instante;
+    HudPanels* ui = HudPanels::Instante;
     ObjectPooling* pool = ObjectPooling::Instante;
     while (_coinsIndex < _coinsCount) {
         SetText(winMoneyText, _coinsRemaining);
@@ -249,7 +244,7 @@ void ResultPanel::NextLevel() {
     _coinsPending = false;
     _autoCollecting = false;
     gameObject->SetActive(false);
-    if (UIController* ui = UIController::Instante) SetActiveIfPresent(ui->inGamePanel, false);
+    if (HudPanels* ui = HudPanels::Instante) SetActiveIfPresent(ui->inGamePanel, false);
 }
 
 void ResultPanel::ReplayLevel() {
@@ -258,7 +253,7 @@ void ResultPanel::ReplayLevel() {
 }
 
 void ResultPanel::GameResultInterstitials() {
-    LevelController* level = LevelController::Instante;
+    LevelPosition* level = LevelPosition::Instante;
     // The first two levels of a chapter never show one.
     MediationAds* ads = MediationAds::Instance;
     if (!level || !ads || level->currentLevel < 2 || !showResultInterstitial) return;

@@ -18,8 +18,7 @@ void DebugPanel::SetMoneyDebug() {
     auto [ptr, ec] = std::from_chars(begin, end, value);
     if (ec != std::errc() || ptr != end || begin == end) return;
     GameController* game = GameController::Instante;
-    game->moneyCount = value;
-    game->moneyCountVisible = value;
+    game->wallet.Restore(value);
     if (UIController::Instante) UIController::Instante->UpdateTopPanelInfo();
     SaveLoadManager::SaveData();
 }

@@ -85,7 +85,7 @@ void SaveLoadManager::Gather(::vx::SaveData& data) {
     data.activeSkills = std::move(active);
     data.passiveSkills = std::move(passive);
     GameController* game = GameController::Instante;
-    if (game) data.moneyCount = game->moneyCount;
+    if (game) data.moneyCount = game->wallet.Gold();
     if (LevelController* level = LevelController::Instante) {
         data.currentLevel = level->currentLevel;
         data.levelLoop = level->levelLoop;

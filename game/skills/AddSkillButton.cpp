@@ -3,7 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "game/battle/GameController.h"
+#include "game/core/BattleState.h"
 #include "game/skills/Skill.h"
 #include "game/skills/SkillsController.h"
 
@@ -36,7 +36,7 @@ void AddSkillButton::SetReward(bool reward) {
 }
 
 void AddSkillButton::OnClick() {
-    GameController* game = GameController::Instante;
+    BattleState* game = BattleState::Instante;
     if (!game || !game->skillsController) return;
     if (activeType == SkillActiveType::Passive) {
         game->skillsController->AddPassiveSkill(skillType, isReward, this, true);

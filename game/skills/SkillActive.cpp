@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Rounding.h"
-#include "game/battle/GameController.h"
+#include "game/core/BattleState.h"
 #include "game/skills/SkillEffects.h"
 #include "game/skills/SkillsController.h"
 
@@ -42,7 +42,7 @@ int SkillActive::TakeSettings(float cooldown, const std::vector<float>& firstVal
 }
 
 SkillEffects* SkillActive::Effects() {
-    GameController* game = GameController::Instante;
+    BattleState* game = BattleState::Instante;
     if (!game || !game->skillsController) return nullptr;
     return &game->skillsController->effects;
 }

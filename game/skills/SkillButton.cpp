@@ -5,7 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "game/battle/GameController.h"
+#include "game/core/BattleState.h"
 #include "game/skills/SkillActive.h"
 #include "game/skills/SkillsController.h"
 
@@ -15,7 +15,7 @@ namespace {
 constexpr float COOLING_NAME_ALPHA = 0.7f;
 
 SkillsController* Skills() {
-    GameController* game = GameController::Instante;
+    BattleState* game = BattleState::Instante;
     return game ? game->skillsController : nullptr;
 }
 }  // namespace
@@ -35,7 +35,7 @@ void SkillButton::Initialize(SkillActive* s) {
 }
 
 void SkillButton::Update() {
-    GameController* game = GameController::Instante;
+    BattleState* game = BattleState::Instante;
     if (!game || game->gameState != GameState::Fight || canUse || !skill) return;
     skill->currentCooldownTime += Time::deltaTime;
     // The reduction is read every frame, so a reduction gained during a cooldown counts at once.

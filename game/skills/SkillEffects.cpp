@@ -9,8 +9,8 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "game/battle/GameController.h"
 #include "game/board/Entity.h"
+#include "game/core/BattleState.h"
 #include "game/core/ObjectPooling.h"
 #include "game/skills/SkillsController.h"
 
@@ -48,13 +48,13 @@ void SetSpeeds(Entity* unit, float animatorSpeed, float agentSpeed) {
     if (unit->agent) unit->agent->speed = agentSpeed;
 }
 
-GameController* Game() {
-    return GameController::Instante;
+BattleState* Game() {
+    return BattleState::Instante;
 }
 
 // A player unit's health at the start of a fight: its own health times the health boost.
 int FullHealth(const Entity* unit) {
-    GameController* game = Game();
+    BattleState* game = Game();
     const float boost = game && game->skillsController
                             ? game->skillsController->GetMultiplier(SkillType::Passive_HPBoost)
                             : 1.0f;
@@ -62,7 +62,7 @@ int FullHealth(const Entity* unit) {
 }
 
 bool AnyEnemyAlive() {
-    GameController* game = Game();
+    BattleState* game = Game();
     return game && game->CountOfLiveEnemies() > 0;
 }
 
@@ -114,7 +114,7 @@ void SkillEffects::Strike(Entity* unit, int damage) {
     bool isKill = false;
     unit->TakeDamage(damage, isKill);
     if (isKill) {
-        if (GameController* game = Game()) game->KillEnemy(unit);
+        if (BattleState* game = Game()) game->KillEnemy(unit);
     }
 }
 
@@ -269,7 +269,7 @@ bool SkillEffects::AdvanceTimed(Job& job, float deltaTime) {
             Entity* impact = job.targets.front();
             const Vector3 at = impact->transform->position();
             const float reach = job.radius * 0.5f;
-            GameController* game = Game();
+            BattleState* game = Game();
             if (!game) break;
             for (Entity* unit : game->enemyArmy) {
                 if (unit->isDeath) continue;

@@ -13,10 +13,10 @@
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "game/ads/MediationAds.h"
-#include "game/battle/GameController.h"
-#include "game/battle/UIController.h"
 #include "game/board/Entity.h"
+#include "game/core/BattleState.h"
 #include "game/core/DebugBalance.h"
+#include "game/core/HudPanels.h"
 #include "game/core/ObjectPooling.h"
 #include "game/core/SaveLoad.h"
 #include "game/progression/PlayerLevelController.h"
@@ -55,7 +55,7 @@ constexpr ActiveKeys ACTIVE_KEYS[] = {
 };
 
 PlayerLevelController* PlayerLevel() {
-    GameController* game = GameController::Instante;
+    BattleState* game = BattleState::Instante;
     return game ? game->playerLevelController : nullptr;
 }
 
@@ -227,7 +227,7 @@ void SkillsController::GrantPassive(SkillPassive* skill) {
     if (skill->skillType != SkillType::Passive_HPBoost) return;
     // Living units keep their share of their unboosted health (at most all of it), applied to
     // the newly boosted maximum.
-    GameController* game = GameController::Instante;
+    BattleState* game = BattleState::Instante;
     if (!game) return;
     const float m = skill->GetMultiplier();
     for (Entity* unit : game->playerArmy) {
@@ -243,7 +243,7 @@ void SkillsController::GrantPassive(SkillPassive* skill) {
 bool SkillsController::BeginTaking(SkillType type, SkillActiveType kind, bool isReward, AddSkillButton* btn,
                                    bool spawnFlySkill) {
     if (spawnFlySkill && !isReward) StartCoroutine(SpawnFlyingSkill(btn));
-    GameController* game = GameController::Instante;
+    BattleState* game = BattleState::Instante;
     if (!isReward || !game || !game->canUseRewardAd) return false;
     // The skill waits for the video: OnAdComplete grants what is remembered here.
     adAddSkillButton = btn;
@@ -315,7 +315,7 @@ void SkillsController::NoThanks() {
 
 void SkillsController::StopEverything() {
     // A protection cut short must not leave the army invulnerable.
-    if (GameController* game = GameController::Instante) {
+    if (BattleState* game = BattleState::Instante) {
         for (Entity* unit : game->playerArmy) {
             if (unit) unit->lockTakeDamage = false;
         }
@@ -372,7 +372,7 @@ Routine SkillsController::SpawnFlyingSkill(AddSkillButton* btn) {
     GameObject* icon = pool ? pool->GetObject("FlyingSkill", true) : nullptr;
     FlyingSkill* flying = icon ? icon->GetComponent<FlyingSkill>() : nullptr;
     if (flying) {
-        UIController* ui = UIController::Instante;
+        HudPanels* ui = HudPanels::Instante;
         // Drawn on its own layer on top of the HUD: the picker reopens as the ad offer at once,
         // and the chapter offer opens in the lobby, where the fight panel is hidden.
         Transform* layer =

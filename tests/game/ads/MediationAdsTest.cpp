@@ -159,7 +159,7 @@ TEST_P(MediationAdsDispatchTest, PayoutAndCloseReachTheAskerByPurpose) {
     ui->bonusEntityPanel = bonus;
     bonus->InitializeEntity(EntityType::Archer, 3);
     PreferenceStore::Instance().SetInt("RewardEntity_Archer", 2);
-    game->moneyCount = game->moneyCountVisible = 100;
+    game->wallet.Restore(100);
     resultPanel->isCollected = true;  // as a claim leaves it while its video plays
     sdk.rewardedAvailable = true;
 
@@ -170,7 +170,7 @@ TEST_P(MediationAdsDispatchTest, PayoutAndCloseReachTheAskerByPurpose) {
     sdk.events.rewardedClosed.Invoke();
     EXPECT_TRUE(game->canUseRewardAd);
 
-    EXPECT_EQ(game->moneyCount, 100 + c.extraMoney);
+    EXPECT_EQ(game->wallet.Gold(), 100 + c.extraMoney);
     EXPECT_EQ(UnitsOnBoard(EntityType::Fighter, 1), c.fighters);
     EXPECT_EQ(UnitsOnBoard(EntityType::Archer, 1), c.archers);
     EXPECT_EQ(UnitsOnBoard(EntityType::Archer, 3), c.bonusUnits);
@@ -182,9 +182,9 @@ TEST_P(MediationAdsDispatchTest, PayoutAndCloseReachTheAskerByPurpose) {
 
     if (c.extraMoney > 0) {
         // The HUD's money label catches up half a second later.
-        EXPECT_EQ(game->moneyCountVisible, 100);
+        EXPECT_EQ(game->wallet.Visible(), 100);
         Run(0.6);
-        EXPECT_EQ(game->moneyCountVisible, 600);
+        EXPECT_EQ(game->wallet.Visible(), 600);
         EXPECT_EQ(ui->moneyText->text, "600");
     }
 }
@@ -237,10 +237,10 @@ TEST_F(MediationAdsTest, SecondControllerStaysOutOfTheWay) {
     EXPECT_EQ(MediationAds::Instance, ads);
     EXPECT_FALSE(again->activeSelf());
     sdk.rewardedAvailable = true;
-    const int before = game->moneyCount;
+    const int before = game->wallet.Gold();
     ads->ShowRewardedAd("AddCoins", AdRewardType::AddCoins);
     sdk.events.rewarded.Invoke();
-    EXPECT_EQ(game->moneyCount, before + 500);  // paid once, not once per controller
+    EXPECT_EQ(game->wallet.Gold(), before + 500);  // paid once, not once per controller
     (void)second;
 }
 

@@ -50,12 +50,12 @@ TEST_F(GameControllerTest, StartFightTakesTheBoardInCellOrderAndReadiesBothArmie
     onCell0->currentHealth = 1;  // left over from an earlier fight
     enemy->isEnemy = false;
     level->timeInLevel = 42;
-    game->collectMoneyCount = 99;
+    game->wallet.Restore(game->wallet.Gold(), game->wallet.Visible(), 99);
 
     game->StartFight();
 
     EXPECT_EQ(game->gameState, GameState::Fight);
-    EXPECT_EQ(game->collectMoneyCount, 0);
+    EXPECT_EQ(game->wallet.FightGold(), 0);
     EXPECT_EQ(level->timeInLevel, 0);
     EXPECT_EQ(game->playerArmy, (std::vector<Entity*>{onCell0, onCell3, onCell7}));
     for (Entity* unit : game->playerArmy) EXPECT_FALSE(unit->isEnemy);
@@ -157,7 +157,7 @@ TEST_F(GameControllerTest, OrbsThePoolCannotGiveAreNotWaitedFor) {
     Kill(enemy);
     game->KillEnemy(enemy);
     EXPECT_EQ(playerLevel->flyingOrbs, 0);
-    EXPECT_GT(game->collectMoneyCount, 0) << "the gold is paid all the same";
+    EXPECT_GT(game->wallet.FightGold(), 0) << "the gold is paid all the same";
     ASSERT_TRUE(RunUntil([&] { return Decided(); }, 1)) << "the fight must not wait for orbs that never fly";
     EXPECT_EQ(game->resultType, ResultGameType::Win);
 }
@@ -215,8 +215,7 @@ TEST_P(KillGoldTest, KillPaysRoundedGoldAtOnceAndSendsCoinsAndOrbsCarryingIt) {
     BattleSceneConfig config;
     config.moneyCoefficient = c.moneyCoefficient;
     BuildEmptyRoom(config);
-    game->moneyCount = 1000;
-    game->moneyCountVisible = 1000;
+    game->wallet.Restore(1000, 1000, game->wallet.FightGold());
     game->moneyMin[2] = c.gold;
     game->moneyMax[2] = c.gold + 1;
     game->experienceMin[2] = 201;
@@ -225,9 +224,9 @@ TEST_P(KillGoldTest, KillPaysRoundedGoldAtOnceAndSendsCoinsAndOrbsCarryingIt) {
 
     game->KillEnemy(enemy);
 
-    EXPECT_EQ(game->moneyCount, 1000 + c.expected);
-    EXPECT_EQ(game->collectMoneyCount, c.expected);
-    EXPECT_EQ(game->moneyCountVisible, 1000) << "the coins carry the shown figure";
+    EXPECT_EQ(game->wallet.Gold(), 1000 + c.expected);
+    EXPECT_EQ(game->wallet.FightGold(), c.expected);
+    EXPECT_EQ(game->wallet.Visible(), 1000) << "the coins carry the shown figure";
     std::vector<FlyCoin*> coins = ActiveCoins();
     ASSERT_GE(coins.size(), 5u);
     ASSERT_LE(coins.size(), 9u);
@@ -289,16 +288,15 @@ TEST_F(GameControllerTest, GoldAndExperienceSumsSaturateInsteadOfWrapping) {
         BattleSceneConfig config;
         config.moneyCoefficient = c.moneyCoefficient;
         BuildEmptyRoom(config);
-        game->moneyCount = c.moneyBefore;
-        game->collectMoneyCount = c.moneyBefore;
+        game->wallet.Restore(c.moneyBefore, c.moneyBefore, c.moneyBefore);
         game->moneyMin[0] = c.gold;
         game->moneyMax[0] = c.gold + 1;
         game->KillEnemy(AddEnemy(EntityType::Fighter, 1, {1, 0, 6}));
-        EXPECT_EQ(game->moneyCount, c.expected)
+        EXPECT_EQ(game->wallet.Gold(), c.expected)
             << c.moneyBefore << " + " << c.gold << " x " << c.moneyCoefficient;
-        EXPECT_EQ(game->collectMoneyCount, c.expected);
-        game->CollectMoney(500);
-        EXPECT_EQ(game->moneyCount, c.expected == INT_MAX ? INT_MAX : c.expected + 500);
+        EXPECT_EQ(game->wallet.FightGold(), c.expected);
+        game->wallet.Collect(500);
+        EXPECT_EQ(game->wallet.Gold(), c.expected == INT_MAX ? INT_MAX : c.expected + 500);
         TearDown();
         SetUp();
     }
@@ -386,8 +384,8 @@ TEST_F(GameControllerTest, BalanceReplacesOnlyTheRangesItHoldsAndTheSaveSetsBoth
     config.save.moneyCount = 750;
     config.baseLevelHealth = 10;
     Build(config);
-    EXPECT_EQ(game->moneyCount, 750);
-    EXPECT_EQ(game->moneyCountVisible, 750);
+    EXPECT_EQ(game->wallet.Gold(), 750);
+    EXPECT_EQ(game->wallet.Visible(), 750);
 
     game->OnBalanceLoaded({{"GoldLVL1Min", 60.5f}, {"GoldLVL1Max", 91.5f}, {"ExperienceLVL10Max", 2000.4f}});
     EXPECT_EQ(game->moneyMin[0], 60);
@@ -396,9 +394,9 @@ TEST_F(GameControllerTest, BalanceReplacesOnlyTheRangesItHoldsAndTheSaveSetsBoth
     EXPECT_EQ(game->moneyMin[1], 100) << "a key missing from the table keeps the bundled value";
     EXPECT_EQ(game->experienceMin[9], 900);
 
-    game->CollectMoney(500);
-    EXPECT_EQ(game->moneyCount, 1250);
-    EXPECT_EQ(game->moneyCountVisible, 750);
+    game->wallet.Collect(500);
+    EXPECT_EQ(game->wallet.Gold(), 1250);
+    EXPECT_EQ(game->wallet.Visible(), 750);
     SaveData saved;
     ASSERT_EQ(SaveFile::Read(GameEnvironment::SaveFilePath(), saved), SaveFile::ReadStatus::Ok);
     EXPECT_EQ(saved.moneyCount, 1250);

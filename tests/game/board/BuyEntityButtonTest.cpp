@@ -43,7 +43,7 @@ protected:
             s.CreateObject("Advertising")->AddComponent<Advertising>();
         });
         PreferenceStore::Instance().SetInt("first_tutorial", 1);
-        game->moneyCount = game->moneyCountVisible = 600;
+        game->wallet.Restore(600);
         Put(EntityType::Fighter, 1, 0);
         Put(EntityType::Archer, 1, 1);
         Frame();
@@ -114,8 +114,8 @@ TEST_F(BuyEntityButtonTest, PriceRisesWithTheBuyCountFromTheSecondPowerOn) {
 
 TEST_F(BuyEntityButtonTest, BuyingPaysPlacesCountsAndRaisesOnlyItsOwnPrice) {
     fighter->OnBuy();
-    EXPECT_EQ(game->moneyCount, 550);
-    EXPECT_EQ(game->moneyCountVisible, 550);
+    EXPECT_EQ(game->wallet.Gold(), 550);
+    EXPECT_EQ(game->wallet.Visible(), 550);
     ASSERT_NE(Unit(2), nullptr);
     EXPECT_EQ(Unit(2)->entityType, EntityType::Fighter);
     EXPECT_EQ(Unit(2)->entityLevel, 1);
@@ -126,7 +126,7 @@ TEST_F(BuyEntityButtonTest, BuyingPaysPlacesCountsAndRaisesOnlyItsOwnPrice) {
 
     fighter->OnBuy();
     fighter->OnBuy();
-    EXPECT_EQ(game->moneyCount, 550 - 58 - 63);
+    EXPECT_EQ(game->wallet.Gold(), 550 - 58 - 63);
     EXPECT_EQ(Count(EntityType::Fighter), 3);
     EXPECT_EQ(Count(EntityType::Archer), 0);
     EXPECT_EQ(archer->_currentPrice, 50);
@@ -150,11 +150,11 @@ TEST_F(BuyEntityButtonTest, NoPurchaseWhileTheBoardIsBusyFullOrTheGoldShort) {
     for (const Case& c : cases) {
         grid->canMove = c.canMove;
         grid->isDrag = c.isDrag;
-        game->moneyCount = c.gold;
+        game->wallet.Restore(c.gold);
         if (c.full) FillBoard();
         const int units = grid->GetEntityCount();
         fighter->OnBuy();
-        EXPECT_EQ(game->moneyCount, c.gold) << c.name;
+        EXPECT_EQ(game->wallet.Gold(), c.gold) << c.name;
         EXPECT_EQ(grid->GetEntityCount(), units) << c.name;
         EXPECT_EQ(Count(EntityType::Fighter), 0) << c.name;
         EXPECT_FALSE(ui->noEmptyCellsInfo->activeSelf()) << c.name;
@@ -181,7 +181,7 @@ TEST_F(BuyEntityButtonTest, FourLooksDecidedEveryFrame) {
         {"short later, board full", 0, 7, true, S::AdUnactive, "buy-off", false, BuyEntityButton::PRICE_GREY},
     };
     for (const Case& c : cases) {
-        game->moneyCount = c.gold;
+        game->wallet.Restore(c.gold);
         level->currentGlobalLevel = c.globalLevel;
         if (c.full) FillBoard();
         Frame();
@@ -199,7 +199,7 @@ TEST_F(BuyEntityButtonTest, FourLooksDecidedEveryFrame) {
 }
 
 TEST_F(BuyEntityButtonTest, PressingTheUnavailableOfferSaysWhy) {
-    game->moneyCount = 10;
+    game->wallet.Restore(10);
     level->currentGlobalLevel = 3;
     Frame();
     archer->OnBuy();  // cells free, but no video
@@ -212,14 +212,14 @@ TEST_F(BuyEntityButtonTest, PressingTheUnavailableOfferSaysWhy) {
     archer->OnBuy();
     EXPECT_TRUE(ui->noEmptyCellsInfo->activeSelf());
     EXPECT_FALSE(ui->noAdInfo->activeSelf());
-    EXPECT_EQ(game->moneyCount, 10);
+    EXPECT_EQ(game->wallet.Gold(), 10);
     EXPECT_EQ(Count(EntityType::Archer), 0);
 }
 
 TEST_F(BuyEntityButtonTest, RewardedOfferAddsTwoFreeUnitsAsFarAsCellsAllow) {
     NetworkReachability::SetOverride(true);
     sdk.rewardedAvailable = true;
-    game->moneyCount = 10;
+    game->wallet.Restore(10);
     level->currentGlobalLevel = 3;
     FillBoard();
     Frame();
@@ -235,7 +235,7 @@ TEST_F(BuyEntityButtonTest, RewardedOfferAddsTwoFreeUnitsAsFarAsCellsAllow) {
     EXPECT_EQ(sdk.rewardedShows, 1);
     EXPECT_EQ(ads->lastRewardedPlacement, "get_archer_reward");
     EXPECT_EQ(ads->rewardType, AdRewardType::BuyArcher);
-    EXPECT_EQ(game->moneyCount, 10) << "nothing is paid";
+    EXPECT_EQ(game->wallet.Gold(), 10) << "nothing is paid";
     sdk.events.rewarded.Invoke();
     sdk.events.rewardedClosed.Invoke();
     ASSERT_NE(Unit(14), nullptr);
@@ -244,7 +244,7 @@ TEST_F(BuyEntityButtonTest, RewardedOfferAddsTwoFreeUnitsAsFarAsCellsAllow) {
     EXPECT_TRUE(Logged("No empty cells to add: ArcherLVL1")) << "the second unit finds no cell";
     EXPECT_EQ(Count(EntityType::Archer), 0) << "a free unit is not a purchase";
     EXPECT_EQ(archer->_currentPrice, 50);
-    EXPECT_EQ(game->moneyCount, 10);
+    EXPECT_EQ(game->wallet.Gold(), 10);
 
     fighter->OnBuy();  // the board is full again: the offer says why
     EXPECT_TRUE(ui->noEmptyCellsInfo->activeSelf());

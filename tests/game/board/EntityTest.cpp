@@ -166,7 +166,7 @@ TEST_F(EntityTest, KillsPlayTheSoundButOnlyThePlayersKillsPay) {
     EXPECT_TRUE(enemy->isDeath);
     EXPECT_EQ(player->targetEnemy, nullptr);
     EXPECT_EQ(coinClip->playCount, 1);
-    const int paid = game->moneyCount;
+    const int paid = game->wallet.Gold();
     EXPECT_GT(paid, 0) << "the kill was reported to the game controller";
 
     Entity* other = Spawn(EntityType::Archer, 1, true, {0, 0, -1});
@@ -176,7 +176,7 @@ TEST_F(EntityTest, KillsPlayTheSoundButOnlyThePlayersKillsPay) {
     other->Attack();
     EXPECT_TRUE(victim->isDeath);
     EXPECT_EQ(coinClip->playCount, 2);
-    EXPECT_EQ(game->moneyCount, paid) << "an enemy's kill pays nothing";
+    EXPECT_EQ(game->wallet.Gold(), paid) << "an enemy's kill pays nothing";
 
     // A target someone else has killed is dropped without a blow or a sound.
     Entity* late = Spawn(EntityType::Fighter, 2, false, {1, 0, 1});
@@ -184,7 +184,7 @@ TEST_F(EntityTest, KillsPlayTheSoundButOnlyThePlayersKillsPay) {
     late->Attack();
     EXPECT_EQ(late->targetEnemy, nullptr);
     EXPECT_EQ(coinClip->playCount, 2);
-    EXPECT_EQ(game->moneyCount, paid);
+    EXPECT_EQ(game->wallet.Gold(), paid);
 }
 
 TEST_F(EntityTest, AttacksOnlyWithinReachAndTurnsTowardTheTargetAtMost90DegreesPerSecond) {

@@ -130,7 +130,7 @@ TEST_F(TutorialTest, TheFightButtonBlinksBelow200GoldInEveryGame) {
     });
     // Back and forth: a trigger left over from the last change must not undo the next one.
     for (int money : {199, 200, 199, 5000, 0}) {
-        game->moneyCount = money;
+        game->wallet.Restore(money);
         Run(0.1);
         EXPECT_EQ(button->anim->CurrentStateName(), money < 200 ? "Blink" : "Idle") << money;
     }

@@ -11,6 +11,9 @@ namespace vx {
 namespace {
 
 struct Keeper : Singleton<Keeper> {};
+// A lower layer's manager and the manager above that completes it.
+struct Shared : Singleton<Shared> {};
+struct Full : Singleton<Full, Shared> {};
 
 // Only a manager's own Awake, or a test's SingletonScope, registers it.
 static_assert(!std::is_assignable_v<decltype((Keeper::Instante)), Keeper*>);
@@ -55,6 +58,34 @@ TEST(SingletonTest, ManagerRegisteredByAScopeUnregistersWhenDestroyed) {
         EXPECT_NE(Keeper::Instante, nullptr);
     }
     EXPECT_EQ(Keeper::Instante, nullptr) << "no pointer to a manager that is gone";
+}
+
+// The lower layers reach the completing manager under the lower name: its Awake and a scope
+// register both names, and its destruction unregisters both.
+TEST(SingletonTest, AManagerThatCompletesALowerOneRegistersUnderBothNames) {
+    SingletonScope scope;
+    {
+        Engine engine;
+        Full *awake = nullptr, *parked = nullptr;
+        engine.scenes().Register("S", [&](Scene& s) {
+            awake = s.CreateObject("Awake")->AddComponent<Full>();
+            GameObject* p = s.CreateObject("Parked");
+            p->SetActive(false);
+            parked = p->AddComponent<Full>();
+        });
+        engine.scenes().LoadScene("S");
+        EXPECT_EQ(Full::Instante, awake);
+        EXPECT_EQ(Shared::Instante, awake);
+        {
+            SingletonScope inner;
+            inner.Register(parked);
+            EXPECT_EQ(Full::Instante, parked);
+            EXPECT_EQ(Shared::Instante, parked);
+        }
+        EXPECT_EQ(Shared::Instante, awake);
+    }
+    EXPECT_EQ(Full::Instante, nullptr);
+    EXPECT_EQ(Shared::Instante, nullptr);
 }
 
 }  // namespace

@@ -86,9 +86,9 @@ TEST(GameFlowTest, FirstLevelBuyMergeWinCollectAndGoOn) {
     ASSERT_EQ(game.Command("wait-for gameState Result 120"), "ok");
     GameController* gc = GameController::Instante;
     EXPECT_EQ(gc->resultType, ResultGameType::Win);
-    const int battle = gc->collectMoneyCount;
+    const int battle = gc->wallet.FightGold();
     EXPECT_GT(battle, 0);
-    EXPECT_EQ(gc->moneyCount, 550 + battle);
+    EXPECT_EQ(gc->wallet.Gold(), 550 + battle);
     EXPECT_GT(gc->playerLevelController->currentExperience, 100);
 
     // The first level takes x5 by itself: no claim, no no-thanks, then the next button.
@@ -96,7 +96,7 @@ TEST(GameFlowTest, FirstLevelBuyMergeWinCollectAndGoOn) {
     ASSERT_TRUE(game.RunUntil([&] { return result->gameObject->activeInHierarchy(); }, 10));
     EXPECT_FALSE(result->noThanksBtn->activeInHierarchy());
     ASSERT_TRUE(game.RunUntil([&] { return result->nextBtn->activeInHierarchy(); }, 30));
-    EXPECT_EQ(gc->moneyCount, 550 + 5 * battle);
+    EXPECT_EQ(gc->wallet.Gold(), 550 + 5 * battle);
     EXPECT_EQ(game.Command("press NextButton"), "ok");
     ASSERT_EQ(game.Command("wait-for gameState Lobby 30"), "ok");
     s = game.State();
@@ -124,7 +124,7 @@ TEST(GameFlowTest, FirstLevelBuyMergeWinCollectAndGoOn) {
     ASSERT_EQ(SaveFile::Read(game.dataDir() / "SaveData.dat", saved), SaveFile::ReadStatus::Ok);
     EXPECT_EQ(saved.currentLevel, 1);
     EXPECT_EQ(saved.currentGlobalLevel, 1);
-    EXPECT_EQ(saved.moneyCount, gc->moneyCount);
+    EXPECT_EQ(saved.moneyCount, gc->wallet.Gold());
     EXPECT_EQ(saved.allEntity.size(), 2u);
     EXPECT_EQ(s["panels"][0], "LobbyPanel");
 }

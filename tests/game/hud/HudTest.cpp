@@ -85,8 +85,7 @@ TEST_F(HudTest, CollectionMarkerFollowsTheNewCardFlags) {
 }
 
 TEST_F(HudTest, TopPanelShowsTheLevelWithinTheChapterAndTheShownGold) {
-    game->moneyCount = 900;
-    game->moneyCountVisible = 750;
+    game->wallet.Restore(900, 750, game->wallet.FightGold());
     for (int chapter : {0, 1, 2}) {
         level->currentChapter = chapter;
         level->currentLevel = 0;
@@ -101,7 +100,7 @@ TEST_F(HudTest, TopPanelShowsTheLevelWithinTheChapterAndTheShownGold) {
 
 TEST_F(HudTest, SaveBroadcastRefreshesTheTopPanelShortlyAfter) {
     level->currentLevel = 2;
-    game->moneyCountVisible = 123;
+    game->wallet.Restore(game->wallet.Gold(), 123, game->wallet.FightGold());
     SaveLoadManager::onLoaded.Invoke(SaveData{});
     EXPECT_EQ(ui->moneyText->text, "0");  // not yet: the other subscribers restore first
     engine.RunFrame(1.0 / 60);
@@ -202,7 +201,7 @@ TEST_F(HudTest, BonusOfferNeedsAnEmptyCell) {
 }
 
 TEST_F(HudTest, ResultHidesTheSkillBarAndShowsTheOutcome) {
-    game->collectMoneyCount = 275;
+    game->wallet.Restore(game->wallet.Gold(), game->wallet.Visible(), 275);
     level->currentLevel = 3;  // the first level collects by itself, without buttons
     for (ResultGameType type : {ResultGameType::Win, ResultGameType::Lose}) {
         ui->skillButtons->SetActive(true);

@@ -111,14 +111,13 @@ TEST_F(PickupFlightTest, PickupsFreezeWhilePausedAndResumeAfterwards) {
 }
 
 TEST_F(PickupFlightTest, CoinArrivalAdvancesTheShownGoldAndItsLabel) {
-    game->moneyCount = 530;  // already credited when the coin was spawned
-    game->moneyCountVisible = 500;
+    game->wallet.Restore(530, 500, 0);  // the gold is credited when the coin is spawned
     coin->moneyCount = 30;
     const Vector3 home = ui->balanceCoin->position();
     Take(coinObject, {home.x, home.y - 10});  // within arrival distance after the first step
     ASSERT_TRUE(RunUntilGone(coinObject, 1));
-    EXPECT_EQ(game->moneyCountVisible, 530);
-    EXPECT_EQ(game->moneyCount, 530);
+    EXPECT_EQ(game->wallet.Visible(), 530);
+    EXPECT_EQ(game->wallet.Gold(), 530);
     EXPECT_EQ(ui->moneyText->text, "530");
     EXPECT_EQ(coinObject->transform->position(), Vector3(home.x, home.y, 0));  // landed exactly
 }

@@ -93,7 +93,7 @@ TEST(ResultWheel, SectorBoundsBelongToNeitherSide) {
 }
 
 TEST_F(ResultPanelTest, PointerSpinsAndTheAmountsFollowTheSectorUnderIt) {
-    game->collectMoneyCount = 40;
+    game->wallet.Restore(game->wallet.Gold(), game->wallet.Visible(), 40);
     panel->spinSpeed = 0;
     PointAt(60);
     ui->ResultGame(ResultGameType::Win);
@@ -127,13 +127,12 @@ TEST_F(ResultPanelTest, PaidVideoCreditsTheExtraGoldOverTwentyFiveCoins) {
     of103.push_back(7);
     const Case cases[] = {{103, 20, 103, of103}, {0, 60, 0, std::vector<int>(25, 0)}};
     for (const Case& c : cases) {
-        game->moneyCount = 1000;
-        game->collectMoneyCount = c.battleGold;
+        game->wallet.Restore(1000, 1000, c.battleGold);
         panel->spinSpeed = 0;
         PointAt(c.angle);
         ui->ResultGame(ResultGameType::Lose);
         panel->CompleteAd();
-        EXPECT_EQ(game->moneyCount, 1000 + c.extra) << c.battleGold;  // credited at once
+        EXPECT_EQ(game->wallet.Gold(), 1000 + c.extra) << c.battleGold;  // credited at once
         EXPECT_TRUE(panel->isCollected);
         EXPECT_TRUE(panel->wheelParticles->activeSelf());
         EXPECT_FALSE(panel->noThanksBtn->activeSelf());
@@ -163,8 +162,7 @@ TEST_F(ResultPanelTest, PaidVideoCreditsTheExtraGoldOverTwentyFiveCoins) {
 TEST_F(ResultPanelTest, FirstLevelCollectsFiveTimesByItself) {
     level->currentLevel = 0;
     level->currentGlobalLevel = 0;
-    game->moneyCount = 500;
-    game->collectMoneyCount = 30;
+    game->wallet.Restore(500, 500, 30);
     panel->spinSpeed = 0.2f;  // 3 degrees a frame: the x5 sector cannot be jumped over
     PointAt(100);
     ui->ResultGame(ResultGameType::Win);
@@ -175,13 +173,13 @@ TEST_F(ResultPanelTest, FirstLevelCollectsFiveTimesByItself) {
     for (int i = 0; i < 60 * 30 && !panel->isCollected; ++i) engine.RunFrame(1.0 / 60);
     ASSERT_TRUE(panel->isCollected);
     EXPECT_EQ(panel->GetWheelMultiplier(), 5);
-    EXPECT_EQ(game->moneyCount, 500 + 4 * 30);  // with the battle's own 30: five times in all
+    EXPECT_EQ(game->wallet.Gold(), 500 + 4 * 30);  // with the battle's own 30: five times in all
     EXPECT_TRUE(panel->nextBtn->activeSelf());
     EXPECT_FALSE(panel->noThanksBtn->activeSelf());
 }
 
 TEST_F(ResultPanelTest, FailedVideoLetsTheWheelSpinAgainAndClaimWithoutVideoShowsTheNotice) {
-    game->collectMoneyCount = 10;
+    game->wallet.Restore(game->wallet.Gold(), game->wallet.Visible(), 10);
     ui->ResultGame(ResultGameType::Win);
     panel->Claim();  // no video can be shown on this machine
     EXPECT_TRUE(ui->noAdInfo->activeSelf());
@@ -236,8 +234,7 @@ TEST_F(ResultPanelTest, ClaimPlaysAVideoThatPaysOnlyWhenWatched) {
     VideoReady();
     sdk.interstitialReady = true;
     ads->time = MediationAds::INTERSTITIAL_PACING_SECONDS;
-    game->moneyCount = 1000;
-    game->collectMoneyCount = 50;
+    game->wallet.Restore(1000, 1000, 50);
     panel->spinSpeed = 0;
     PointAt(60);
     ui->ResultGame(ResultGameType::Win);
@@ -258,14 +255,14 @@ TEST_F(ResultPanelTest, ClaimPlaysAVideoThatPaysOnlyWhenWatched) {
     sdk.events.rewardedClosed.Invoke();
     EXPECT_FALSE(panel->isCollected);
     EXPECT_TRUE(game->canUseRewardAd);
-    EXPECT_EQ(game->moneyCount, 1000);
+    EXPECT_EQ(game->wallet.Gold(), 1000);
     EXPECT_TRUE(panel->claimBtn->gameObject->activeSelf());
 
     panel->Claim();
     EXPECT_EQ(sdk.rewardedShows, 2);
     sdk.events.rewarded.Invoke();
     sdk.events.rewardedClosed.Invoke();
-    EXPECT_EQ(game->moneyCount, 1000 + 50 * 5 - 50);
+    EXPECT_EQ(game->wallet.Gold(), 1000 + 50 * 5 - 50);
     EXPECT_TRUE(panel->isCollected);
     EXPECT_TRUE(panel->nextBtn->activeSelf());
     // A watched wheel video means no interstitial on leaving.
@@ -276,8 +273,7 @@ TEST_F(ResultPanelTest, ClaimPlaysAVideoThatPaysOnlyWhenWatched) {
 
 TEST_F(ResultPanelTest, FreeWheelPaysAtOnceButStillNeedsTheAdCheck) {
     game->FreeWheel = true;
-    game->moneyCount = 0;
-    game->collectMoneyCount = 10;
+    game->wallet.Restore(0, 0, 10);
     panel->spinSpeed = 0;
     PointAt(130);  // x3
     ui->ResultGame(ResultGameType::Lose);
@@ -287,13 +283,13 @@ TEST_F(ResultPanelTest, FreeWheelPaysAtOnceButStillNeedsTheAdCheck) {
     VideoReady();
     panel->Claim();
     EXPECT_EQ(sdk.rewardedShows, 0);
-    EXPECT_EQ(game->moneyCount, 20);
+    EXPECT_EQ(game->wallet.Gold(), 20);
     EXPECT_TRUE(panel->replayBtn->activeSelf());
 }
 
 TEST_F(ResultPanelTest, SettingsOverTheResultKeepItAsItWas) {
     // A claim waiting for its video, a title shown: both survive the overlay.
-    game->collectMoneyCount = 10;
+    game->wallet.Restore(game->wallet.Gold(), game->wallet.Visible(), 10);
     ui->ResultGame(ResultGameType::Lose);
     panel->isCollected = true;
     panel->showResultInterstitial = false;
@@ -311,8 +307,7 @@ TEST_F(ResultPanelTest, SettingsOverTheResultKeepItAsItWas) {
     // collect still happens once, with no buttons shown meanwhile.
     level->currentLevel = 0;
     level->currentGlobalLevel = 0;
-    game->moneyCount = 0;
-    game->collectMoneyCount = 20;
+    game->wallet.Restore(0, 0, 20);
     panel->spinSpeed = 0.2f;
     PointAt(100);
     ui->ResultGame(ResultGameType::Win);
@@ -324,7 +319,7 @@ TEST_F(ResultPanelTest, SettingsOverTheResultKeepItAsItWas) {
     EXPECT_FALSE(panel->noThanksBtn->activeSelf());
     for (int i = 0; i < 60 * 30 && !panel->isCollected; ++i) engine.RunFrame(1.0 / 60);
     ASSERT_TRUE(panel->isCollected);
-    EXPECT_EQ(game->moneyCount, 80);
+    EXPECT_EQ(game->wallet.Gold(), 80);
 
     // Mid-burst: the coins not yet spawned still come after the overlay closes.
     Run(0.6);
@@ -333,7 +328,7 @@ TEST_F(ResultPanelTest, SettingsOverTheResultKeepItAsItWas) {
     ASSERT_LT(before, 25u);
     settings->OpenSettings();
     settings->CloseSettings();
-    EXPECT_EQ(game->moneyCount, 80);  // not collected twice
+    EXPECT_EQ(game->wallet.Gold(), 80);  // not collected twice
     Run(1);
     const std::vector<int> coins = SpawnedCoins();
     EXPECT_EQ(coins.size(), 25u);

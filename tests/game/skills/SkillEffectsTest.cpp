@@ -49,10 +49,10 @@ TEST_F(SkillEffectsTest, ChainLightningSparesATargetThatDiedOnTheWay) {
     Owned(SkillType::Active_ChainLighting, 3)->Use();  // 80 a hit
     Entity* next = game->enemyArmy[0]->currentHealth < 100 ? game->enemyArmy[1] : game->enemyArmy[0];
     Kill(next);
-    const int money = game->moneyCount;
+    const int money = game->wallet.Gold();
     Run(0.3);
     EXPECT_EQ(next->currentHealth, 0);
-    EXPECT_EQ(game->moneyCount, money) << "no kill is paid for the dead";
+    EXPECT_EQ(game->wallet.Gold(), money) << "no kill is paid for the dead";
 }
 
 TEST_F(SkillEffectsTest, FrostSlowsAndRestoresOnlyTheLiving) {
@@ -146,12 +146,12 @@ TEST_F(SkillEffectsTest, RocketsLandAfterTheirFlightAndPayTheirKills) {
     ASSERT_NE(spared, nullptr);
     Run(0.5);
     Kill(spared);
-    const int money = game->moneyCount;
+    const int money = game->wallet.Gold();
     Run(0.55);
     EXPECT_EQ(game->CountOfLiveEnemies(), 3) << "nothing lands before 1.1 s";
     Run(0.1);
     EXPECT_EQ(game->CountOfLiveEnemies(), 1);
-    EXPECT_GT(game->moneyCount, money) << "the rocket's kill pays gold";
+    EXPECT_GT(game->wallet.Gold(), money) << "the rocket's kill pays gold";
     EXPECT_GT(playerLevel->flyingOrbs, 0) << "and experience";
 }
 

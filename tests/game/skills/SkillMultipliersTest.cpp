@@ -18,12 +18,12 @@ protected:
     /// Gold and experience one kill pays, with the random draws of seed 5.
     std::pair<int, int> PayKill() {
         Random::InitState(5);
-        const int money = game->moneyCount;
+        const int money = game->wallet.Gold();
         game->KillEnemy(game->enemyArmy[0]);
         int experience = 0;
         for (ExperienceOrb* orb : ActiveOrbs()) experience += orb->experienceCount;
         ReturnPickups();
-        return {game->moneyCount - money, experience};
+        return {game->wallet.Gold() - money, experience};
     }
 };
 
