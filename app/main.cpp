@@ -19,6 +19,7 @@
 #include "engine/render/Window.h"
 #include "engine/scene/Engine.h"
 #include "engine/store/DataFolder.h"
+#include "engine/store/FolderLock.h"
 #include "game/ads/AdServices.h"
 #include "game/automation/AutomationSession.h"
 #include "game/session/GameStartup.h"
@@ -101,11 +102,26 @@ int main(int argc, char** argv) {
 
     vx::GameStart start;
     start.dataDir = vx::DataFolder::Resolve(opt.dataDir);
+    // Two copies on one folder would each save their own game over the other's: the second one
+    // stops before it reads or writes anything there.
+    vx::FolderLock folderLock;
+    std::string lockProblem;
+    if (folderLock.Lock(start.dataDir, lockProblem) == vx::FolderLock::Outcome::Taken) {
+        const std::string message = "Vantrix is already running on the data folder " +
+                                    start.dataDir.string() +
+                                    ". Close that copy first, or start this one with another --data-dir.";
+        std::cerr << "vantrix: " << message << '\n';
+        if (!opt.headless) vx::GameWindow::ShowErrorBox("Vantrix is already running", message);
+        return 2;
+    }
     start.settings = settings;
     start.seed = opt.seed ? *opt.seed : std::random_device{}();
     start.headless = opt.headless;
     vx::Log::OpenFile(start.dataDir / "vantrix.log");
     if (!settingsWarning.empty()) vx::Log::Warning(settingsWarning);
+    if (!lockProblem.empty())
+        vx::Log::Warning("The data folder cannot be locked (" + lockProblem +
+                         "); a second copy of the game on it would not be stopped");
     if (!settings.packageId.empty()) vx::Application::identifier = settings.packageId;
     // The ad service outlives the engine, so the ad controller can let go of it at the end.
     const auto adNetwork = vx::InstallDesktopAdServices(settings, start.seed);

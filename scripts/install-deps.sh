@@ -9,6 +9,7 @@ PACKAGES=(
   libcurl4-openssl-dev nlohmann-json3-dev libsqlite3-dev libcereal-dev
   libspdlog-dev libfmt-dev libcli11-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev valgrind xvfb xauth
+  xfonts-base x11-utils
   desktop-file-utils file git
   openssl locales clang-14 libclang-rt-14-dev
 )

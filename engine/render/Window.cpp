@@ -60,6 +60,10 @@ double Seconds(uint64_t ticks) {
 
 GameWindow::GameWindow() = default;
 
+bool GameWindow::ShowErrorBox(const std::string& title, const std::string& message) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0;
+}
+
 GameWindow::~GameWindow() {
     Close();
 }

@@ -56,6 +56,10 @@ public:
     /// Starts a shake of the world (what a vibration looks like on the desktop).
     void Shake(int milliseconds, int amplitude);
 
+    /// Tells the player something went wrong before any window could open: a modal message box
+    /// that waits for its OK. Without a display it returns at once and shows nothing (false).
+    static bool ShowErrorBox(const std::string& title, const std::string& message);
+
     // Event handling, public so tests can feed events without a display.
     void HandleEvent(const SDL_Event& event);
 
