@@ -1,9 +1,13 @@
 #include "game/board/BuyEntityButton.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 
-#include "engine/core/Rounding.h"
+#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/ads/Advertising.h"
@@ -56,12 +60,34 @@ void BuyEntityButton::OnBalanceLoaded(const BalanceTable& data) {
     UpdatePrice();
 }
 
-void BuyEntityButton::UpdatePrice() {
-    const int n = PreferenceStore::Instance().GetInt(BuyCountKey(_type), 0);
+int BuyEntityButton::PriceFor(int basePrice, float coefficient, int buyCount) {
+    const int n = std::clamp(buyCount, 0, MAX_BUY_COUNT);
     // The exponent is n + 1, not n: the first purchase makes the price jump from base x 1 to
     // base x coefficient squared. Single precision, as the designers' sheet computes it.
-    const float multiplier = n == 0 ? 1.0f : std::pow(_priceCoefficient, static_cast<float>(n + 1));
-    _currentPrice = RoundToInt(static_cast<float>(_basePrice) * multiplier);
+    const float multiplier = n == 0 ? 1.0f : std::pow(coefficient, static_cast<float>(n + 1));
+    const double price = static_cast<double>(static_cast<float>(basePrice) * multiplier);
+    // Past 2^31 the float no longer fits an int: an infinite or huge product is the cap, never
+    // the wrapped value the int conversion would give.
+    if (std::isnan(price) || price >= static_cast<double>(MAX_PRICE)) return MAX_PRICE;
+    if (price <= 0) return 0;
+    const int64_t rounded = std::llrint(price);  // the default rounding mode: half to even
+    return static_cast<int>(std::clamp<int64_t>(rounded, 0, MAX_PRICE));
+}
+
+int BuyEntityButton::BuyCount() {
+    const std::string key = BuyCountKey(_type);
+    const int stored = PreferenceStore::Instance().GetInt(key, 0);
+    const int n = std::clamp(stored, 0, MAX_BUY_COUNT);
+    if (n != stored && stored != warnedCount_) {
+        Log::Warning(fmt::format("Preference {} = {} is out of range (0 to {}); {} is used", key, stored,
+                                 MAX_BUY_COUNT, n));
+        warnedCount_ = stored;
+    }
+    return n;
+}
+
+void BuyEntityButton::UpdatePrice() {
+    _currentPrice = PriceFor(_basePrice, _priceCoefficient, BuyCount());
     if (_priceText) _priceText->text = std::to_string(_currentPrice);
 }
 
@@ -133,9 +159,7 @@ void BuyEntityButton::OnBuy() {
     if (!game->wallet.Spend(_currentPrice)) return;
     grid->AddEntity(_type, 1, true, -1, true);
     if (ui) ui->UpdateTopPanelInfo();
-    PreferenceStore& prefs = PreferenceStore::Instance();
-    const std::string key = BuyCountKey(_type);
-    prefs.SetInt(key, prefs.GetInt(key, 0) + 1);
+    PreferenceStore::Instance().SetInt(BuyCountKey(_type), std::min(BuyCount() + 1, MAX_BUY_COUNT));
     UpdatePrice();
 }
 

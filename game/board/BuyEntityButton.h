@@ -31,6 +31,13 @@ public:
     int _currentPrice = 50;
     float _priceCoefficient = 1.08f;
 
+    /// The most units of one type the price counts. A buy count read from the preferences
+    /// outside 0 to this (a hand-edited file) is held inside it, with a warning.
+    static constexpr int MAX_BUY_COUNT = 100000;
+    /// The highest price: as much gold as a purse can hold. A price that grows past it (a steep
+    /// coefficient, a long game) stays there instead of wrapping around to a negative one.
+    static constexpr int MAX_PRICE = 2147483647;
+
     static constexpr Color PRICE_WHITE{1, 1, 1, 1};
     static constexpr Color PRICE_GREY{0.5f, 0.5f, 0.5f, 1};
 
@@ -42,6 +49,11 @@ public:
     void OnBalanceLoaded(const BalanceTable& data);
     /// Recomputes the price from the buy count of this type and shows it.
     void UpdatePrice();
+    /// The price of the next unit after `buyCount` bought: base × coefficient^(count + 1) (× 1
+    /// for the first), in single precision as the designers' sheet computes it, rounded half to
+    /// even in 64 bits and held within 0 to MAX_PRICE; the count is held within 0 to
+    /// MAX_BUY_COUNT.
+    static int PriceFor(int basePrice, float coefficient, int buyCount);
 
     DisplayState state() const { return _state; }
     /// "active", "unactive", "adActive" or "adUnactive".
@@ -51,6 +63,11 @@ public:
 
 private:
     void ShowState(DisplayState state);
+    /// This type's buy count from the preferences, held within 0 to MAX_BUY_COUNT (a value
+    /// outside is said once in the log).
+    int BuyCount();
+
+    int warnedCount_ = 0;  // the out-of-range count last warned about (0: none)
 
     DisplayState _state = DisplayState::Active;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/platform/NetworkReachability.h"
@@ -134,6 +135,64 @@ TEST_F(BuyEntityButtonTest, BuyingPaysPlacesCountsAndRaisesOnlyItsOwnPrice) {
     EXPECT_EQ(Unit(5)->entityType, EntityType::Archer);
     EXPECT_EQ(archer->_currentPrice, 58);
     EXPECT_EQ(fighter->_currentPrice, 68);
+}
+
+TEST_F(BuyEntityButtonTest, PricesStayWithinZeroAndTheCapAndAPurchaseNeverTakesGoldBelowZero) {
+    // Steep sheets, hand-edited buy counts and long games: the price is never negative and a
+    // purse that buys is never wrapped or below 0.
+    struct Case {
+        float coefficient;
+        float base;
+        int buyCount;
+        int price;  // the price shown, or -1 where only its bounds are known
+    };
+    constexpr int CAP = BuyEntityButton::MAX_PRICE;
+    const Case cases[] = {
+        {1.08f, 50, 5, 79},
+        {1.08f, 50, 228, -1},
+        {1.08f, 50, 400, CAP},
+        {1.08f, 50, 100000, CAP},
+        {1.08f, 50, 2147483647, CAP},
+        {1.08f, 50, -5, 50},
+        {1e9f, 50, 0, 50},
+        {1e9f, 50, 1, CAP},
+        {1e9f, 1e9f, 0, 1000000000},
+        {1e9f, 1e9f, 3, CAP},
+        {1.0f, 1e9f, 100000, 1000000000},
+        {0.5f, 50, 1000, 0},
+        {2.0f, 1, 29, 1073741824},
+        {2.0f, 1, 30, CAP},
+    };
+    for (const Case& c : cases) {
+        const std::string what = ::testing::PrintToString(c.coefficient) + " x " +
+                                 ::testing::PrintToString(c.base) + " after " + std::to_string(c.buyCount);
+        DebugBalance::onLoaded.Invoke(
+            BalanceTable{{"BASE PRICE", c.base}, {"PRICE COEFFICIENT", c.coefficient}});
+        for (int gold : {0, 49, 1000000000, 2147483647}) {
+            grid->ClearGrid();
+            PreferenceStore::Instance().SetInt("FighterBuyCount", c.buyCount);
+            fighter->UpdatePrice();
+            const int price = fighter->_currentPrice;
+            EXPECT_GE(price, 0) << what;
+            if (c.price >= 0) {
+                EXPECT_EQ(price, c.price) << what;
+            }
+            EXPECT_EQ(fighter->_priceText->text, std::to_string(price)) << what;
+            game->wallet.Restore(gold);
+            Frame();
+            fighter->OnBuy();
+            EXPECT_GE(game->wallet.Gold(), 0) << what << ", gold " << gold;
+            const bool bought = grid->GetEntityCount() == 1;
+            EXPECT_EQ(bought, gold >= price) << what << ", gold " << gold;
+            EXPECT_EQ(game->wallet.Gold(), bought ? gold - price : gold) << what << ", gold " << gold;
+            // The count goes on from where it was held, never wrapping past the largest int.
+            if (bought) {
+                EXPECT_EQ(Count(EntityType::Fighter),
+                          std::clamp(c.buyCount, 0, BuyEntityButton::MAX_BUY_COUNT - 1) + 1)
+                    << what;
+            }
+        }
+    }
 }
 
 TEST_F(BuyEntityButtonTest, NoPurchaseWhileTheBoardIsBusyFullOrTheGoldShort) {
