@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
@@ -10,6 +11,7 @@
 #include "engine/net/Url.h"
 #include "engine/platform/AddressOpener.h"
 #include "engine/render/PictureStore.h"
+#include "engine/routine/Scheduler.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
@@ -144,7 +146,7 @@ void NewCustomAds::ShowBanner() {
     if (!adsData || adsData->bannerAds.empty() || !bannerImg) return;
     const int n = static_cast<int>(adsData->bannerAds.size());
     const BannerAd& ad = adsData->bannerAds[static_cast<size_t>(Random::Range(0, n))];
-    StartCoroutine(LoadImageFromURL(ad.imageUrl, bannerImg, isBannerLoaded));
+    StartBannerRoutine(LoadImageFromURL(ad.imageUrl, bannerImg, isBannerLoaded));
     // The tap opens the campaign whose picture was asked for here, arrived or not.
     Bind(bannerImg->gameObject->GetComponent<Button>(), ad.clickUrl);
     if (bannerAdPolicyBtn) {
@@ -152,7 +154,22 @@ void NewCustomAds::ShowBanner() {
         bannerAdPolicyBtn->AddListener([this] { OpenPolicy(); });
     }
     SetActiveIfPresent(bannerObject, true);
-    StartCoroutine(RefreshBanner());
+    StartBannerRoutine(RefreshBanner());
+}
+
+void NewCustomAds::StartBannerRoutine(Routine routine) {
+    Scheduler* scheduler = Scheduler::Current();
+    // Forget the handles of routines that have ended, so the list stays short.
+    std::erase_if(bannerRoutines_,
+                  [scheduler](Coroutine c) { return !scheduler || !scheduler->IsRunning(c); });
+    const Coroutine started = StartCoroutine(std::move(routine));
+    if (started) bannerRoutines_.push_back(started);
+}
+
+void NewCustomAds::StopBannerRoutines() {
+    std::vector<Coroutine> routines;
+    routines.swap(bannerRoutines_);
+    for (Coroutine c : routines) StopCoroutine(c);
 }
 
 Routine NewCustomAds::RefreshBanner() {
@@ -162,16 +179,17 @@ Routine NewCustomAds::RefreshBanner() {
         Log::Info(std::to_string(count));
         ShowBanner();
     } else {
-        // Every tenth change also clears any duplicate rotation started by repeated shows.
+        // Every tenth change also clears any duplicate rotation started by repeated shows (the
+        // list download and the ad check are left alone).
         count = 0;
-        StopAllCoroutines();
+        StopBannerRoutines();
         ShowBanner();
     }
 }
 
 void NewCustomAds::HideBanner() {
     SetActiveIfPresent(bannerObject, false);
-    StopAllCoroutines();
+    StopBannerRoutines();
 }
 
 Routine NewCustomAds::LoadImageFromURL(std::string url, Image* img, bool isLoaded) {
@@ -226,11 +244,17 @@ void NewCustomAds::ShowInterAD() {
     AudioDevice::SetMasterVolume(0);
     if (interCloseBtn) SetActiveIfPresent(interCloseBtn->gameObject, false);
     SetActiveIfPresent(interObject, true);
-    // Hiding the banner on the first levels of a chapter stops every routine here, the
-    // interstitial's picture download with it; ask again so this one does not stay blank.
+    // A picture whose download failed or never came is asked for again, so this one does not
+    // stay blank.
     if (interAdImg && interAdImg->sprite == loadingAdImage && adsData && !adsData->interAds.empty())
         LoadInterAD();
-    Invoke("EnableCloseBtn", CLOSE_BUTTON_DELAY);
+    if (closeDelay_) StopCoroutine(closeDelay_);
+    closeDelay_ = StartCoroutine(CloseButtonDelay());
+}
+
+Routine NewCustomAds::CloseButtonDelay() {
+    co_await WaitForSecondsRealtime{CLOSE_BUTTON_DELAY};
+    CallMethod("EnableCloseBtn");
 }
 
 void NewCustomAds::EnableCloseBtn() {

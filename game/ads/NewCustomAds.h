@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
@@ -23,7 +24,8 @@ public:
     /// Answers and pictures larger than these are refused.
     static constexpr size_t MAX_ANSWER_BYTES = 256 * 1024;
     static constexpr size_t MAX_PICTURE_BYTES = 2 * 1024 * 1024;
-    /// Game seconds before the interstitial's close button appears.
+    /// Real seconds before the interstitial's close button appears. Real time, not game time:
+    /// a skill offer that pauses the game under the interstitial must not keep it shut.
     static constexpr float CLOSE_BUTTON_DELAY = 5.0f;
     static constexpr int BANNER_CHANGES_PER_RESET = 10;
 
@@ -51,9 +53,11 @@ public:
 
     /// Shows a random house banner and keeps rotating it every 5 to 9 game seconds.
     void ShowBanner();
-    /// Hides the house banner and stops every routine of this controller.
+    /// Hides the house banner and stops its rotation and its picture downloads. The ad check,
+    /// the list download and the interstitial go on: stopping them would lose the campaign list
+    /// for the whole run when its answer comes after a chapter's first level has begun.
     void HideBanner();
-    /// Shows the house interstitial, silent, its close button after 5 game seconds.
+    /// Shows the house interstitial, silent, its close button after 5 real seconds.
     void ShowInterAD();
     /// Closes the house interstitial, turns the sound back on and loads the next campaign.
     void CloseInterAD();
@@ -80,6 +84,8 @@ public:
     Routine LoadImageFromURL(std::string url, Image* img, bool isLoaded);
     /// Waits 5 to 9 game seconds and shows the next banner; every tenth change starts afresh.
     Routine RefreshBanner();
+    /// Shows the interstitial's close button once CLOSE_BUTTON_DELAY real seconds have passed.
+    Routine CloseButtonDelay();
 
     /// The house banner is on screen.
     bool bannerShown() const;
@@ -88,6 +94,12 @@ public:
 
 private:
     void Bind(Button* button, std::string url);
+    /// Starts a routine of the banner (rotation, picture), which HideBanner stops.
+    void StartBannerRoutine(Routine routine);
+    void StopBannerRoutines();
+
+    std::vector<Coroutine> bannerRoutines_;
+    Coroutine closeDelay_;
 
     bool registered_ = false;
 };

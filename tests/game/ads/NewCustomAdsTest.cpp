@@ -114,7 +114,7 @@ TEST_F(NewCustomAdsTest, BannerRotatesEveryFiveToNineSecondsAndTheTenthChangeRes
     EXPECT_EQ(house->count, count);
 }
 
-TEST_F(NewCustomAdsTest, InterstitialIsSilentAndClosableOnlyAfterFiveSecondsOfGameTime) {
+TEST_F(NewCustomAdsTest, InterstitialIsSilentAndClosableOnlyAfterFiveSecondsOfRealTime) {
     house->adsData = List();
     AudioDevice::SetMasterVolume(1);
     house->ShowInterAD();
@@ -123,14 +123,13 @@ TEST_F(NewCustomAdsTest, InterstitialIsSilentAndClosableOnlyAfterFiveSecondsOfGa
     GameObject* close = house->interCloseBtn->gameObject;
     EXPECT_FALSE(close->activeSelf());
 
-    Time::timeScale = 0;  // the skill picker or the settings: the delay stands still
-    Run(10);
-    EXPECT_FALSE(close->activeSelf());
-    Time::timeScale = 1;
+    // A skill offer (or the settings) pausing the game under the ad does not keep it shut.
+    Time::timeScale = 0;
     Run(4.9);
     EXPECT_FALSE(close->activeSelf());
     Run(0.2);
     EXPECT_TRUE(close->activeInHierarchy());
+    Time::timeScale = 1;
 
     // The policy opens; the campaign's address is not a web address and is not opened.
     house->interAdPolicyBtn->Click();
