@@ -1,10 +1,15 @@
 // The house ads against a house-ad server on the loopback interface, in the whole game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "fixtures/GameHarness.h"
 #include "fixtures/LoopbackServer.h"
@@ -13,6 +18,8 @@
 #include "game/ads/NewCustomAds.h"
 #include "game/battle/GameController.h"
 #include "game/battle/LevelController.h"
+#include "game/board/MergeGrid.h"
+#include "game/skills/SkillsController.h"
 
 namespace vx::testing {
 namespace {
@@ -126,6 +133,85 @@ TEST(HouseAdsFlowTest, HouseBannerFromTheThirdLevelAndInterstitialAfterThirtySec
     GameController::Instante->GameResultInterstitials(ResultGameType::Lose);
     EXPECT_EQ(game.State()["ads"]["onScreen"], "interstitial");
     EXPECT_EQ(game.adNetwork().AdOnScreen(), AdFormat::None);  // never the mediated one
+}
+
+// A campaign list that answers late, while the first level of a chapter hides the banner every
+// frame: hiding the banner leaves the list download alone, so the list still arrives and the
+// banner and interstitial have their campaigns from the third level on.
+TEST(HouseAdsFlowTest, ALateCampaignListStillArrivesOnTheFirstLevels) {
+    LoopbackServer server;
+    server.SetRoute(CHECK, R"({"status":200,"customAds":true})", "text/plain");
+    server.SetRoute(LIST, ListJson(server), "application/json");
+    server.SetRoute("/b.png", TinyPngText(), "image/png");
+    server.SetRoute("/i.png", TinyPngText(), "image/png");
+    server.SetDelayMs(3000);  // every answer, the list's too, comes late: in the first level
+    GameHarness::Options options = WithServer(server);
+    options.configure = [url = server.BaseUrl()](GameSettings& s) {
+        s.houseAdsBaseUrl = url;
+        s.httpTotalTimeoutMs = 10000;  // slow, not dead
+    };
+    GameHarness game(options);
+    ASSERT_TRUE(game.WaitForGameScene());
+    NewCustomAds* house = NewCustomAds::Instance;
+    ASSERT_NE(house, nullptr);
+    ASSERT_EQ(LevelController::Instante->currentLevel, 0);
+    // Headless frames outrun the clock: each frame of these waits also lets 5 ms of real time by.
+    auto slowly = [](const std::function<bool()>& done) {
+        return [done] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return done();
+        };
+    };
+    ASSERT_TRUE(game.RunUntil(slowly([&] { return server.RequestCount(LIST) > 0; }), 200));
+    EXPECT_TRUE(game.RunUntil(slowly([&] { return house->adsData.has_value(); }), 200))
+        << "the list download was stopped by the banner's hiding";
+    server.SetDelayMs(0);
+    LevelController::Instante->currentLevel = 2;
+    EXPECT_TRUE(game.RunUntil([&] { return house->bannerImg->sprite.starts_with("picture:"); }, 5));
+    EXPECT_TRUE(house->bannerShown());
+    EXPECT_EQ(server.RequestCount(LIST), 1);
+}
+
+// The last level of the first chapter won with house ads on, the wheel declined more than 30 s
+// after the start: the house interstitial opens, and the new chapter's skill offer opens under
+// it and pauses the game. The interstitial's close button comes after 5 s of real time all the
+// same; closed, the offer is answered and the player is in the lobby of the second chapter.
+TEST(HouseAdsFlowTest, TheChapterChangeWithAHouseInterstitialEndsInTheNextChaptersLobby) {
+    LoopbackServer server;
+    server.SetRoute(CHECK, R"({"status":200,"customAds":true})", "text/plain");
+    server.SetRoute(LIST, ListJson(server), "application/json");
+    server.SetRoute("/b.png", TinyPngText(), "image/png");
+    server.SetRoute("/i.png", TinyPngText(), "image/png");
+    GameHarness game(WithServer(server));
+    ASSERT_EQ(game.Command("pref-set first_tutorial int 1"), "ok");
+    ASSERT_TRUE(game.WaitForGameScene());
+    ASSERT_EQ(game.Command("wait-for ads.houseAds True 10"), "ok");
+    // The tenth level of the first chapter, with an army that wins it.
+    LevelController::Instante->currentLevel = 9;
+    MergeGrid::Instante->ClearGrid();
+    MergeGrid::Instante->AddEntity(EntityType::Fighter, 10, false, 0, false);
+    game.Command("wait 31");  // past the interstitials' 30 s
+    ASSERT_EQ(game.Command("press FightButton"), "ok");
+    ASSERT_EQ(game.Command("wait-for gameState Result 120"), "ok");
+    ASSERT_EQ(GameController::Instante->resultType, ResultGameType::Win);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Command("press NoThanksButton") == "ok"; }, 30));
+    EXPECT_EQ(game.State()["ads"]["onScreen"], "interstitial");
+    // The walk into the next room, then the chapter's offer, which stops the game's time.
+    ASSERT_TRUE(game.RunUntil([] { return GameController::Instante->skillsController->PickerOpen(); }, 20));
+    EXPECT_EQ(game.State()["timeScale"], 0.0);
+    EXPECT_EQ(game.Command("press SkillNoThanksButton").rfind("error", 0), 0u) << "the ad covers the offer";
+    ASSERT_TRUE(game.RunUntil([&] { return game.Command("press HouseAdCloseButton") == "ok"; }, 6))
+        << "the close button never came";
+    EXPECT_EQ(game.State()["ads"]["onScreen"], nullptr);
+    ASSERT_EQ(game.Command("press SkillNoThanksButton"), "ok");
+    game.Frames(10);
+    const auto s = game.State();
+    EXPECT_EQ(s["gameState"], "Lobby");
+    EXPECT_EQ(s["timeScale"], 1.0);
+    EXPECT_EQ(s["level"]["chapter"], 1);
+    EXPECT_EQ(s["level"]["level"], 0);
+    EXPECT_EQ(s["ads"]["onScreen"], nullptr);
+    EXPECT_EQ(std::find(s["panels"].begin(), s["panels"].end(), "AddSkillPanel"), s["panels"].end());
 }
 
 }  // namespace
