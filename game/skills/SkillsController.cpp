@@ -12,6 +12,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "game/ads/Advertising.h"
 #include "game/ads/MediationAds.h"
 #include "game/board/Entity.h"
 #include "game/core/BattleState.h"
@@ -142,23 +143,46 @@ std::vector<Skill*> SkillsController::GetNewSkills(int count) {
         if (list->empty()) list = passive ? &a : &p;
         const int pick = Random::Range(0, static_cast<int>(list->size()));
         Skill* candidate = (*list)[static_cast<size_t>(pick)];
-        bool eligible;
-        if (candidate->activeType == SkillActiveType::Passive) {
-            eligible = Owns(currentPassiveSkills, candidate)
-                           ? candidate->currentLevel < candidate->maxLevel
-                           : static_cast<int>(currentPassiveSkills.size()) < maxPassiveSkillCount;
-        } else {
-            eligible = Owns(currentActiveSkills, candidate)
-                           ? candidate->currentLevel < candidate->maxLevel
-                           : static_cast<int>(currentActiveSkills.size()) < maxActiveSkillCount;
-        }
-        if (eligible) {
+        if (CanTake(candidate)) {
             offer.push_back(candidate);
             --count;
         }
         list->erase(list->begin() + pick);
     }
     return offer;
+}
+
+bool SkillsController::CanTake(const Skill* skill) const {
+    if (!skill) return false;
+    if (skill->activeType == SkillActiveType::Passive) {
+        return Owns(currentPassiveSkills, skill)
+                   ? skill->currentLevel < skill->maxLevel
+                   : static_cast<int>(currentPassiveSkills.size()) < maxPassiveSkillCount;
+    }
+    return Owns(currentActiveSkills, skill)
+               ? skill->currentLevel < skill->maxLevel
+               : static_cast<int>(currentActiveSkills.size()) < maxActiveSkillCount;
+}
+
+Skill* SkillsController::AssetOf(const AddSkillButton* card) const {
+    if (!card) return nullptr;
+    if (card->activeType == SkillActiveType::Passive) return FindPassive(card->skillType);
+    return FindActive(card->skillType);
+}
+
+bool SkillsController::HideCardsThatCannotBeTaken() {
+    bool any = false;
+    for (AddSkillButton* card : allAddSkillButtons) {
+        if (!card || card == lastCollectedSkill || !card->gameObject->activeSelf()) continue;
+        if (CanTake(AssetOf(card))) {
+            any = true;
+        } else {
+            // The pick just made reached a cap (a third active skill) or the top level: this card
+            // would sell a skill that could never be used.
+            card->gameObject->SetActive(false);
+        }
+    }
+    return any;
 }
 
 void SkillsController::SetRowLayout(float left, float spacing, float right) {
@@ -245,6 +269,12 @@ bool SkillsController::BeginTaking(SkillType type, SkillActiveType kind, bool is
     if (spawnFlySkill && !isReward) StartCoroutine(SpawnFlyingSkill(btn));
     BattleState* game = BattleState::Instante;
     if (!isReward || !game || !game->canUseRewardAd) return false;
+    if (Advertising::Instante && !Advertising::Instante->CheckAd()) {
+        // No video to show: say so, as the shop and the wheel do, and keep the offer open; the
+        // card is neither granted nor spent.
+        if (HudPanels* ui = HudPanels::Instante) SetActiveIfPresent(ui->noAdInfo, true);
+        return true;
+    }
     // The skill waits for the video: OnAdComplete grants what is remembered here.
     adAddSkillButton = btn;
     adSkillType = type;
@@ -259,7 +289,8 @@ void SkillsController::AddActiveSkill(SkillType type, bool isReward, AddSkillBut
     // A card's skill is taken once, however often it is clicked.
     if (btn && btn == lastCollectedSkill) return;
     lastCollectedSkill = btn;
-    if (SkillActive* skill = FindActive(type)) GrantActive(skill);
+    // A skill beyond the cap would have no use and would be dropped at the next start.
+    if (SkillActive* skill = FindActive(type); skill && CanTake(skill)) GrantActive(skill);
     CloseChoice();
     SaveLoad::SaveData();
 }
@@ -269,10 +300,12 @@ void SkillsController::AddPassiveSkill(SkillType type, bool isReward, AddSkillBu
     if (BeginTaking(type, SkillActiveType::Passive, isReward, btn, spawnFlySkill)) return;
     if (btn && btn == lastCollectedSkill) return;
     lastCollectedSkill = btn;
-    if (SkillPassive* skill = FindPassive(type)) GrantPassive(skill);
+    if (SkillPassive* skill = FindPassive(type); skill && CanTake(skill)) GrantPassive(skill);
     if (isReward) {
-        // No video could be asked for: the skill is granted directly and the offer stays open.
+        // No video could be asked for: the skill is granted directly and the offer stays open,
+        // with the cards this grant put beyond a cap taken away.
         SaveLoad::SaveData();
+        if (!HideCardsThatCannotBeTaken()) NoThanks();
         return;
     }
     CloseChoice();
@@ -387,6 +420,9 @@ Routine SkillsController::SpawnFlyingSkill(AddSkillButton* btn) {
 }
 
 Routine SkillsController::AdSkills() {
+    // The other cards were drawn before the pick: one that the pick put beyond a cap is not
+    // offered, and with none left the offer does not open.
+    if (!HideCardsThatCannotBeTaken()) co_return;
     Time::timeScale = 0;
     SetActiveIfPresent(addSkillPanel, true);
     size_t b = 0;

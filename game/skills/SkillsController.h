@@ -88,6 +88,10 @@ public:
     void OnBalanceLoaded(const BalanceTable& data);
     void OnDataLoaded(SaveData data);
 
+    /// Whether `skill` can be taken now: owned and below its top level, or not owned while
+    /// fewer skills of its kind are owned than the cap.
+    bool CanTake(const Skill* skill) const;
+
     /// Whether the picker is open (state dumps, tests).
     bool PickerOpen() const;
     /// The skill bar button holding `skill`, or null.
@@ -110,6 +114,11 @@ private:
     /// Closes a choice: resumes the game and opens the next pending choice, or the ad offer.
     void CloseChoice();
     void SetRowLayout(float left, float spacing, float right);
+    /// The asset a card offers, or null.
+    Skill* AssetOf(const AddSkillButton* card) const;
+    /// Hides the offer's cards whose skill can no longer be taken (a cap reached by the pick
+    /// just made); false when no card is left to show.
+    bool HideCardsThatCannotBeTaken();
     void UpdateSkillIcons();
     /// Ends every running effect and routine, and lifts the army's protection.
     void StopEverything();

@@ -214,6 +214,53 @@ TEST_F(SkillsControllerTest, AdCardAsksForAVideoAndItsPayoutGrantsAndCloses) {
     EXPECT_TRUE(skills->PickerOpen());
 }
 
+// Meteor and chain lightning owned, rocket taken as the free pick: the third active skill
+// reaches the cap, so the ad offer that follows must not sell shield, which could never be
+// used; a paid-out video for a skill beyond the cap grants nothing.
+TEST_F(SkillsControllerTest, TheAdOfferAfterAPickNeverSellsASkillBeyondTheCaps) {
+    Own({Active(SkillType::Active_meteor), Active(SkillType::Active_ChainLighting)});
+    LevelUp();
+    ASSERT_TRUE(skills->PickerOpen());
+    auto asset = [&](SkillType t) -> Skill* {
+        for (SkillActive* s : skills->activeSkills)
+            if (s->skillType == t) return s;
+        return nullptr;
+    };
+    // The offer as drawn: rocket, shield, meteor.
+    const SkillType offer[] = {SkillType::Active_RPG, SkillType::Active_Invulnerability,
+                               SkillType::Active_meteor};
+    for (size_t i = 0; i < 3; ++i) {
+        Card(i)->gameObject->SetActive(true);
+        Card(i)->Initialize(asset(offer[i]));
+        Card(i)->SetReward(false);
+    }
+    ASSERT_TRUE(Click(Card(0)));
+    ASSERT_EQ(skills->currentActiveSkills.size(), 3u);
+    EXPECT_TRUE(skills->PickerOpen()) << "meteor's next level is still worth a video";
+    EXPECT_FALSE(Shown(Card(1))) << "shield is beyond the cap of three active skills";
+    EXPECT_TRUE(Shown(Card(2)));
+    EXPECT_FALSE(Click(Card(1)));
+
+    // Even asked for, a capped skill is not granted.
+    skills->adSkillType = SkillType::Active_Invulnerability;
+    skills->adSkillActiveType = SkillActiveType::Active;
+    skills->adAddSkillButton = Card(1);
+    skills->OnAdComplete();
+    EXPECT_EQ(skills->currentActiveSkills.size(), 3u);
+    EXPECT_EQ(skills->GetActiveSkill(SkillType::Active_Invulnerability), nullptr);
+
+    // With no card left that can be taken, no ad offer opens at all.
+    Own({Active(SkillType::Active_meteor, 3), Active(SkillType::Active_ChainLighting, 3)});
+    LevelUp();
+    for (size_t i = 0; i < 3; ++i) {
+        Card(i)->gameObject->SetActive(true);
+        Card(i)->Initialize(asset(i == 0 ? SkillType::Active_RPG : SkillType::Active_Heal));
+    }
+    ASSERT_TRUE(Click(Card(0)));
+    EXPECT_FALSE(skills->PickerOpen());
+    EXPECT_EQ(Time::timeScale, 1.0f);
+}
+
 TEST_F(SkillsControllerTest, WithoutAVideoARewardedPassiveIsGrantedAndTheOfferStaysOpen) {
     skills->SelectSkills(true);  // the chapter offer: every card asks for a video
     for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(Card(i)->adButton->activeSelf());
