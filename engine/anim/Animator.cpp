@@ -152,7 +152,7 @@ void Animator::Update() {
     std::shared_ptr<const AnimatorController> ctrl = controller;
     if (!EnsureBound()) return;
     EvaluateTransitions(*ctrl);
-    float seconds = Time::deltaTime * std::max(speed, 0.0f);
+    float seconds = (unscaledTime ? Time::unscaledDeltaTime : Time::deltaTime) * std::max(speed, 0.0f);
     if (seconds > 0) Advance(*ctrl, seconds);
 }
 

@@ -25,6 +25,9 @@ public:
 
     std::shared_ptr<const AnimatorController> controller;
     float speed = 1;  // playback rate; negative counts as 0
+    /// Plays on real time instead of game time: for what is shown over a paused game (a notice
+    /// over the skill picker must still go away).
+    bool unscaledTime = false;
 
     /// Sets a trigger; it stays set until a transition consumes it or ResetTrigger. Every
     /// parameter call also takes the name's id (AnimatorHash), which frame code uses.

@@ -58,7 +58,9 @@ Image* Notice(Scene& scene, Transform* parent, const std::string& name, const st
     }();
     Image* panel = kit::Panel(scene, parent, name, {540, 1100}, {700, 120}, PANEL_DARK);
     kit::Text(scene, panel->transform, "Text", {540, 1100}, {680, 100}, text, 44);
-    panel->gameObject->AddComponent<Animator>()->controller = clip;
+    auto* animator = panel->gameObject->AddComponent<Animator>();
+    animator->controller = clip;
+    animator->unscaledTime = true;  // also read and gone over a paused game (the skill picker)
     panel->gameObject->AddComponent<AnimatorObjectDisabler>();
     panel->gameObject->SetActive(false);
     return panel;

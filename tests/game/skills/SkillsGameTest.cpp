@@ -9,7 +9,9 @@
 #include "engine/store/PreferenceStore.h"
 #include "fixtures/GameHarness.h"
 #include "fixtures/TestDataDir.h"
+#include "game/battle/GameController.h"
 #include "game/core/SaveFile.h"
+#include "game/skills/SkillsController.h"
 
 namespace vx {
 namespace {
@@ -211,6 +213,31 @@ TEST(SkillBarLayoutTest, TheSkillBarStaysClearOfTheBanners) {
         ASSERT_NE(button, nullptr) << name;
         EXPECT_GE(Bottom(*button), bannerTop) << name;
     }
+}
+
+// With no video to be had (the ad network never fills), a skill card that asks for one says so
+// on screen, as the shop and the wheel do, and neither grants the skill nor gives it away on the
+// next click.
+TEST_F(SkillsGameTest, AVideoCardWithNoVideoReadyShowsTheNoVideoNotice) {
+    GameHarness::Options options;
+    options.dataDir = dir;
+    options.configure = [](GameSettings& s) { s.adFillRate = 0; };
+    GameHarness game(options);
+    Start(game);
+    game.Frames(120);
+    GameController::Instante->skillsController->SelectSkills(true);  // a chapter's offer: all videos
+    for (int click = 0; click < 2; ++click) {
+        Ok(game, "press SkillCard0");
+        const json s = game.State();
+        EXPECT_TRUE(Has(s["panels"], "NoAdInfo")) << "click " << click;
+        EXPECT_TRUE(Has(s["panels"], "AddSkillPanel"));
+        EXPECT_EQ(s["ads"]["onScreen"], nullptr);
+        EXPECT_TRUE(s["skills"]["active"].empty() && s["skills"]["passive"].empty()) << "nothing given away";
+        game.Frames(150);  // the notice goes away by itself, though the picker pauses the game
+        EXPECT_FALSE(Has(game.State()["panels"], "NoAdInfo"));
+    }
+    Ok(game, "press SkillNoThanksButton");
+    EXPECT_EQ(game.State()["timeScale"], 1.0);
 }
 
 }  // namespace
