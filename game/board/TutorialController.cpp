@@ -1,7 +1,11 @@
 #include "game/board/TutorialController.h"
 
+#include <fmt/format.h>
+
 #include "engine/scene/GameObject.h"
 #include "engine/store/PreferenceStore.h"
+#include "game/battle/GameController.h"
+#include "game/board/BuyEntityButton.h"
 
 namespace vx {
 
@@ -26,6 +30,26 @@ void TutorialController::Start() {
     Interactable(_settingsBtn, false);
     Interactable(_buyFighterBtn, true);
     for (Button* button : _otherLobbyButtons) Interactable(button, false);
+}
+
+void TutorialController::ForgetUnfinishedTutorial() {
+    PreferenceStore& prefs = PreferenceStore::Instance();
+    if (prefs.HasKey(TUTORIAL_KEY)) return;
+    // Nothing is saved before the tutorial's fight, so the board, the gold and the level start
+    // anew; the preferences the tutorial wrote meanwhile go with them. Level-1 cards are every
+    // player's from the start and stay.
+    for (const char* type : {"Fighter", "Archer"}) {
+        const std::vector<std::string> keys = {
+            BuyEntityButton::BuyCountKey(type[0] == 'F' ? EntityType::Fighter : EntityType::Archer),
+            type[0] == 'F' ? "have_new_card_fighter" : "have_new_card_archer"};
+        for (const std::string& key : keys) {
+            if (prefs.HasKey(key)) prefs.DeleteKey(key);
+        }
+        for (int level = 2; level <= GameController::MAX_ENTITY_LEVEL; ++level) {
+            const std::string card = fmt::format("HaveCard_{}LVL{}", type, level);
+            if (prefs.HasKey(card)) prefs.DeleteKey(card);
+        }
+    }
 }
 
 int TutorialController::GetCurrentStep() const {

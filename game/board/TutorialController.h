@@ -30,6 +30,13 @@ public:
     /// -1 once the tutorial is passed ("first_tutorial" exists), else the step.
     int GetCurrentStep() const;
     void NextStep();
+
+    /// A tutorial left before its fight keeps nothing of itself: before a new player's game
+    /// scene is built, the preferences its purchase and merge wrote (the buy counts, the cards
+    /// of merged units and their new-card badges) are forgotten, so the tutorial that starts
+    /// again asks the same price and unlocks the same card. Nothing happens once the tutorial
+    /// has been passed.
+    static void ForgetUnfinishedTutorial();
 };
 
 }  // namespace vx

@@ -58,6 +58,7 @@ void BuildServices(Scene& scene) {
 
 void BuildGameScene(Scene& scene) {
     const GameSettings& settings = GameEnvironment::settings;
+    TutorialController::ForgetUnfinishedTutorial();
     // The designers' defaults, bundled with the game: the scene's built-in values.
     const BalanceTable defaults = LoadBundledBalance(settings.bundledDataDir + "/balance");
 

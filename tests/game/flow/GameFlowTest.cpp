@@ -9,6 +9,7 @@
 #include "engine/platform/NetworkReachability.h"
 #include "engine/store/PreferenceStore.h"
 #include "fixtures/GameHarness.h"
+#include "fixtures/TestDataDir.h"
 #include "game/battle/GameController.h"
 #include "game/battle/LevelController.h"
 #include "game/battle/UIController.h"
@@ -223,6 +224,33 @@ TEST(GameFlowTest, SameSeedSameFight) {
         line = s.dump();
     }
     EXPECT_EQ(lines[0], lines[1]);
+}
+
+/// A player who quits during the tutorial, after its purchase and merge but before its fight,
+/// meets the same tutorial on the next start: the same price, the same cards, the same gold.
+TEST(GameFlowTest, ATutorialLeftBeforeItsFightKeepsNothingOfItself) {
+    const auto dir = MakeTestDataDir("vx-tutorial-left");
+    GameHarness::Options options;
+    options.dataDir = dir;
+    {
+        GameHarness game(options);
+        ASSERT_TRUE(game.WaitForGameScene());
+        ASSERT_EQ(game.Command("press BuyFighterButton"), "ok");
+        ASSERT_EQ(game.Command("drag 2 0"), "ok");
+        EXPECT_EQ(game.Command("pref-get HaveCard_FighterLVL2"), "1");
+    }
+    GameHarness game(options);
+    ASSERT_TRUE(game.WaitForGameScene());
+    auto s = game.State();
+    EXPECT_EQ(s["tutorial"], 0);
+    EXPECT_EQ(s["shop"][0]["price"], 50) << "the first purchase costs the base price again";
+    EXPECT_EQ(s["cards"]["owned"]["Fighter"], nlohmann::json::parse("[1]"));
+    EXPECT_EQ(s["cards"]["new"]["Fighter"], 0);
+    ASSERT_EQ(game.Command("press BuyFighterButton"), "ok");
+    EXPECT_EQ(game.State()["money"], 550);
+    ASSERT_EQ(game.Command("drag 2 0"), "ok");
+    EXPECT_EQ(game.State()["cards"]["view"]["isNew"], true) << "the level-2 card is new again";
+    RemoveTestDataDir(dir);
 }
 
 }  // namespace
