@@ -16,8 +16,10 @@ struct ProgramOptions {
     std::string balanceUrl;
     std::string scriptFile;
     bool control = false;
-    /// --simulate N: play N fights with the balance bot instead of running the game.
+    /// --simulate N: play N fights a game with the balance bot instead of running the game.
     int simulate = 0;
+    int games = 8;
+    std::string policy = "no-videos";
     std::string outDir;
     int jobs = 0;
 };

@@ -1,105 +1,194 @@
 #include "app/SimulateCommand.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <sstream>
 #include <thread>
 #include <vector>
 
 #include "game/automation/Simulation.h"
+#include "game/automation/SimulationTable.h"
+#include "game/core/BalanceSheet.h"
 
 namespace vx {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* CSV_HEADER =
-    "job,fight,chapter,level,loop,global_level,win,gold_before,gold_after,army_power,enemy_power,fight_"
-    "seconds";
-
-struct Row {
-    int job = 0;
-    int fight = 0;
-    FightRecord r;
-};
-
-std::string CsvLine(int job, int fight, const FightRecord& r) {
-    return fmt::format("{},{},{},{},{},{},{},{},{},{},{},{:.2f}", job, fight, r.chapter + 1, r.level + 1,
-                       r.loop, r.globalLevel, r.win ? 1 : 0, r.goldBefore, r.goldAfter, r.armyPower,
-                       r.enemyPower, r.fightSeconds);
-}
-
-bool ParseCsvLine(const std::string& line, Row& row) {
-    std::istringstream in(line);
-    std::string cell;
-    std::vector<std::string> cells;
-    while (std::getline(in, cell, ',')) cells.push_back(cell);
-    if (cells.size() != 12) return false;
-    try {
-        row.job = std::stoi(cells[0]);
-        row.fight = std::stoi(cells[1]);
-        row.r.chapter = std::stoi(cells[2]) - 1;
-        row.r.level = std::stoi(cells[3]) - 1;
-        row.r.loop = std::stoi(cells[4]);
-        row.r.globalLevel = std::stoi(cells[5]);
-        row.r.win = cells[6] == "1";
-        row.r.goldBefore = std::stoi(cells[7]);
-        row.r.goldAfter = std::stoi(cells[8]);
-        row.r.armyPower = std::stoll(cells[9]);
-        row.r.enemyPower = std::stoll(cells[10]);
-        row.r.fightSeconds = std::stod(cells[11]);
-    } catch (const std::exception&) {
-        return false;
+// Writes all of `text` to a pipe (a write may take only part of it).
+void WriteAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        done += static_cast<size_t>(n);
     }
-    return true;
 }
 
-int CountLines(const fs::path& file) {
-    std::ifstream in(file);
-    return static_cast<int>(std::count(std::istreambuf_iterator<char>(in), {}, '\n'));
+// Where the games' scratch data folders go: memory when the machine has a shared-memory folder,
+// since every fight saves and a save waits for the disk; the folders are thrown away anyway.
+fs::path ScratchBase() {
+    std::error_code ec;
+    if (!std::getenv("TMPDIR") && fs::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0)
+        return "/dev/shm";
+    return fs::temp_directory_path();
 }
 
-// One job, in the child process: its share of the fights, one CSV line per fight as it ends.
-int RunJob(int job, int fights, uint32_t seed, const GameSettings& settings, const fs::path& part,
-           const fs::path& problemFile) {
-    std::string scratch = (fs::temp_directory_path() / "vantrix-simulate-XXXXXX").string();
-    if (!mkdtemp(scratch.data())) return 1;
-    std::ofstream out(part, std::ios::trunc);
+// One game, in a child process: a new game in a scratch data folder. Each fight goes to the
+// parent as a line "R <row>" as it ends; a problem as "P <what>". Returns the exit status.
+int PlayGame(const SimulationPlan& plan, int game, const GameSettings& settings, int out) {
+    std::string scratch = (ScratchBase() / "vantrix-simulate-XXXXXX").string();
+    if (!mkdtemp(scratch.data())) {
+        WriteAll(out, fmt::format("P game {}: cannot make a scratch data folder\n", game));
+        return 1;
+    }
     SimulationRun run;
-    run.fights = fights;
-    run.seed = seed;
+    run.fights = plan.fights;
+    run.seed = plan.SeedOfGame(game);
     run.dataDir = scratch;
     run.settings = settings;
+    run.policy = plan.policy;
     run.onFight = [&](int index, const FightRecord& r) {
-        out << CsvLine(job, index + 1, r) << '\n' << std::flush;
+        WriteAll(out, "R " + SimulationCsvLine({game, index + 1, plan.policy, r}) + "\n");
     };
     const SimulationResult result = RunSimulation(run);
     std::error_code ec;
     fs::remove_all(scratch, ec);
     if (!result.problem.empty()) {
-        std::ofstream(problemFile) << "job " << job << " (seed " << seed << "): " << result.problem << '\n';
+        WriteAll(out, fmt::format("P game {} (seed {}): {}\n", game, run.seed, result.problem));
         return 1;
     }
     return 0;
 }
 
+// A game being played: its process and what it has sent so far.
+struct Child {
+    pid_t pid = -1;
+    int fd = -1;
+    int game = 0;
+    std::string pending;  // an incomplete line
+    std::vector<SimulationRow> rows;
+    std::vector<std::string> problems;
+};
+
+// Plays games [first, last] with at most `jobs` processes at a time. The parent waits in poll()
+// on the games' pipes; a pipe's end means its game is over, and only then is the process reaped.
+// Fills `rows` in game order; returns false when a game failed (its problems in `problems`).
+bool PlayGames(const SimulationPlan& plan, int first, int last, int jobs, const GameSettings& settings,
+               std::vector<SimulationRow>& rows, std::vector<std::string>& problems) {
+    std::map<int, Child> done;  // by game
+    std::vector<Child> running;
+    int next = first;
+    int fightsPlayed = 0;
+    const int fightsWanted = (last - first + 1) * plan.fights;
+    const bool showProgress = isatty(STDERR_FILENO) != 0;
+    bool ok = true;
+    std::cout.flush();
+    std::cerr.flush();
+    while (next <= last || !running.empty()) {
+        while (next <= last && static_cast<int>(running.size()) < jobs) {
+            int fds[2];
+            if (pipe2(fds, O_CLOEXEC) != 0) {
+                problems.push_back(fmt::format("cannot start game {}: no pipe", next));
+                return false;
+            }
+            const pid_t pid = fork();
+            if (pid == 0) {
+                close(fds[0]);
+                _exit(PlayGame(plan, next, settings, fds[1]));
+            }
+            close(fds[1]);
+            if (pid < 0) {
+                close(fds[0]);
+                problems.push_back(fmt::format("cannot start game {}: no process", next));
+                ok = false;
+                next = last + 1;
+                break;
+            }
+            Child child;
+            child.pid = pid;
+            child.fd = fds[0];
+            child.game = next++;
+            running.push_back(std::move(child));
+        }
+        if (running.empty()) break;
+        std::vector<pollfd> polls;
+        for (const Child& c : running) polls.push_back({c.fd, POLLIN, 0});
+        if (poll(polls.data(), polls.size(), -1) < 0) {
+            if (errno == EINTR) continue;
+            problems.push_back("cannot wait for the games");
+            return false;
+        }
+        for (size_t i = running.size(); i-- > 0;) {
+            if (polls[i].revents == 0) continue;
+            Child& c = running[i];
+            char buffer[8192];
+            const ssize_t n = read(c.fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n > 0) {
+                c.pending.append(buffer, static_cast<size_t>(n));
+                size_t start = 0;
+                for (size_t end; (end = c.pending.find('\n', start)) != std::string::npos; start = end + 1) {
+                    const std::string_view line(c.pending.data() + start, end - start);
+                    if (line.starts_with("R ")) {
+                        if (auto row = ParseSimulationCsvLine(line.substr(2))) {
+                            c.rows.push_back(*row);
+                            ++fightsPlayed;
+                        }
+                    } else if (line.starts_with("P ")) {
+                        c.problems.emplace_back(line.substr(2));
+                    }
+                }
+                c.pending.erase(0, start);
+                continue;
+            }
+            // The game's end (or its crash): reap it and keep what it sent.
+            close(c.fd);
+            int status = 0;
+            while (waitpid(c.pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+                ok = false;
+                if (c.problems.empty())
+                    c.problems.push_back(fmt::format("game {} (seed {}) ended abnormally (status {})", c.game,
+                                                     plan.SeedOfGame(c.game), status));
+            }
+            done[c.game] = std::move(c);
+            running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        if (showProgress)
+            std::cerr << fmt::format("\rsimulating: {}/{} fights ({} jobs)", fightsPlayed, fightsWanted, jobs)
+                      << std::flush;
+    }
+    if (showProgress) std::cerr << '\n';
+    for (auto& [game, c] : done) {
+        rows.insert(rows.end(), c.rows.begin(), c.rows.end());
+        problems.insert(problems.end(), c.problems.begin(), c.problems.end());
+    }
+    return ok;
+}
+
 // The difficulty curve: win rate and mean gold in the lobby after the fights of each level.
-void WriteSvg(const fs::path& file, const std::vector<Row>& rows, int fights, uint32_t seed) {
+void WriteSvg(const fs::path& file, const std::vector<SimulationRow>& rows, int fights, uint32_t seed) {
     struct Level {
         int fights = 0, wins = 0;
         double gold = 0;
     };
     std::map<int, Level> levels;
-    for (const Row& row : rows) {
+    for (const SimulationRow& row : rows) {
         Level& l = levels[row.r.globalLevel];
         ++l.fights;
         l.wins += row.r.win ? 1 : 0;
@@ -181,10 +270,17 @@ void WriteSvg(const fs::path& file, const std::vector<Row>& rows, int fights, ui
 
 int RunSimulateCommand(const SimulateOptions& options, const GameSettings& settings) {
     const auto began = std::chrono::steady_clock::now();
-    const int fights = std::max(0, options.fights);
+    SimulationPlan plan;
+    plan.games = std::max(1, options.games);
+    plan.fights = std::max(0, options.fights);
+    plan.seed = options.seed;
+    plan.policy = options.policy;
+    plan.sheetSource = "bundled";
+    plan.sheetKeys = static_cast<int>(LoadBundledBalance(settings.bundledDataDir + "/balance").size());
     int jobs =
         options.jobs > 0 ? options.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    jobs = std::max(1, std::min(jobs, std::max(fights, 1)));
+    jobs = std::clamp(jobs, 1, plan.games);
+
     const fs::path out = options.outDir.empty() ? fs::current_path() : fs::path(options.outDir);
     std::error_code ec;
     fs::create_directories(out, ec);
@@ -192,98 +288,29 @@ int RunSimulateCommand(const SimulateOptions& options, const GameSettings& setti
         std::cerr << "vantrix: cannot make the output folder " << out << ": " << ec.message() << '\n';
         return 2;
     }
-    std::string work = (fs::temp_directory_path() / "vantrix-simulation-XXXXXX").string();
-    if (!mkdtemp(work.data())) {
-        std::cerr << "vantrix: cannot make a scratch folder\n";
-        return 2;
-    }
 
-    std::vector<pid_t> children;
-    std::cout.flush();
-    std::cerr.flush();
-    for (int job = 0; job < jobs; ++job) {
-        const int share = fights / jobs + (job < fights % jobs ? 1 : 0);
-        const uint32_t seed = options.seed + static_cast<uint32_t>(job);
-        const fs::path part = fs::path(work) / fmt::format("part-{}.csv", job);
-        const fs::path problem = fs::path(work) / fmt::format("problem-{}.txt", job);
-        pid_t pid = fork();
-        if (pid == 0) _exit(RunJob(job, share, seed, settings, part, problem));
-        if (pid < 0) {
-            std::cerr << "vantrix: cannot start simulation job " << job << '\n';
-            break;
-        }
-        children.push_back(pid);
-    }
-
-    // Progress: the jobs write one line per fight as it ends.
-    int failed = 0;
-    std::vector<bool> done(children.size(), false);
-    for (size_t finished = 0; finished < children.size();) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        for (size_t i = 0; i < children.size(); ++i) {
-            if (done[i]) continue;
-            int status = 0;
-            if (waitpid(children[i], &status, WNOHANG) == children[i]) {
-                done[i] = true;
-                ++finished;
-                if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failed;
-            }
-        }
-        int played = 0;
-        for (int job = 0; job < jobs; ++job)
-            played += CountLines(fs::path(work) / fmt::format("part-{}.csv", job));
-        std::cerr << fmt::format("\rsimulating: {}/{} fights ({} jobs)", played, fights, jobs) << std::flush;
-    }
-    std::cerr << '\n';
-
-    std::vector<Row> rows;
-    for (int job = 0; job < jobs; ++job) {
-        std::ifstream in(fs::path(work) / fmt::format("part-{}.csv", job));
-        for (std::string line; std::getline(in, line);) {
-            Row row;
-            if (ParseCsvLine(line, row)) rows.push_back(row);
-        }
-        std::ifstream problem(fs::path(work) / fmt::format("problem-{}.txt", job));
-        for (std::string line; std::getline(problem, line);)
-            std::cerr << "vantrix: simulation " << line << '\n';
-    }
-    fs::remove_all(work, ec);
+    std::vector<SimulationRow> rows;
+    std::vector<std::string> problems;
+    const bool ok = PlayGames(plan, 1, plan.games, jobs, settings, rows, problems);
+    for (const std::string& problem : problems) std::cerr << "vantrix: simulation: " << problem << '\n';
 
     {
-        std::ofstream csv(out / "simulation.csv", std::ios::trunc);
-        csv << CSV_HEADER << '\n';
-        for (const Row& row : rows) csv << CsvLine(row.job, row.fight, row.r) << '\n';
+        std::ofstream csv(out / "simulation.csv", std::ios::trunc | std::ios::binary);
+        csv << SimulationCsv(plan, rows);
+        if (!csv.flush()) {
+            std::cerr << "vantrix: cannot write " << (out / "simulation.csv").string() << '\n';
+            return 2;
+        }
     }
-    WriteSvg(out / "simulation.svg", rows, static_cast<int>(rows.size()), options.seed);
+    WriteSvg(out / "simulation.svg", rows, static_cast<int>(rows.size()), plan.seed);
 
-    int wins = 0;
-    const Row* furthest = nullptr;
-    long long goldSum = 0;
-    std::vector<const Row*> lastOfJob(static_cast<size_t>(jobs), nullptr);
-    for (const Row& row : rows) {
-        wins += row.r.win ? 1 : 0;
-        if (!furthest || row.r.globalLevel > furthest->r.globalLevel) furthest = &row;
-        lastOfJob[static_cast<size_t>(row.job)] = &row;
-    }
-    int endings = 0;
-    for (const Row* last : lastOfJob) {
-        if (!last) continue;
-        goldSum += last->r.goldAfter;
-        ++endings;
-    }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    const int played = static_cast<int>(rows.size());
-    std::cout
-        << fmt::format(
-               "simulated {} fights in {} jobs (seed {}) in {:.1f} s: {} won ({:.0f}%); furthest chapter {} "
-               "level {} (level {} of the game, loop {}); gold at the end {} on average; wrote {}",
-               played, jobs, options.seed, seconds, wins, played ? 100.0 * wins / played : 0.0,
-               furthest ? furthest->r.chapter + 1 : 0, furthest ? furthest->r.level + 1 : 0,
-               furthest ? furthest->r.globalLevel : 0, furthest ? furthest->r.loop : 0,
-               endings ? goldSum / endings : 0, (out / "simulation.csv").string() + " and simulation.svg")
-        << std::endl;
-    if (failed > 0 || played < fights) return 1;
-    return 0;
+    std::cout << SimulationSummary(plan, rows)
+              << fmt::format("; {} jobs, {:.1f} s; wrote {} and simulation.svg\n", jobs, seconds,
+                             (out / "simulation.csv").string())
+              << StalledLevelsText(FindStalledLevels(rows)) << std::flush;
+    const bool complete = static_cast<int>(rows.size()) == plan.games * plan.fights;
+    return ok && complete ? 0 : 1;
 }
 
 }  // namespace vx

@@ -2,23 +2,28 @@
 #include <cstdint>
 #include <string>
 
+#include "game/automation/BalanceBot.h"
 #include "game/core/GameSettings.h"
 
 namespace vx {
 
 /// What `vantrix --simulate N` was asked for.
 struct SimulateOptions {
-    int fights = 0;
+    int fights = 0;  ///< per game
+    int games = 8;
     uint32_t seed = 1;
-    int jobs = 0;        ///< processes; 0: one per core
-    std::string outDir;  ///< where simulation.csv and simulation.svg go; empty: the current folder
+    int jobs = 0;        ///< processes sharing the games; 0: one per core
+    std::string outDir;  ///< where the table and the pictures go; empty: the current folder
+    BotPolicy policy = BotPolicy::NoVideos;
 };
 
-/// Plays `fights` fights headless with the balance bot, spread over `jobs` processes (each a new
-/// game with its own seed and scratch data folder), writes simulation.csv and simulation.svg into
-/// the output folder, shows a progress line on standard error while it runs and prints a
-/// one-line summary. Returns the program's exit status: 0, or 1 when a run got stuck or broke an
-/// invariant (said on standard error).
+/// Plays `games` new games of `fights` fights each, headless, with the balance bot: game g (from
+/// 1) with seed + g - 1 in a process of its own and a scratch data folder, at most `jobs` at a
+/// time. The table therefore does not depend on `jobs` or the machine. Writes simulation.csv and
+/// simulation.svg into the output folder, shows a progress line on a terminal's standard error
+/// while it runs and prints the summary and the levels where games stalled. Returns the
+/// program's exit status: 0, or 1 when a game got stuck or broke an invariant (said on standard
+/// error), 2 when the output cannot be written.
 int RunSimulateCommand(const SimulateOptions& options, const GameSettings& settings);
 
 }  // namespace vx

@@ -57,11 +57,19 @@ int main(int argc, char** argv) {
     app.add_option("--script", opt.scriptFile, "Run automation commands from this file, then quit");
     app.add_flag("--control", opt.control, "Read automation commands from standard input");
     app.add_option("--simulate", opt.simulate,
-                   "Play N fights headless with the balance bot; write simulation.csv and simulation.svg")
+                   "Play N fights in each of the --games games headless with the balance bot; write "
+                   "simulation.csv and simulation.svg")
         ->check(CLI::Range(1, 1000000));
+    app.add_option("--games", opt.games,
+                   "With --simulate: new games to play, game g with seed + g - 1 (default 8)")
+        ->check(CLI::Range(1, 100000));
+    app.add_option("--policy", opt.policy,
+                   "With --simulate: no-videos (never watches a video) or videos (watches every one offered)")
+        ->check(CLI::IsMember({"no-videos", "videos"}));
     app.add_option("--out", opt.outDir, "With --simulate: the folder for the table and the picture");
     app.add_option("--jobs", opt.jobs,
-                   "With --simulate: processes to spread the fights over (default: one per core)")
+                   "With --simulate: processes sharing the games (default: one per core); the result is the "
+                   "same for any number")
         ->check(CLI::Range(1, 1024));
     CLI11_PARSE(app, argc, argv);
 
@@ -94,6 +102,8 @@ int main(int argc, char** argv) {
         // Designers' tool: the game plays itself in scratch folders; the player's data is untouched.
         vx::SimulateOptions simulate;
         simulate.fights = opt.simulate;
+        simulate.games = opt.games;
+        simulate.policy = vx::ParseBotPolicy(opt.policy).value_or(vx::BotPolicy::NoVideos);
         simulate.seed = opt.seed ? *opt.seed : 1;
         simulate.jobs = opt.jobs;
         simulate.outDir = opt.outDir;

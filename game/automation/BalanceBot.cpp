@@ -1,6 +1,7 @@
 #include "game/automation/BalanceBot.h"
 
 #include "engine/core/Time.h"
+#include "engine/platform/MediationSdk.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -11,6 +12,8 @@
 #include "game/board/BuyEntityButton.h"
 #include "game/board/Entity.h"
 #include "game/board/MergeGrid.h"
+#include "game/progression/PlayerLevelController.h"
+#include "game/skills/SkillsController.h"
 
 namespace vx {
 namespace {
@@ -21,6 +24,8 @@ constexpr double STUCK_FIGHT_SECONDS = GameController::FIGHT_TIME_LIMIT + 60;
 constexpr double STUCK_RESULT_SECONDS = 120;
 // Frames between two looks at the pop-ups during a fight (level-ups open the skill picker).
 constexpr int POPUP_CHECK_FRAMES = 15;
+// Frames the videos policy waits at most for the next rewarded video to load after one ended.
+constexpr int VIDEO_LOAD_FRAMES = 180;
 
 long long Power(const std::vector<Entity*>& army) {
     long long power = 0;
@@ -30,8 +35,28 @@ long long Power(const std::vector<Entity*>& army) {
 
 }  // namespace
 
-BalanceBot::BalanceBot(AutomationSession& session, std::function<void(int)> runFrames)
-    : session_(session), runFrames_(std::move(runFrames)) {}
+const char* ToString(BotPolicy policy) {
+    return policy == BotPolicy::Videos ? "videos" : "no-videos";
+}
+
+std::optional<BotPolicy> ParseBotPolicy(std::string_view name) {
+    if (name == "no-videos") return BotPolicy::NoVideos;
+    if (name == "videos") return BotPolicy::Videos;
+    return std::nullopt;
+}
+
+BalanceBot::BalanceBot(AutomationSession& session, std::function<void(int)> runFrames, BotPolicy policy)
+    : session_(session), runFrames_(std::move(runFrames)), policy_(policy) {}
+
+bool BalanceBot::WatchVideo() {
+    if (session_.Execute("ad complete") != "ok") return false;
+    ++videosWatched;
+    // The service fetches the next video by itself; the next offer needs it loaded.
+    for (int waited = 0; waited < VIDEO_LOAD_FRAMES && !MediationSdk::Agent().IsRewardedVideoAvailable();
+         waited += 10)
+        runFrames_(10);
+    return true;
+}
 
 bool BalanceBot::Ready(const char* name) const {
     SceneManager* sm = SceneManager::Current();
@@ -50,6 +75,17 @@ bool BalanceBot::PressIfReady(const char* name) {
 }
 
 void BalanceBot::AnswerPopups() {
+    if (policy_ == BotPolicy::Videos) {
+        // An ad on screen is watched to its end; then every offer is taken, each skill card of
+        // the picker (the free one, then those for a video) and the bonus unit.
+        WatchVideo();
+        for (const char* name :
+             {"CardInfoButton", "SkillCard0", "SkillCard1", "SkillCard2", "SkillNoThanksButton",
+              "BonusClaimButton", "BonusNoThanksButton", "AdCloseButton", "HouseAdCloseButton"}) {
+            for (int guard = 0; guard < 8 && PressIfReady(name); ++guard) WatchVideo();
+        }
+        return;
+    }
     // A new card, the skill picker (first card), a bonus offer or a skill for a video
     // (declined), an ad on screen (closed).
     // An ad on screen (the interstitial after a result) covers everything: closed first.
@@ -82,6 +118,18 @@ bool BalanceBot::MergeOnePair() {
     return false;
 }
 
+int BalanceBot::NextPrice() const {
+    SceneManager* sm = SceneManager::Current();
+    Scene* scene = sm ? sm->activeScene() : nullptr;
+    int price = 0;
+    for (const char* name : {"BuyFighterButton", "BuyArcherButton"}) {
+        GameObject* o = scene ? scene->Find(name) : nullptr;
+        const BuyEntityButton* button = o ? o->GetComponent<BuyEntityButton>() : nullptr;
+        if (button && (price == 0 || button->_currentPrice < price)) price = button->_currentPrice;
+    }
+    return price;
+}
+
 void BalanceBot::Shop() {
     SceneManager* sm = SceneManager::Current();
     Scene* scene = sm ? sm->activeScene() : nullptr;
@@ -107,6 +155,18 @@ void BalanceBot::Shop() {
                 name = buttonName;
             }
         }
+        if (!pick && policy_ == BotPolicy::Videos) {
+            // Short of gold: the shop's two free units for a video, else the lobby's +500.
+            bool watched = false;
+            for (auto [button, buttonName] :
+                 {std::pair{fighter, "BuyFighterButton"}, std::pair{archer, "BuyArcherButton"}}) {
+                if (watched || !button || button->state() != BuyEntityButton::DisplayState::AdActive)
+                    continue;
+                watched = session_.Execute(std::string("press ") + buttonName) == "ok" && WatchVideo();
+            }
+            if (!watched) watched = PressIfReady("RewardButton") && WatchVideo();
+            if (watched) continue;
+        }
         if (!pick || session_.Execute(std::string("press ") + name) != "ok") return;
         ++bought;
     }
@@ -127,6 +187,11 @@ std::optional<FightRecord> BalanceBot::PlayOneFight(std::string& problem) {
     r.loop = level->levelLoop;
     r.globalLevel = level->currentGlobalLevel;
     r.goldBefore = game->wallet.Gold();
+    r.nextPrice = NextPrice();
+    if (MergeGrid* grid = MergeGrid::Instante) r.boardUnits = grid->GetEntityCount();
+    if (game->playerLevelController) r.playerLevel = game->playerLevelController->currentLevel;
+    if (const SkillsController* skills = game->skillsController)
+        r.skills = static_cast<int>(skills->currentActiveSkills.size() + skills->currentPassiveSkills.size());
     const std::string pressed = session_.Execute("press FightButton").value_or("");
     if (pressed != "ok") {
         problem = "FIGHT could not be pressed: " + pressed;
@@ -147,13 +212,24 @@ std::optional<FightRecord> BalanceBot::PlayOneFight(std::string& problem) {
     r.fightSeconds = Time::time - start;
     r.win = game->resultType == ResultGameType::Win;
     const double resultStart = Time::realtimeSinceStartup;
+    bool wheelTried = false;
     while (game->gameState != GameState::Lobby) {
         if (Time::realtimeSinceStartup - resultStart > STUCK_RESULT_SECONDS) {
             problem = "the result screen never led back to the lobby";
             return std::nullopt;
         }
         AnswerPopups();
-        if (!PressIfReady("NextButton") && !PressIfReady("ReplayButton")) PressIfReady("NoThanksButton");
+        if (!PressIfReady("NextButton") && !PressIfReady("ReplayButton")) {
+            // The videos policy claims the wheel's multiplied gold once; without a video to
+            // show, or for the other policy, the fight's own gold is kept.
+            const bool claimed = policy_ == BotPolicy::Videos && !wheelTried && PressIfReady("ClaimButton");
+            wheelTried = true;
+            if (claimed) {
+                WatchVideo();
+            } else {
+                PressIfReady("NoThanksButton");
+            }
+        }
         runFrames_(POPUP_CHECK_FRAMES);
     }
     AnswerPopups();

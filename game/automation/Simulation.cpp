@@ -1,6 +1,7 @@
 #include "game/automation/Simulation.h"
 
 #include <fstream>
+#include <map>
 #include <memory>
 
 #include "engine/audio/AudioDevice.h"
@@ -60,6 +61,8 @@ SimulationResult RunSimulation(const SimulationRun& run) {
     GameStart start;
     start.dataDir = run.dataDir;
     start.settings = run.settings;
+    // Whether videos are offered must not depend on the machine's network.
+    start.settings.networkReachable = true;
     start.seed = run.seed;
     start.headless = true;
     auto adNetwork = InstallDesktopAdServices(start.settings, run.seed);
@@ -86,7 +89,8 @@ SimulationResult RunSimulation(const SimulationRun& run) {
         return result;
     }
 
-    BalanceBot bot(session, frames);
+    BalanceBot bot(session, frames, run.policy);
+    std::map<int, int> attempts;  // fights so far at each level of the game
     long warmResident = 0;
     for (int i = 0; i < run.fights; ++i) {
         std::string problem;
@@ -96,6 +100,7 @@ SimulationResult RunSimulation(const SimulationRun& run) {
             break;
         }
         ++result.fights;
+        fight->attempt = ++attempts[fight->globalLevel];
         if (run.onFight) run.onFight(i, *fight);
         if (std::string broken = CheckInvariants(); !broken.empty()) {
             result.problem = "after fight " + std::to_string(i + 1) + ": " + broken;

@@ -16,9 +16,11 @@ struct SimulationRun {
     uint32_t seed = 1;
     /// The scratch data folder (save, preferences, log); the player's own is never touched.
     std::filesystem::path dataDir;
-    /// Where the sheets come from (balanceBaseUrl empty: the bundled sheets only).
+    /// Where the sheets come from (balanceBaseUrl empty: the bundled sheets only). The network
+    /// counts as reachable whatever the machine says, so every machine plays the same game.
     GameSettings settings;
-    /// Called after each fight, in order.
+    BotPolicy policy = BotPolicy::NoVideos;
+    /// Called after each fight, in order; the record's attempt counts the fights at its level.
     std::function<void(int index, const FightRecord&)> onFight;
 };
 

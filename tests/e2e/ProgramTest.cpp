@@ -208,50 +208,6 @@ TEST_F(ProgramTest, ASilentServerHoldsTheLoadingScreenOnlyAsLongAsTheDownloadBou
     EXPECT_TRUE(told) << s["log"].dump();
 }
 
-TEST_F(ProgramTest, SimulateWritesTheTableAndThePictureAndLeavesThePlayersDataAlone) {
-    const std::filesystem::path out = dir / "sim";
-    const std::filesystem::path home = dir / "home";
-    std::filesystem::create_directories(home);
-    const std::string cmd = "HOME=" + home.string() + " XDG_DATA_HOME=" + (home / "data").string() + " " +
-                            VANTRIX_BINARY + " --simulate 30 --jobs 2 --seed 4 --out " + out.string() +
-                            " 2>/dev/null";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
-    std::array<char, 4096> buf{};
-    std::string summary;
-    while (fgets(buf.data(), buf.size(), pipe.get())) summary += buf.data();
-    const int status = pclose(pipe.release());
-    EXPECT_EQ(WEXITSTATUS(status), 0) << summary;
-    EXPECT_EQ(summary.rfind("simulated 30 fights in 2 jobs (seed 4)", 0), 0u) << summary;
-    EXPECT_NE(summary.find("furthest chapter"), std::string::npos);
-
-    std::ifstream csv(out / "simulation.csv");
-    std::string line;
-    ASSERT_TRUE(std::getline(csv, line));
-    EXPECT_EQ(line,
-              "job,fight,chapter,level,loop,global_level,win,gold_before,gold_after,army_power,enemy_power,"
-              "fight_seconds");
-    int rows = 0, wins = 0, firstLevelWins = 0;
-    for (; std::getline(csv, line); ++rows) {
-        std::vector<std::string> cells;
-        std::stringstream ss(line);
-        for (std::string c; std::getline(ss, c, ',');) cells.push_back(c);
-        ASSERT_EQ(cells.size(), 12u) << line;
-        EXPECT_GE(std::stoi(cells[8]), 0) << "gold is never negative: " << line;
-        EXPECT_GT(std::stoll(cells[9]), 0) << line;
-        wins += cells[6] == "1";
-        if (cells[5] == "0" && cells[6] == "1") ++firstLevelWins;
-    }
-    EXPECT_EQ(rows, 30);
-    EXPECT_EQ(firstLevelWins, 2) << "each job starts a new game and wins the first level";
-    EXPECT_GT(wins, 10);
-    std::ifstream svg(out / "simulation.svg");
-    std::string head;
-    std::getline(svg, head);
-    EXPECT_EQ(head.rfind("<svg", 0), 0u);
-    EXPECT_FALSE(std::filesystem::exists(home / "data")) << "the player's data folder is never made";
-    EXPECT_FALSE(std::filesystem::exists(home / ".local"));
-}
-
 /// Without a display SDL would quietly open an invisible window and the game would run on unseen;
 /// the program must say so and stop. Asking for the dummy driver by name still gives a window.
 TEST_F(ProgramTest, WithoutADisplayTheWindowBuildSaysSoAndStops) {

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fixtures/TestDataDir.h"
+#include "game/automation/SimulationTable.h"
+
+namespace vx {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Runs `vantrix --simulate` (and the other simulator commands) as a designer would.
+class SimulatorTest : public ::testing::Test {
+protected:
+    void SetUp() override { dir = MakeTestDataDir("vantrix-sim"); }
+    void TearDown() override { fs::remove_all(dir); }
+
+    struct Run {
+        int code = -1;
+        std::string out;  // standard output and error
+    };
+    Run Vantrix(const std::string& args) {
+        // The player's folders are the test's own: the simulator must not make them.
+        const std::string cmd = "HOME=" + (dir / "home").string() +
+                                " XDG_DATA_HOME=" + (dir / "home/data").string() +
+                                " XDG_CONFIG_HOME=" + (dir / "home/config").string() + " " + VANTRIX_BINARY +
+                                " " + args + " 2>&1";
+        std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
+        Run run;
+        std::array<char, 4096> buf{};
+        while (fgets(buf.data(), buf.size(), pipe.get())) run.out += buf.data();
+        run.code = WEXITSTATUS(pclose(pipe.release()));
+        return run;
+    }
+    static std::string Read(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    static SimulationTable Table(const fs::path& csv) {
+        std::string error;
+        auto table = ParseSimulationCsv(Read(csv), error);
+        EXPECT_TRUE(table.has_value()) << csv << ": " << error;
+        return table.value_or(SimulationTable{});
+    }
+
+    fs::path dir;
+};
+
+// The answer must not depend on how many processes share the work: the same games with the same
+// seeds, whoever plays them. Each game is a new one: its first fight is the first level's first
+// attempt, and it is won.
+TEST_F(SimulatorTest, TheTableIsTheSameForAnyNumberOfJobs) {
+    const Run one = Vantrix("--simulate 40 --games 4 --seed 5 --jobs 1 --out " + (dir / "one").string());
+    const Run four = Vantrix("--simulate 40 --games 4 --seed 5 --jobs 4 --out " + (dir / "four").string());
+    ASSERT_EQ(one.code, 0) << one.out;
+    ASSERT_EQ(four.code, 0) << four.out;
+    const std::string csv = Read(dir / "one/simulation.csv");
+    EXPECT_EQ(csv, Read(dir / "four/simulation.csv"));
+    EXPECT_EQ(one.out.rfind("simulated 4 games x 40 fights (seed 5, policy no-videos; sheets: bundled", 0),
+              0u)
+        << one.out;
+
+    std::istringstream lines(csv);
+    std::string comment, header;
+    std::getline(lines, comment);
+    std::getline(lines, header);
+    EXPECT_EQ(
+        comment.rfind(
+            "# vantrix simulation: 4 games x 40 fights, seed 5, policy no-videos; sheets: bundled (", 0),
+        0u);
+    EXPECT_EQ(header,
+              "game,fight,chapter,level,loop,global_level,attempt,win,gold_before,gold_after,gold_earned,"
+              "next_price,"
+              "army_power,enemy_power,board_units,player_level,skills,fight_seconds,policy");
+
+    const SimulationTable table = Table(dir / "one/simulation.csv");
+    ASSERT_EQ(table.rows.size(), 160u);
+    std::map<int, std::map<int, int>> fightsAtLevel;  // game -> level -> fights so far
+    for (const SimulationRow& row : table.rows) {
+        EXPECT_EQ(row.r.attempt, ++fightsAtLevel[row.game][row.r.globalLevel]) << SimulationCsvLine(row);
+        EXPECT_GE(row.r.goldBefore, 0);
+        EXPECT_GE(row.r.goldAfter, 0);
+        EXPECT_GT(row.r.boardUnits, 0);
+        EXPECT_GT(row.r.nextPrice, 0);
+        if (row.fight == 1) {
+            EXPECT_EQ(row.r.globalLevel, 0) << "game " << row.game;
+            EXPECT_TRUE(row.r.win) << "game " << row.game;
+        }
+    }
+    for (int game = 1; game <= 4; ++game) EXPECT_EQ(table.rows[(game - 1) * 40].game, game);
+    EXPECT_NE(Read(dir / "one/simulation.svg").rfind("<svg", 0), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "home")) << "the player's folders are never made";
+}
+
+// The player who watches every video is modelled too, and plays a different game.
+TEST_F(SimulatorTest, TheVideosPolicyWatchesWhatIsOffered) {
+    const Run plain = Vantrix("--simulate 12 --games 1 --seed 3 --out " + (dir / "plain").string());
+    const Run videos =
+        Vantrix("--simulate 12 --games 1 --seed 3 --policy videos --out " + (dir / "videos").string());
+    ASSERT_EQ(plain.code, 0) << plain.out;
+    ASSERT_EQ(videos.code, 0) << videos.out;
+    const SimulationTable a = Table(dir / "plain/simulation.csv");
+    const SimulationTable b = Table(dir / "videos/simulation.csv");
+    ASSERT_EQ(a.rows.size(), 12u);
+    ASSERT_EQ(b.rows.size(), 12u);
+    EXPECT_EQ(b.plan.policy, BotPolicy::Videos);
+    long long plainGold = 0, videoGold = 0;
+    for (size_t i = 0; i < 12; ++i) {
+        EXPECT_EQ(b.rows[i].policy, BotPolicy::Videos);
+        plainGold += a.rows[i].r.goldEarned();
+        videoGold += b.rows[i].r.goldEarned();
+    }
+    // The wheel's claimed multiplier pays at least the fight's own gold, most often more.
+    EXPECT_GT(videoGold, plainGold);
+    EXPECT_NE(Read(dir / "plain/simulation.csv"), Read(dir / "videos/simulation.csv"));
+}
+
+}  // namespace
+}  // namespace vx
