@@ -22,7 +22,7 @@
 #include "engine/store/FolderLock.h"
 #include "game/ads/AdServices.h"
 #include "game/automation/AutomationSession.h"
-#include "game/session/GameStartup.h"
+#include "game/startup/GameStartup.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "game/core/GameEnvironment.h"
 #include "game/core/SaveFile.h"
 #include "game/scenes/GameScenes.h"
-#include "game/session/GameStartup.h"
 #include "game/session/SaveLoadManager.h"
+#include "game/startup/GameStartup.h"
 
 namespace vx {
 namespace {

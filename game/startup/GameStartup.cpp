@@ -1,4 +1,4 @@
-#include "game/session/GameStartup.h"
+#include "game/startup/GameStartup.h"
 
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
