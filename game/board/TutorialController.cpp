@@ -4,8 +4,8 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/store/PreferenceStore.h"
-#include "game/battle/GameController.h"
 #include "game/board/BuyEntityButton.h"
+#include "game/core/BattleState.h"
 
 namespace vx {
 
@@ -45,7 +45,7 @@ void TutorialController::ForgetUnfinishedTutorial() {
         for (const std::string& key : keys) {
             if (prefs.HasKey(key)) prefs.DeleteKey(key);
         }
-        for (int level = 2; level <= GameController::MAX_ENTITY_LEVEL; ++level) {
+        for (int level = 2; level <= BattleState::MAX_ENTITY_LEVEL; ++level) {
             const std::string card = fmt::format("HaveCard_{}LVL{}", type, level);
             if (prefs.HasKey(card)) prefs.DeleteKey(card);
         }
