@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@ namespace vx {
 struct AnimationEvent {
     float time = 0;
     std::string methodName;
+    uint32_t methodId = 0;  // MethodId(methodName), filled in by AnimatorController::AddState
 };
 
 /// Timing data of one animation: how long it lasts, whether it loops, and its events.

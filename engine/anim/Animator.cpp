@@ -148,8 +148,11 @@ void Animator::OnDisable() {
 }
 
 void Animator::Update() {
-    // Hold the controller: an event handler may replace it while its clip is being read.
-    std::shared_ptr<const AnimatorController> ctrl = controller;
+    // A clip that has ended, with every event fired, no exit to wait for and no transition that
+    // the state and parameters as they are can take, stays as it is until one of those changes:
+    // such an animator (a fallen unit's) has nothing to do.
+    const AnimatorController* ctrl = controller.get();
+    if (ctrl == bound_ && settledSerial_ == serial_ && settledChanges_ == parameterChanges_) return;
     if (!EnsureBound()) return;
     EvaluateTransitions(*ctrl);
     float seconds = (unscaledTime ? Time::unscaledDeltaTime : Time::deltaTime) * std::max(speed, 0.0f);
@@ -197,6 +200,9 @@ void Animator::Advance(const AnimatorController& ctrl, float seconds) {
     const float length = std::max(clip.length, 0.0f);
     const bool looping = clip.loop && length > 0;
     const uint64_t serial = serial_;
+    // An event handler may replace the controller while its clip is being read: it is held from
+    // the first event on.
+    std::shared_ptr<const AnimatorController> hold;
     float remaining = seconds;
     for (int pass = 0; pass < MAX_LOOPS_PER_UPDATE; ++pass) {
         float end = std::min(time_ + remaining, length);
@@ -205,13 +211,23 @@ void Animator::Advance(const AnimatorController& ctrl, float seconds) {
         while (nextEvent_ < events.size() && events[nextEvent_].time <= end) {
             const AnimationEvent& e = events[nextEvent_++];
             time_ = std::max(time_, std::min(e.time, end));
-            gameObject->SendMessage(e.methodName);
+            if (!hold) hold = controller;
+            gameObject->SendMessage(e.methodId, e.methodName);
             // The handler may have switched the state, disabled us or deactivated the object
             // (returning it to the pool); the rest of this frame's playback is then void.
             if (serial != serial_ || !isActiveAndEnabled()) return;
         }
         time_ = end;
-        if (!looping || time_ < length) return;
+        if (!looping) {
+            // Over, with nothing left to fire; settled if the transitions found nothing this frame.
+            if (time_ >= length && nextEvent_ >= events.size() && quietSerial_ == serial_ &&
+                quietChanges_ == parameterChanges_ && !ctrl.HasExitTransition(state_)) {
+                settledSerial_ = serial_;
+                settledChanges_ = parameterChanges_;
+            }
+            return;
+        }
+        if (time_ < length) return;
         time_ = 0;
         nextEvent_ = 0;
         ++loops_;

@@ -81,13 +81,15 @@ private:
     std::vector<Parameter> bools_;
     const AnimatorController* bound_ = nullptr;  // controller the state below belongs to
     int state_ = -1;
-    float time_ = 0;                      // seconds into the current pass of the clip
-    int loops_ = 0;                       // completed passes of a looping clip
-    size_t nextEvent_ = 0;                // first event of the current pass not fired yet
-    uint64_t serial_ = 0;                 // bumped on every state entry, so event dispatch notices a switch
-    uint64_t parameterChanges_ = 0;       // bumped whenever a trigger or bool changes value
-    uint64_t quietSerial_ = UINT64_MAX;   // state entry and parameters at the last look at the
-    uint64_t quietChanges_ = UINT64_MAX;  // transitions that found none to take
+    float time_ = 0;                        // seconds into the current pass of the clip
+    int loops_ = 0;                         // completed passes of a looping clip
+    size_t nextEvent_ = 0;                  // first event of the current pass not fired yet
+    uint64_t serial_ = 0;                   // bumped on every state entry, so event dispatch notices a switch
+    uint64_t parameterChanges_ = 0;         // bumped whenever a trigger or bool changes value
+    uint64_t quietSerial_ = UINT64_MAX;     // state entry and parameters at the last look at the
+    uint64_t quietChanges_ = UINT64_MAX;    // transitions that found none to take
+    uint64_t settledSerial_ = UINT64_MAX;   // state entry and parameters when the clip was
+    uint64_t settledChanges_ = UINT64_MAX;  // found over with nothing left that could change it
     bool restartOnEnable_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/scene/Component.h"
 
 namespace vx {
 
@@ -15,6 +16,7 @@ int AnimatorController::AddState(std::string name, AnimationClip clip) {
     // The animator walks events in order while playback advances, so keep them sorted.
     std::stable_sort(clip.events.begin(), clip.events.end(),
                      [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+    for (AnimationEvent& e : clip.events) e.methodId = MethodId(e.methodName);
     const int id = AnimatorHash(name);
     states_.push_back({std::move(name), std::move(clip), id});
     if (defaultState_ < 0) defaultState_ = 0;

@@ -1,7 +1,9 @@
 #include "engine/nav/NavAgent.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/Time.h"
 #include "engine/scene/Transform.h"
@@ -36,9 +38,7 @@ Vector3 Flat(Vector3 v) {
 // without going through the hierarchy; the results are the same to the bit.
 bool UnderPlainRoot(const Transform& t) {
     const Transform* p = t.parent();
-    if (!p) return true;
-    return !p->parent() && p->localPosition == Vector3::Zero() &&
-           p->localRotation == Quaternion::Identity() && p->localScale == Vector3::One();
+    return !p || p->IsPlainRoot();
 }
 
 Vector3 WorldPosition(const Transform& t, bool plain) {
@@ -138,50 +138,183 @@ void NavAgent::Steer(float dt) {
     position_ += step;
 }
 
-void NavAgent::Face(float dt) {
+void NavAgent::Face(float dt, bool plain) {
     if (velocity_.Magnitude() < MIN_TURN_SPEED) return;
     Quaternion target = Quaternion::LookRotation(velocity_);
-    const bool plain = UnderPlainRoot(*transform);
     SetWorldRotation(*transform, plain,
                      Quaternion::RotateTowards(WorldRotation(*transform, plain), target, angularSpeed * dt));
 }
 
+namespace {
+
+// The working state of one step, one array per field, indexed as the registry: the push pass
+// reads and writes only these. Kept between steps so that a step allocates nothing once the
+// crowd has been this large.
+struct Crowd {
+    std::vector<float> x, z, vx, vz, radius;
+    std::vector<float> x0, z0, vx0, vz0;  // as they were before the pushes, for the full pass
+    std::vector<float> moved;             // how far the pushes have moved each agent so far
+    std::vector<uint8_t> plain;           // whether the agent is under a plain root, this step
+    std::vector<uint32_t> order;          // agent indices along the sweep axis, kept from step to step
+    std::vector<uint64_t> near;           // row i: bit j set when j > i may be within reach
+    size_t words = 0;                     // 64-bit words per row
+
+    void Resize(size_t n) {
+        for (auto* v : {&x, &z, &vx, &vz, &radius, &x0, &z0, &vx0, &vz0, &moved}) v->resize(n);
+        plain.resize(n);
+        words = (n + 63) / 64;
+        near.assign(n * words, 0);
+        if (order.size() != n) {
+            order.resize(n);
+            for (size_t i = 0; i < n; ++i) order[i] = static_cast<uint32_t>(i);
+        }
+    }
+};
+
+Crowd& TheCrowd() {
+    static Crowd crowd = [] {
+        Crowd c;
+        c.Resize(RESERVED_AGENTS);
+        c.order.clear();
+        return c;
+    }();
+    return crowd;
+}
+
+// Only pairs this much closer than the sum of their radii plus this are looked at in the push
+// pass; the pass is exact as long as no agent is pushed half of it in one step (checked).
+constexpr float REACH_MARGIN = 0.25f;
+
+// Pushes agents i and j apart, each by half their overlap, and drops the part of their velocity
+// that drives into the other, so a crowd at one point settles instead of shoving forever.
+// The arithmetic is the floor-plane form of the vector one (y is 0 throughout), to the bit.
+inline void PushPair(Crowd& c, size_t i, size_t j) {
+    const float dx = c.x[j] - c.x[i], dz = c.z[j] - c.z[i];
+    const float minDist = c.radius[i] + c.radius[j];
+    const float distSq = dx * dx + dz * dz;
+    if (distSq >= minDist * minDist) return;
+    const float dist = std::sqrt(distSq);
+    // Agents on the very same spot split along x, the later one to +x.
+    float dirX = 1, dirZ = 0;
+    if (dist > 1e-6f) {
+        dirX = dx / dist;
+        dirZ = dz / dist;
+    }
+    const float half = (minDist - dist) * 0.5f;
+    const float pushX = dirX * half, pushZ = dirZ * half;
+    c.x[i] = c.x[i] - pushX;
+    c.z[i] = c.z[i] - pushZ;
+    c.x[j] = c.x[j] + pushX;
+    c.z[j] = c.z[j] + pushZ;
+    c.moved[i] += half;
+    c.moved[j] += half;
+    const float intoB = c.vx[i] * dirX + c.vz[i] * dirZ;
+    if (intoB > 0) {
+        c.vx[i] = c.vx[i] - dirX * intoB;
+        c.vz[i] = c.vz[i] - dirZ * intoB;
+    }
+    const float intoA = -(c.vx[j] * dirX + c.vz[j] * dirZ);
+    if (intoA > 0) {
+        c.vx[j] = c.vx[j] + dirX * intoA;
+        c.vz[j] = c.vz[j] + dirZ * intoA;
+    }
+}
+
+// Marks the pairs whose centres are less than `reach` apart along both x and z, by sweeping the
+// agents along `u` (the floor axis the crowd spreads most along, x or z) in an order kept from
+// the last step, so the insertion sort has little to do.
+void MarkNearPairs(Crowd& c, size_t n, float reach, const std::vector<float>& u,
+                   const std::vector<float>& v) {
+    auto& order = c.order;
+    for (size_t k = 1; k < n; ++k) {
+        const uint32_t a = order[k];
+        const float au = u[a];
+        size_t m = k;
+        while (m > 0 && u[order[m - 1]] > au) {
+            order[m] = order[m - 1];
+            --m;
+        }
+        order[m] = a;
+    }
+    for (size_t k = 0; k < n; ++k) {
+        const uint32_t a = order[k];
+        const float au = u[a], av = v[a];
+        for (size_t m = k + 1; m < n; ++m) {
+            const uint32_t b = order[m];
+            if (u[b] - au >= reach) break;
+            if (std::fabs(v[b] - av) >= reach) continue;
+            const uint32_t lo = std::min(a, b), hi = std::max(a, b);
+            c.near[lo * c.words + hi / 64] |= uint64_t{1} << (hi % 64);
+        }
+    }
+}
+
+}  // namespace
+
 void NavAgent::StepAll(float dt) {
     if (dt <= 0) return;
     auto& agents = Registry();
-    for (NavAgent* a : agents) {
-        a->position_ = WorldPosition(*a->transform, UnderPlainRoot(*a->transform));
-        a->Steer(dt);
-    }
-    // Push overlapping pairs apart, each by half the overlap, and drop the part of their velocity
-    // that drives into the other, so a crowd at one point settles instead of shoving forever.
-    // One pass a step: what it leaves of an overlap is pushed out in the next step.
     const size_t n = agents.size();
+    Crowd& c = TheCrowd();
+    c.Resize(n);
+    // Each agent's root is looked at once a step: nothing below changes the hierarchy.
+    float maxRadius = 0;
+    float minX = INFINITY, maxX = -INFINITY, minZ = INFINITY, maxZ = -INFINITY;
     for (size_t i = 0; i < n; ++i) {
         NavAgent* a = agents[i];
-        for (size_t j = i + 1; j < n; ++j) {
-            NavAgent* b = agents[j];
-            Vector3 delta = Flat(b->position_ - a->position_);
-            float minDist = a->radius + b->radius;
-            float distSq = delta.SqrMagnitude();
-            if (distSq >= minDist * minDist) continue;
-            float dist = std::sqrt(distSq);
-            // Agents on the very same spot split along x, the later one to +x.
-            Vector3 dir = dist > 1e-6f ? delta / dist : Vector3{1, 0, 0};
-            Vector3 push = dir * ((minDist - dist) * 0.5f);
-            a->position_ -= push;
-            b->position_ += push;
-            float intoB = Vector3::Dot(a->velocity_, dir);
-            if (intoB > 0) a->velocity_ -= dir * intoB;
-            float intoA = -Vector3::Dot(b->velocity_, dir);
-            if (intoA > 0) b->velocity_ += dir * intoA;
+        const bool plain = UnderPlainRoot(*a->transform);
+        c.plain[i] = plain;
+        a->position_ = WorldPosition(*a->transform, plain);
+        a->Steer(dt);
+        c.x[i] = c.x0[i] = a->position_.x;
+        c.z[i] = c.z0[i] = a->position_.z;
+        c.vx[i] = c.vx0[i] = a->velocity_.x;
+        c.vz[i] = c.vz0[i] = a->velocity_.z;
+        c.radius[i] = a->radius;
+        c.moved[i] = 0;
+        maxRadius = std::max(maxRadius, a->radius);
+        minX = std::min(minX, c.x[i]);
+        maxX = std::max(maxX, c.x[i]);
+        minZ = std::min(minZ, c.z[i]);
+        maxZ = std::max(maxZ, c.z[i]);
+    }
+    // Push overlapping pairs apart, pair by pair in order (i, then j > i), one pass a step: what
+    // it leaves of an overlap is pushed out in the next step. Only pairs near at the start of the
+    // pass can come to overlap during it, as long as no agent moves more than half the margin;
+    // should one, the step is pushed again over every pair, so the outcome is always that of the
+    // full pass.
+    const float margin = REACH_MARGIN;
+    if (maxX - minX >= maxZ - minZ) {
+        MarkNearPairs(c, n, 2 * maxRadius + margin, c.x, c.z);
+    } else {
+        MarkNearPairs(c, n, 2 * maxRadius + margin, c.z, c.x);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const uint64_t* row = &c.near[i * c.words];
+        for (size_t w = 0; w < c.words; ++w) {
+            for (uint64_t bits = row[w]; bits; bits &= bits - 1)
+                PushPair(c, i, w * 64 + static_cast<size_t>(std::countr_zero(bits)));
         }
     }
-    for (NavAgent* a : agents) {
-        const bool plain = UnderPlainRoot(*a->transform);
+    const float farthest =
+        n ? *std::max_element(c.moved.begin(), c.moved.begin() + static_cast<std::ptrdiff_t>(n)) : 0;
+    if (2 * farthest + 1e-3f >= margin) {
+        c.x = c.x0;
+        c.z = c.z0;
+        c.vx = c.vx0;
+        c.vz = c.vz0;
+        for (size_t i = 0; i < n; ++i) {
+            for (size_t j = i + 1; j < n; ++j) PushPair(c, i, j);
+        }
+    }
+    for (size_t i = 0; i < n; ++i) {
+        NavAgent* a = agents[i];
+        const bool plain = c.plain[i];
+        a->velocity_.x = c.vx[i];
+        a->velocity_.z = c.vz[i];
         Vector3 p = WorldPosition(*a->transform, plain);
-        SetWorldPosition(*a->transform, plain, {a->position_.x, p.y, a->position_.z});
-        a->Face(dt);
+        SetWorldPosition(*a->transform, plain, {c.x[i], p.y, c.z[i]});
+        a->Face(dt, plain);
     }
 }
 

@@ -48,7 +48,8 @@ public:
 
 private:
     void Steer(float dt);
-    void Face(float dt);
+    /// Turns toward the way it is going; `plain`: its root is plain (see StepAll).
+    void Face(float dt, bool plain);
 
     Vector3 destination_;
     Vector3 velocity_;

@@ -61,18 +61,20 @@ void Behaviour::CancelInvoke() {
 
 void Behaviour::RegisterMethod(std::string name, std::function<void()> method) {
     for (auto& m : methods_) {
-        if (m.first == name) {
-            m.second = std::move(method);
+        if (m.name == name) {
+            m.call = std::move(method);
             return;
         }
     }
-    methods_.emplace_back(std::move(name), std::move(method));
+    const uint32_t id = MethodId(name);
+    methods_.push_back({std::move(name), id, std::move(method)});
 }
 
-bool Behaviour::CallMethod(std::string_view name) {
+bool Behaviour::CallMethod(uint32_t id, std::string_view name) {
     for (auto& m : methods_) {
-        if (m.first == name) {
-            m.second();
+        // The id sorts out the others; the name settles a rare clash of ids.
+        if (m.id == id && m.name == name) {
+            m.call();
             return true;
         }
     }

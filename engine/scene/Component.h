@@ -12,8 +12,17 @@
 
 namespace vx {
 
+class Behaviour;
 class GameObject;
 class Transform;
+
+/// The id of a method name (FNV-1a), by which animation events find their method without
+/// comparing names.
+constexpr uint32_t MethodId(std::string_view name) {
+    uint32_t h = 2166136261u;
+    for (char ch : name) h = (h ^ static_cast<uint8_t>(ch)) * 16777619u;
+    return h;
+}
 
 /// Something attached to a GameObject. Owned by its object; destroyed with it.
 class Component {
@@ -33,6 +42,8 @@ public:
 
     /// Expires when this component is destroyed; lets broadcasts and delayed calls skip the dead.
     std::weak_ptr<void> LifeToken() const { return life_; }
+    /// This component as a behaviour, or null (cheaper than a dynamic_cast).
+    virtual Behaviour* AsBehaviour() { return nullptr; }
 
 private:
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
@@ -44,6 +55,7 @@ private:
 class Behaviour : public Component {
 public:
     ~Behaviour() override;
+    Behaviour* AsBehaviour() final { return this; }
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -73,7 +85,9 @@ public:
     /// Registers a method that Invoke and GameObject::SendMessage can call by name.
     void RegisterMethod(std::string name, std::function<void()> method);
     /// Calls a registered method; false when there is none of that name.
-    bool CallMethod(std::string_view name);
+    bool CallMethod(std::string_view name) { return CallMethod(MethodId(name), name); }
+    /// The same, with the name's MethodId already known.
+    bool CallMethod(uint32_t id, std::string_view name);
 
     /// Awake has run.
     bool awoken() const { return awoken_; }
@@ -112,7 +126,12 @@ private:
     bool started_ = false;
     bool enableCalled_ = false;
     bool destroyed_ = false;
-    std::vector<std::pair<std::string, std::function<void()>>> methods_;
+    struct Method {
+        std::string name;
+        uint32_t id;  // MethodId(name)
+        std::function<void()> call;
+    };
+    std::vector<Method> methods_;
 };
 
 /// The per-frame hooks (Update, LateUpdate, FixedUpdate) that behaviour type T defines itself

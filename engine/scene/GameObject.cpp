@@ -67,7 +67,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     c->gameObject = this;
     c->transform = transform;
     components_.push_back(std::move(component));
-    auto* b = dynamic_cast<Behaviour*>(c);
+    Behaviour* b = c->AsBehaviour();
     if (b && scene_ && !scene_->building() && activeInHierarchy()) {
         b->RunAwake();
         if (b->enabled() && activeInHierarchy()) b->RunEnable();
@@ -77,16 +77,20 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 void GameObject::CollectBehaviours(std::vector<Behaviour*>& out, bool onlyActive) const {
     if (onlyActive && !activeInHierarchy()) return;
     for (auto& c : components_) {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.push_back(b);
+        if (Behaviour* b = c->AsBehaviour()) out.push_back(b);
     }
     for (Transform* child : transform->children()) child->gameObject->CollectBehaviours(out, onlyActive);
 }
 
 bool GameObject::SendMessage(std::string_view method) {
+    return SendMessage(MethodId(method), method);
+}
+
+bool GameObject::SendMessage(uint32_t methodId, std::string_view method) {
     bool any = false;
     // Index loop: a called method may add components.
     for (size_t i = 0; i < components_.size(); ++i) {
-        if (auto* b = dynamic_cast<Behaviour*>(components_[i].get())) any = b->CallMethod(method) || any;
+        if (Behaviour* b = components_[i]->AsBehaviour()) any = b->CallMethod(methodId, method) || any;
     }
     return any;
 }

@@ -60,6 +60,8 @@ public:
     /// Calls the method registered under `method` on every behaviour of this object.
     /// Returns false when none had it.
     bool SendMessage(std::string_view method);
+    /// The same, with the name's MethodId already known (animation events keep it).
+    bool SendMessage(uint32_t methodId, std::string_view method);
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 

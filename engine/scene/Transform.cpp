@@ -73,37 +73,25 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
             localScale.z != 0 ? p.z / localScale.z : p.z};
 }
 
-namespace {
-
-// A root at the origin, unturned and unscaled (the pool holding every unit and pickup): under it
-// world and local placement are the same, and the common reads and writes skip the arithmetic
-// (the results are the same, but for the sign of a zero).
-bool IsPlainRoot(const Transform* t) {
-    return !t->parent() && t->localPosition == Vector3::Zero() &&
-           t->localRotation == Quaternion::Identity() && t->localScale == Vector3::One();
-}
-
-}  // namespace
-
 Vector3 Transform::position() const {
-    if (!parent_ || IsPlainRoot(parent_)) return localPosition;
+    if (!parent_ || parent_->IsPlainRoot()) return localPosition;
     return parent_->TransformPoint(localPosition);
 }
 
 void Transform::SetPosition(Vector3 world) {
-    localPosition = !parent_ || IsPlainRoot(parent_) ? world : parent_->InverseTransformPoint(world);
+    localPosition = !parent_ || parent_->IsPlainRoot() ? world : parent_->InverseTransformPoint(world);
 }
 
 Quaternion Transform::rotation() const {
     if (!parent_) return localRotation;
-    if (IsPlainRoot(parent_)) return localRotation.Normalized();
+    if (parent_->IsPlainRoot()) return localRotation.Normalized();
     return (parent_->rotation() * localRotation).Normalized();
 }
 
 void Transform::SetRotation(Quaternion world) {
     if (!parent_) {
         localRotation = world;
-    } else if (IsPlainRoot(parent_)) {
+    } else if (parent_->IsPlainRoot()) {
         localRotation = world.Normalized();
     } else {
         localRotation = (parent_->rotation().Inverse() * world).Normalized();

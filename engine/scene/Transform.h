@@ -1,4 +1,5 @@
 #pragma once
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +39,22 @@ public:
     void SetEulerAngles(Vector3 deg) { SetRotation(Quaternion::Euler(deg)); }
     Vector3 lossyScale() const;
     Vector3 forward() const { return rotation() * Vector3::Forward(); }
+
+    /// A root at the origin, unturned and unscaled (the pool holding every unit and pickup): its
+    /// children's world placement is their local one. Called for every placement read and write
+    /// under it, so the usual exact bits are tried first.
+    bool IsPlainRoot() const {
+        if (parent_) return false;
+        static constexpr Vector3 zero{0, 0, 0}, one{1, 1, 1};
+        static constexpr Quaternion identity{0, 0, 0, 1};
+        if (std::memcmp(&localPosition, &zero, sizeof zero) == 0 &&
+            std::memcmp(&localRotation, &identity, sizeof identity) == 0 &&
+            std::memcmp(&localScale, &one, sizeof one) == 0)
+            return true;
+        // Negative zeros are still the origin and unturned.
+        return localPosition == Vector3::Zero() && localRotation == Quaternion::Identity() &&
+               localScale == Vector3::One();
+    }
 
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;

@@ -1,12 +1,27 @@
 #include "game/board/EntityHealthIndicator.h"
 
 #include "engine/input/Camera.h"
+#include "engine/render/DrawPreparation.h"
 #include "game/board/Entity.h"
 
 namespace vx {
 
 void EntityHealthIndicator::Awake() {
     cam = Camera::main();
+}
+
+void EntityHealthIndicator::OnEnable() {
+    DrawPreparation::Add(this, [](Component& c) { static_cast<EntityHealthIndicator&>(c).Place(); });
+}
+
+void EntityHealthIndicator::OnDisable() {
+    DrawPreparation::Remove(this);
+}
+
+void EntityHealthIndicator::Place() {
+    if (!_entity || !indicator || !indicator->activeSelf()) return;
+    if (!cam) cam = Camera::main();
+    if (cam && tr) tr->SetPosition(cam->WorldToScreenPoint(_entity->transform->position() + offset));
 }
 
 void EntityHealthIndicator::SetTarget(Entity* ent) {
@@ -25,9 +40,7 @@ void EntityHealthIndicator::Update() {
     if (!_entity) return;
     const bool hurt = _entity->currentHealth < _entity->health;
     if (hurt) {
-        if (!cam) cam = Camera::main();
         if (indicator) indicator->SetActive(true);
-        if (cam && tr) tr->SetPosition(cam->WorldToScreenPoint(_entity->transform->position() + offset));
         if (img)
             img->fillAmount =
                 static_cast<float>(_entity->currentHealth) / static_cast<float>(_entity->health);

@@ -8,7 +8,8 @@ namespace vx {
 class Camera;
 class Entity;
 
-/// A floating health bar on the HUD that follows a wounded unit.
+/// A floating health bar on the HUD that follows a wounded unit. Where it floats is worked out
+/// only when a picture is drawn (a headless game never draws, so never projects).
 class EntityHealthIndicator : public Behaviour {
 public:
     Image* img = nullptr;
@@ -21,7 +22,11 @@ public:
     Vector3 offset{0, 5, 0};
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
+    /// Puts the bar over its unit on the screen; the renderer calls it before it draws.
+    void Place();
     void SetTarget(Entity* ent);
     void SetColor(Color color);
 };

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/render/DrawPreparation.h"
 #include "game/board/BoardFixture.h"
 
 namespace vx::testing {
@@ -16,8 +17,9 @@ protected:
             bars = hud->AddComponent<EntityHealthIndicatorController>();
             bars->parent = hud->transform;
         });
-        // Which bars are visible when the frame is drawn.
+        // Which bars are visible when the frame is drawn (after the preparations a renderer runs).
         engine.render = [this] {
+            DrawPreparation::RunAll();
             for (EntityHealthIndicator* bar : bars->allIndicators) {
                 if (bar->indicator->activeInHierarchy()) drawn.insert(bar);
             }
