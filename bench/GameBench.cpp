@@ -83,6 +83,7 @@ struct FightFigures {
     double mainCpu = 0;    // the game thread's own
     double wall = 0;
     int frames = 0;
+    double savesWritten = 0;  // versions the save writer put on disk during the fight
 };
 
 // One fight of `perSide` against `perSide`, from a fresh game; the game's making is not timed.
@@ -94,6 +95,7 @@ FightFigures TimeFight(benchmark::State& state, int perSide) {
     const auto start = Clock::now();
     const double cpu0 = ProcessCpuSeconds(), main0 = ThreadCpuSeconds();
     const double t0 = Time::time;
+    const uint64_t written0 = SaveFile::BackgroundOutcome().written;
     f.frames = full_board::RunFight(*game);
     // The save writer may still be busy with the fight's last saves: its CPU counts too.
     SaveFile::Flush();
@@ -101,6 +103,7 @@ FightFigures TimeFight(benchmark::State& state, int perSide) {
     f.mainCpu = ThreadCpuSeconds() - main0;
     f.wall = Seconds(start);
     f.simulated = Time::time - t0;
+    f.savesWritten = static_cast<double>(SaveFile::BackgroundOutcome().written - written0);
     state.PauseTiming();
     game.reset();
     state.ResumeTiming();
@@ -109,9 +112,10 @@ FightFigures TimeFight(benchmark::State& state, int perSide) {
 
 void BM_FullFight(benchmark::State& state) {
     std::vector<double> ratios, mainRatios, wallRatios;
-    double simulated = 0, frames = 0;
+    double simulated = 0, frames = 0, saves = 0;
     for (auto _ : state) {
         const FightFigures f = TimeFight(state, full_board::FULL_BOARD);
+        saves += f.savesWritten;
         ratios.push_back(f.cpu > 0 ? f.simulated / f.cpu : 0);
         mainRatios.push_back(f.mainCpu > 0 ? f.simulated / f.mainCpu : 0);
         wallRatios.push_back(f.wall > 0 ? f.simulated / f.wall : 0);
@@ -125,6 +129,7 @@ void BM_FullFight(benchmark::State& state) {
     const double n = static_cast<double>(state.iterations());
     state.counters["simulated_s"] = simulated / n;
     state.counters["frames"] = frames / n;
+    state.counters["saves_written"] = saves / n;
     state.counters["fight_ratio"] = ratio;
     state.counters["fight_ratio_main_thread"] = Median(mainRatios);
     state.counters["fight_ratio_wall"] = Median(wallRatios);

@@ -160,22 +160,22 @@ struct Crowd {
     size_t words = 0;                     // 64-bit words per row
 
     void Resize(size_t n) {
-        for (auto* v : {&x, &z, &vx, &vz, &radius, &x0, &z0, &vx0, &vz0, &moved}) v->resize(n);
-        plain.resize(n);
-        words = (n + 63) / 64;
-        near.assign(n * words, 0);
-        if (order.size() != n) {
+        if (x.size() != n) {
+            for (auto* v : {&x, &z, &vx, &vz, &radius, &x0, &z0, &vx0, &vz0, &moved}) v->resize(n);
+            plain.resize(n);
+            words = (n + 63) / 64;
+            near.resize(n * words);
             order.resize(n);
             for (size_t i = 0; i < n; ++i) order[i] = static_cast<uint32_t>(i);
         }
+        std::fill(near.begin(), near.end(), 0);
     }
 };
 
 Crowd& TheCrowd() {
     static Crowd crowd = [] {
         Crowd c;
-        c.Resize(RESERVED_AGENTS);
-        c.order.clear();
+        c.Resize(RESERVED_AGENTS);  // room for a usual crowd, so that steps allocate nothing
         return c;
     }();
     return crowd;
