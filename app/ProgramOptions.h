@@ -22,6 +22,8 @@ struct ProgramOptions {
     std::string policy = "no-videos";
     std::string outDir;
     int jobs = 0;
+    /// --gallery DIR: write the art sheet into DIR instead of running the game.
+    std::string galleryDir;
 };
 
 /// Reads a settings file (JSON) into `settings`; keys that are absent keep their values.

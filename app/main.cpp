@@ -22,6 +22,7 @@
 #include "engine/store/FolderLock.h"
 #include "game/ads/AdServices.h"
 #include "game/automation/AutomationSession.h"
+#include "game/scenes/UnitGallery.h"
 #include "game/startup/GameStartup.h"
 
 namespace {
@@ -71,7 +72,19 @@ int main(int argc, char** argv) {
                    "With --simulate: processes sharing the games (default: one per core); the result is the "
                    "same for any number")
         ->check(CLI::Range(1, 1024));
+    app.add_option("--gallery", opt.galleryDir,
+                   "Write the art sheet (every unit tier and card picture as a PNG) into DIR and quit");
     CLI11_PARSE(app, argc, argv);
+
+    if (!opt.galleryDir.empty()) {
+        // The art sheet needs neither settings nor a data folder: it draws offscreen and stops.
+        std::string error;
+        if (!vx::gallery::Write(opt.galleryDir, error)) {
+            std::cerr << "vantrix: " << error << '\n';
+            return 1;
+        }
+        return 0;
+    }
 
     vx::GameSettings settings;
     std::string settingsWarning;

@@ -1,10 +1,15 @@
 #include "engine/render/CardArt.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <vector>
 
+#include "engine/render/MeshShape.h"
 #include "engine/render/Painter.h"
+#include "engine/render/UnitModel.h"
 
 namespace vx {
 namespace {
@@ -26,13 +31,6 @@ Color Tinted(Color c, float alpha) {
     return {c.r, c.g, c.b, c.a * alpha};
 }
 
-/// The unit's body colour: the same hues and level ramp as the figures on the board (blue
-/// fighters, green archers; pale and light at level 1, saturated and deep at level 10).
-Color BodyColor(bool archer, int level, float alpha) {
-    const float f = static_cast<float>(std::clamp(level, 1, 10) - 1) / 9.0f;
-    return HslColor(archer ? 140.0f : 214.0f, 0.38f + 0.52f * f, 0.80f - 0.45f * f, alpha);
-}
-
 /// Maps the picture's own unit square (0..1, y down) onto its rectangle, centred.
 struct Box {
     float x, y, s;
@@ -45,63 +43,78 @@ Box Square(float x, float y, float w, float h) {
     return {x + (w - s) * 0.5f, y + (h - s) * 0.5f, s};
 }
 
+/// A face of the figure ready to draw: its depth (larger is farther) and its screen triangle.
+struct PortraitFace {
+    float depth;
+    SDL_Vertex v[3];
+};
+
 void Portrait(Painter& p, const Box& b, bool archer, int level, float alpha) {
-    const Color body = BodyColor(archer, level, alpha);
-    const Color dark = Shade(body, 0.62f);
-    const Color skin{0.96f, 0.82f, 0.68f, alpha};
-    const Color steel{0.86f, 0.88f, 0.92f, alpha};
-    const Color wood{0.55f, 0.36f, 0.18f, alpha};
     // Backdrop: a soft disc that deepens with the level, so strong units stand out.
     const float f = static_cast<float>(std::clamp(level, 1, 10) - 1) / 9.0f;
+    const float hue = unit_model::TeamHue(archer, false);
     p.FillEllipse(b.x + b.L(0.5f), b.y + b.L(0.5f), b.L(0.48f), b.L(0.48f),
-                  HslColor(archer ? 140.0f : 214.0f, 0.25f, 0.30f - 0.12f * f, alpha));
+                  HslColor(hue, 0.25f, 0.30f - 0.12f * f, alpha));
     p.FillEllipse(b.x + b.L(0.5f), b.y + b.L(0.5f), b.L(0.44f), b.L(0.44f),
-                  HslColor(archer ? 140.0f : 214.0f, 0.20f, 0.42f - 0.12f * f, alpha));
-    // Bigger units fill more of the frame.
-    const float g = 0.9f + 0.1f * f;
-    auto P = [&](float u, float v) { return b.P(0.5f + (u - 0.5f) * g, 0.55f + (v - 0.55f) * g); };
-    auto L = [&](float k) { return b.L(k * g); };
-    if (!archer) {
-        // Square shoulders and body.
-        const Vector2 c = P(0.28f, 0.52f);
-        p.FillRoundedRect(c.x, c.y, L(0.44f), L(0.38f), L(0.06f), dark);
-        p.FillRoundedRect(c.x + L(0.02f), c.y, L(0.40f), L(0.34f), L(0.05f), body);
-        // Head with a helmet.
-        const Vector2 h = P(0.5f, 0.38f);
-        p.FillEllipse(h.x, h.y, L(0.12f), L(0.12f), skin);
-        p.FillPie(h.x, h.y - L(0.01f), L(0.135f), L(0.135f), 270, 180, steel);
-        p.FillRect(h.x - L(0.02f), h.y - L(0.02f), L(0.04f), L(0.10f), Shade(steel, 0.8f));
-        // Shield on the left: a rounded plate with a boss.
-        const Vector2 s = P(0.14f, 0.52f);
-        p.FillRoundedRect(s.x, s.y, L(0.2f), L(0.28f), L(0.07f), Shade(body, 0.45f));
-        p.FillRoundedRect(s.x + L(0.02f), s.y + L(0.02f), L(0.16f), L(0.24f), L(0.06f), Shade(body, 1.2f));
-        p.FillEllipse(s.x + L(0.1f), s.y + L(0.14f), L(0.035f), L(0.035f), steel);
-        // Sword on the right, point up.
-        const Vector2 w = P(0.80f, 0.20f);
-        p.Triangle(w, {w.x - L(0.035f), w.y + L(0.06f)}, {w.x + L(0.035f), w.y + L(0.06f)}, steel);
-        p.FillRect(w.x - L(0.035f), w.y + L(0.06f), L(0.07f), L(0.38f), steel);
-        p.FillRoundedRect(w.x - L(0.1f), w.y + L(0.44f), L(0.2f), L(0.045f), L(0.02f), wood);
-        p.FillRect(w.x - L(0.025f), w.y + L(0.485f), L(0.05f), L(0.1f), Shade(wood, 0.7f));
-    } else {
-        // Round body.
-        const Vector2 c = P(0.5f, 0.72f);
-        p.FillEllipse(c.x, c.y, L(0.22f), L(0.2f), dark);
-        p.FillEllipse(c.x, c.y - L(0.01f), L(0.20f), L(0.18f), body);
-        // Face under a pointed hood.
-        const Vector2 h = P(0.5f, 0.42f);
-        p.Triangle({h.x, h.y - L(0.25f)}, {h.x - L(0.16f), h.y + L(0.06f)}, {h.x + L(0.16f), h.y + L(0.06f)},
-                   dark);
-        p.FillEllipse(h.x, h.y + L(0.03f), L(0.14f), L(0.13f), dark);
-        p.FillEllipse(h.x, h.y + L(0.04f), L(0.09f), L(0.09f), skin);
-        // A bow on the right with its string, and an arrow across.
-        const Vector2 bw = P(0.74f, 0.56f);
-        p.Arc(bw.x, bw.y, L(0.22f), L(0.26f), 0, 180, wood);
-        p.Line({bw.x, bw.y - L(0.26f)}, {bw.x, bw.y + L(0.26f)}, std::max(1.0f, L(0.012f)),
-               Tinted({0.95f, 0.95f, 0.9f, 1}, alpha));
-        p.Line({bw.x - L(0.18f), bw.y}, {bw.x + L(0.2f), bw.y}, std::max(1.0f, L(0.02f)), steel);
-        p.Triangle({bw.x + L(0.25f), bw.y}, {bw.x + L(0.19f), bw.y - L(0.035f)},
-                   {bw.x + L(0.19f), bw.y + L(0.035f)}, steel);
+                  HslColor(hue, 0.20f, 0.42f - 0.12f * f, alpha));
+
+    // The unit's own figure for its tier, seen from the front and a little from its weapon side
+    // and above, flat-shaded like the world.
+    const unit_model::Model& model = unit_model::Get(archer, level);
+    const Color team = unit_model::TeamColor(hue, level);
+    const Quaternion toView = Quaternion::Euler(12, 205, 0).Inverse();
+    const Vector3 light = Vector3{-0.35f, 0.75f, -0.55f}.Normalized();  // toward the light, in view space
+    // Close up: every tier fills the picture from the top of its head gear down to the shins;
+    // the card tells the tier by the figure's gear and colours (and the frame by its rank).
+    const float ppu = b.L(1.05f) / model.top;  // pixels per world unit
+    const Vector2 feet = b.P(0.5f, 1.08f);
+    static std::vector<PortraitFace> faces;  // reused: a portrait is drawn every frame it shows
+    static std::vector<SDL_Vertex> vertices;
+    faces.clear();
+    for (const unit_model::Part& part : model.parts) {
+        const Color c = unit_model::PartColor(part, team);
+        const Quaternion turn = Quaternion::Euler(part.euler);
+        const float pinned = part.sortAtPoint ? (toView * part.sortPoint).z : 0;
+        for (const MeshTriangle& t : PrimitiveMesh(part.primitive)) {
+            Vector3 q[3];
+            const Vector3* corners[3] = {&t.a, &t.b, &t.c};
+            for (int i = 0; i < 3; ++i) {
+                const Vector3 local = *corners[i];
+                q[i] = toView *
+                       (turn * Vector3{local.x * part.size.x, local.y * part.size.y, local.z * part.size.z} +
+                        part.offset);
+            }
+            const Vector3 n = Vector3::Cross(q[1] - q[0], q[2] - q[0]);
+            if (n.z >= 0) continue;  // turned away from the viewer (who looks along +z)
+            const float lit = 0.55f + 0.45f * std::max(0.0f, Vector3::Dot(n.Normalized(), light));
+            const SDL_Color sc{static_cast<Uint8>(std::clamp(c.r * lit, 0.0f, 1.0f) * 255),
+                               static_cast<Uint8>(std::clamp(c.g * lit, 0.0f, 1.0f) * 255),
+                               static_cast<Uint8>(std::clamp(c.b * lit, 0.0f, 1.0f) * 255),
+                               static_cast<Uint8>(std::clamp(alpha, 0.0f, 1.0f) * 255)};
+            PortraitFace face;
+            face.depth = part.sortAtPoint ? pinned : (q[0].z + q[1].z + q[2].z) / 3;
+            for (int i = 0; i < 3; ++i) {
+                face.v[i].position = {feet.x + q[i].x * ppu, feet.y - q[i].y * ppu};
+                face.v[i].color = sc;
+                face.v[i].tex_coord = {0, 0};
+            }
+            faces.push_back(face);
+        }
     }
+    std::sort(faces.begin(), faces.end(),
+              [](const PortraitFace& a, const PortraitFace& c) { return a.depth > c.depth; });
+    vertices.clear();
+    for (const PortraitFace& face : faces) vertices.insert(vertices.end(), face.v, face.v + 3);
+    p.Flush(vertices, alpha < 0.999f);
+}
+
+/// The card's frame by rank: bronze for the first three levels, silver, gold, and the tenth's
+/// royal purple.
+Color CardFrame(int level, float alpha) {
+    if (level >= 10) return {0.72f, 0.40f, 0.95f, alpha};
+    if (level >= 7) return {0.98f, 0.80f, 0.30f, alpha};
+    if (level >= 4) return {0.80f, 0.84f, 0.90f, alpha};
+    return {0.80f, 0.52f, 0.30f, alpha};
 }
 
 void Hand(Painter& p, const Box& b, Color tint) {
@@ -181,10 +194,10 @@ bool DrawCardSprite(Painter& painter, std::string_view sprite, float x, float y,
     if (sprite.rfind("card-", 0) == 0) {
         if (!ParseUnit(sprite.substr(5), archer, level)) return false;
         const float r = std::min(w, h) * 0.1f;
-        painter.FillRoundedRect(x, y, w, h, r, Color{0.98f, 0.80f, 0.30f, tint.a});
+        painter.FillRoundedRect(x, y, w, h, r, CardFrame(level, tint.a));
         painter.FillRoundedRect(x + w * 0.05f, y + w * 0.05f, w * 0.9f, h - w * 0.1f, r * 0.8f,
                                 Color{0.16f, 0.18f, 0.26f, tint.a});
-        Portrait(painter, Square(x + w * 0.1f, y + w * 0.1f, w * 0.8f, w * 0.8f), archer, level, tint.a);
+        Portrait(painter, Square(x + w * 0.06f, y + w * 0.08f, w * 0.88f, w * 0.88f), archer, level, tint.a);
         return true;
     }
     if (sprite == "hand-down") {

@@ -38,6 +38,12 @@ public:
     std::function<Color()> dynamicColor;
     bool visible = true;
     int drawGroup = 0;
+    /// When set, every face of the shape is sorted as if it lay at `sortPoint` (local to the
+    /// object, like `offset`) instead of where it lies: for a thin part on a bigger one (a cape on
+    /// a back), which must come after the part it lies on when seen from its side and before it
+    /// from the other, however the two parts' faces are cut into triangles.
+    bool sortAtPoint = false;
+    Vector3 sortPoint;
 
     /// Text shown above the shape in screen space (a unit's level); empty for none.
     std::string badge;

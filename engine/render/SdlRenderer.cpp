@@ -521,14 +521,22 @@ SdlRenderer::Rgba SdlRenderer::ReadPixel(int x, int y) const {
 }
 
 bool SdlRenderer::SaveScreenshot(const std::string& pngPath) {
+    return SaveRegion(pngPath, 0, 0, width(), height());
+}
+
+bool SdlRenderer::SaveRegion(const std::string& pngPath, int x, int y, int w, int h) {
     Render();
-    const int w = width(), h = height();
+    if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > width() || y + h > height()) {
+        Log::Error("Cannot write the screenshot " + pngPath + ": the region is outside the picture");
+        return false;
+    }
+    const SDL_Rect region{x, y, w, h};
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
     if (!shot) {
         Log::Error(std::string("Cannot take a screenshot: ") + SDL_GetError());
         return false;
     }
-    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0;
+    bool ok = SDL_RenderReadPixels(renderer_, &region, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0;
     if (ok) {
         // The encoder does not look at write errors, and the last buffered bytes only reach the
         // disk at close: a full disk shows up there, so the close decides.

@@ -51,6 +51,9 @@ public:
     /// Forgets every kept layer, so that the next Render draws the whole picture again.
     void InvalidateLayers();
     bool SaveScreenshot(const std::string& pngPath) override;
+    /// Draws the current state and writes the rectangle (x right, y down, in pixels) as a PNG;
+    /// false (logged) when it reaches outside the picture or the file cannot be written.
+    bool SaveRegion(const std::string& pngPath, int x, int y, int w, int h);
     int width() const override;
     int height() const override;
 

@@ -183,6 +183,7 @@ void WorldPass::AddShape(const MeshShape& shape) {
     const Color color = shape.CurrentColor();
     if (color.a <= 0) return;
     const bool translucent = color.a < 0.999f;
+    const float pinnedDepth = shape.sortAtPoint ? camera.After(world).Apply(shape.sortPoint).z : 0;
 
     for (const MeshTriangle& t : PrimitiveMesh(shape.primitive)) {
         Vector3 p[3] = {full.Apply(t.a), full.Apply(t.b), full.Apply(t.c)};
@@ -197,8 +198,9 @@ void WorldPass::AddShape(const MeshShape& shape) {
         Vector3 clipped[4];
         const int count = ClipNear(p, 3, near_, clipped);
         if (count < 3) continue;
-        Face face{(p[0].z + p[1].z + p[2].z) / 3.0f, shape.drawGroup, static_cast<uint32_t>(vertices_.size()),
-                  static_cast<uint8_t>((count - 2) * 3), translucent};
+        Face face{shape.sortAtPoint ? pinnedDepth : (p[0].z + p[1].z + p[2].z) / 3.0f, shape.drawGroup,
+                  static_cast<uint32_t>(vertices_.size()), static_cast<uint8_t>((count - 2) * 3),
+                  translucent};
         Vector2 s[4];
         for (int i = 0; i < count; ++i) s[i] = Project(clipped[i]);
         for (int tri = 0; tri + 2 < count; ++tri) {

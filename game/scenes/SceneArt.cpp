@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/DrawPreparation.h"
 #include "engine/render/MeshShape.h"
+#include "engine/render/UnitModel.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/battle/GameController.h"
@@ -26,22 +27,9 @@ constexpr int GROUP_CELL_EDGE = -2;
 constexpr int GROUP_CELL = -1;
 constexpr int GROUP_STANDING = 0;
 
-constexpr Color SKIN{0.96f, 0.80f, 0.66f, 1};
 constexpr Color STEEL{0.82f, 0.85f, 0.90f, 1};
-constexpr Color GOLD{1.0f, 0.80f, 0.25f, 1};
-constexpr Color WOOD{0.55f, 0.36f, 0.18f, 1};
-constexpr Color STRING{0.92f, 0.90f, 0.80f, 1};
 constexpr Color DEAD_GREY{0.45f, 0.45f, 0.47f, 1};
 constexpr Color ICE_BLUE{0.55f, 0.8f, 1.0f, 1};
-
-Color Hsl(float hueDeg, float s, float l) {
-    auto f = [&](float n) {
-        float k = std::fmod(n + hueDeg / 30.0f, 12.0f);
-        float a = s * std::min(l, 1 - l);
-        return l - a * std::max(-1.0f, std::min({k - 3, 9 - k, 1.0f}));
-    };
-    return {f(0), f(8), f(4), 1};
-}
 
 Color Scale(Color c, float k) {
     return {std::min(c.r * k, 1.0f), std::min(c.g * k, 1.0f), std::min(c.b * k, 1.0f), c.a};
@@ -74,65 +62,23 @@ struct Dice {
 
 // ---- units ----
 
-void BuildFighter(GameObject& model, UnitArt& art, float k, bool boss) {
-    auto tint = [&](MeshShape* s, float shade) { art.tinted.push_back({s, shade}); };
-    tint(Add(model, MeshPrimitive::Box, Vector3{0.55f, 0.45f, 0.35f} * k, Vector3{0, 0.225f, 0} * k, {}),
-         0.55f);
-    MeshShape* body =
-        Add(model, MeshPrimitive::Box, Vector3{0.78f, 0.72f, 0.46f} * k, Vector3{0, 0.8f, 0} * k, {});
-    tint(body, 1.0f);
-    Add(model, MeshPrimitive::Sphere, Vector3{0.42f, 0.42f, 0.42f} * k, Vector3{0, 1.38f, 0} * k, SKIN);
-    tint(Add(model, MeshPrimitive::Box, Vector3{0.47f, 0.2f, 0.47f} * k, Vector3{0, 1.56f, 0} * k, {}), 0.8f);
-    // Shield on the left arm, seen edge-on from behind and flat from the side.
-    tint(
-        Add(model, MeshPrimitive::Box, Vector3{0.12f, 0.78f, 0.62f} * k, Vector3{-0.5f, 0.82f, 0.1f} * k, {}),
-        0.7f);
-    Add(model, MeshPrimitive::Box, Vector3{0.14f, 0.22f, 0.22f} * k, Vector3{-0.52f, 0.85f, 0.1f} * k, GOLD);
-    // Sword in the right hand, leaning forward.
-    Add(model, MeshPrimitive::Box, Vector3{0.09f, 0.95f, 0.09f} * k, Vector3{0.5f, 1.05f, 0.25f} * k, STEEL,
-        GROUP_STANDING, Quaternion::Euler(25, 0, 0));
-    Add(model, MeshPrimitive::Box, Vector3{0.3f, 0.07f, 0.1f} * k, Vector3{0.5f, 0.62f, 0.08f} * k, GOLD);
-    if (art.level >= 5)  // a crest for the veterans
-        Add(model, MeshPrimitive::Box, Vector3{0.08f, 0.22f, 0.4f} * k, Vector3{0, 1.76f, -0.02f} * k, GOLD);
-    if (art.level >= 8) {  // and shoulder plates for the champions
-        Add(model, MeshPrimitive::Box, Vector3{0.26f, 0.12f, 0.4f} * k, Vector3{-0.42f, 1.18f, 0} * k, GOLD);
-        Add(model, MeshPrimitive::Box, Vector3{0.26f, 0.12f, 0.4f} * k, Vector3{0.42f, 1.18f, 0} * k, GOLD);
+// The parts of the unit's tier, as shapes on the model; team parts are recoloured by side.
+void BuildUnit(GameObject& model, UnitArt& art, bool archer, float bossScale) {
+    const unit_model::Model& tier = unit_model::Get(archer, art.level);
+    for (size_t i = 0; i < tier.parts.size(); ++i) {
+        const unit_model::Part& p = tier.parts[i];
+        MeshShape* s = Add(model, p.primitive, p.size * bossScale, p.offset * bossScale, p.color,
+                           GROUP_STANDING, Quaternion::Euler(p.euler));
+        s->sortAtPoint = p.sortAtPoint;
+        s->sortPoint = p.sortPoint * bossScale;
+        if (p.paint == unit_model::Paint::Team) art.tinted.push_back({s, &p});
+        if (static_cast<int>(i) == tier.badgePart) art.badge = s;
     }
-    if (boss) {
-        Add(model, MeshPrimitive::Cone, Vector3{0.14f, 0.35f, 0.14f} * k, Vector3{-0.2f, 1.8f, 0} * k, STEEL);
-        Add(model, MeshPrimitive::Cone, Vector3{0.14f, 0.35f, 0.14f} * k, Vector3{0.2f, 1.8f, 0} * k, STEEL);
+    if (bossScale > 1) {  // the boss's horns, whatever its tier wears
+        const float k = bossScale * unit_model::Scale(art.level);
+        Add(model, MeshPrimitive::Cone, Vector3{0.14f, 0.4f, 0.14f} * k, Vector3{-0.22f, 1.8f, 0} * k, STEEL);
+        Add(model, MeshPrimitive::Cone, Vector3{0.14f, 0.4f, 0.14f} * k, Vector3{0.22f, 1.8f, 0} * k, STEEL);
     }
-    art.badge = body;
-}
-
-void BuildArcher(GameObject& model, UnitArt& art, float k) {
-    auto tint = [&](MeshShape* s, float shade) { art.tinted.push_back({s, shade}); };
-    tint(Add(model, MeshPrimitive::Cylinder, Vector3{0.45f, 0.45f, 0.45f} * k, Vector3{0, 0.225f, 0} * k, {}),
-         0.55f);
-    MeshShape* body =
-        Add(model, MeshPrimitive::Cylinder, Vector3{0.62f, 0.78f, 0.62f} * k, Vector3{0, 0.83f, 0} * k, {});
-    tint(body, 1.0f);
-    Add(model, MeshPrimitive::Sphere, Vector3{0.38f, 0.38f, 0.38f} * k, Vector3{0, 1.38f, 0} * k, SKIN);
-    // The pointed hood.
-    tint(Add(model, MeshPrimitive::Cone, Vector3{0.58f, 0.62f, 0.58f} * k, Vector3{0, 1.62f, -0.03f} * k, {}),
-         0.8f);
-    // Quiver on the back, where the camera sees the player's archers from.
-    Add(model, MeshPrimitive::Cylinder, Vector3{0.18f, 0.6f, 0.18f} * k, Vector3{-0.14f, 1.05f, -0.34f} * k,
-        WOOD, GROUP_STANDING, Quaternion::Euler(0, 0, 20));
-    Add(model, MeshPrimitive::Box, Vector3{0.05f, 0.14f, 0.05f} * k, Vector3{-0.25f, 1.42f, -0.34f} * k,
-        STRING, GROUP_STANDING, Quaternion::Euler(0, 0, 20));
-    // A thin bow held out to the right: two bent limbs and the string.
-    Add(model, MeshPrimitive::Box, Vector3{0.07f, 0.62f, 0.07f} * k, Vector3{0.48f, 1.18f, 0.3f} * k, WOOD,
-        GROUP_STANDING, Quaternion::Euler(-22, 0, 0));
-    Add(model, MeshPrimitive::Box, Vector3{0.07f, 0.62f, 0.07f} * k, Vector3{0.48f, 0.64f, 0.3f} * k, WOOD,
-        GROUP_STANDING, Quaternion::Euler(22, 0, 0));
-    Add(model, MeshPrimitive::Box, Vector3{0.02f, 1.1f, 0.02f} * k, Vector3{0.48f, 0.91f, 0.16f} * k, STRING);
-    if (art.level >= 5)
-        Add(model, MeshPrimitive::Box, Vector3{0.7f, 0.1f, 0.1f} * k, Vector3{0, 1.2f, 0.18f} * k, GOLD);
-    if (art.level >= 8)
-        Add(model, MeshPrimitive::Sphere, Vector3{0.14f, 0.14f, 0.14f} * k, Vector3{0, 1.95f, -0.03f} * k,
-            GOLD);
-    art.badge = body;
 }
 
 // ---- rooms ----
@@ -272,24 +218,12 @@ void ParkProps(GameObject& room, const Theme& t, Dice& dice) {
 namespace art {
 
 Color UnitColor(EntityType type, int level, bool enemy) {
-    const float f = static_cast<float>(std::clamp(level, 1, 10) - 1) / 9.0f;
-    float hue = 0;
-    switch (type) {
-        case EntityType::Archer:
-            hue = enemy ? 24 : 140;
-            break;
-        case EntityType::Boss:
-            hue = enemy ? 330 : 270;
-            break;
-        case EntityType::Fighter:
-            hue = enemy ? 2 : 214;
-            break;
-    }
-    return Hsl(hue, 0.38f + 0.52f * f, 0.80f - 0.45f * f);
+    if (type == EntityType::Boss) return unit_model::TeamColor(enemy ? 330.0f : 270.0f, level);
+    return unit_model::TeamColor(unit_model::TeamHue(type == EntityType::Archer, enemy), level);
 }
 
 float UnitScale(int level) {
-    return 0.9f + 0.05f * static_cast<float>(std::clamp(level, 1, 10) - 1);
+    return unit_model::Scale(level);
 }
 
 }  // namespace art
@@ -306,18 +240,15 @@ void AddUnitArt(GameObject& unit, EntityType type, int level) {
     art->level = level;
     art->entity = unit.GetComponent<Entity>();
     art->animator = model->GetComponent<Animator>();
-    const float k = (type == EntityType::Boss ? 1.4f : 1.0f) * art::UnitScale(level);
-    if (type == EntityType::Archer) {
-        BuildArcher(*model, *art, k);
-    } else {
-        BuildFighter(*model, *art, k, type == EntityType::Boss);
-    }
+    const float bossScale = type == EntityType::Boss ? 1.4f : 1.0f;
+    BuildUnit(*model, *art, type == EntityType::Archer, bossScale);
+    const float top = unit_model::Get(type == EntityType::Archer, level).top * bossScale;
     // Coloured for the player's side until the first frame says otherwise.
     for (const UnitArt::Part& p : art->tinted)
-        p.shape->color = Scale(art::UnitColor(type, level, false), p.shade);
+        p.shape->color = unit_model::PartColor(*p.model, art::UnitColor(type, level, false));
     if (art->badge) {
         art->badge->badge = std::to_string(level);
-        art->badge->badgeHeight = 2.05f * k;
+        art->badge->badgeHeight = top + 0.15f;
         art->badge->badgeSize = 46;
     }
 }
@@ -425,7 +356,7 @@ void UnitArt::Pose() {
         side_ = side;
         const Color body = art::UnitColor(type, level, (side & 1) != 0);
         for (const Part& p : tinted) {
-            Color c = Scale(body, p.shade);
+            Color c = unit_model::PartColor(*p.model, body);
             if (frozen) c = Mix(c, ICE_BLUE, 0.6f);
             p.shape->color = dead ? Mix(c, DEAD_GREY, 0.55f) : c;
         }

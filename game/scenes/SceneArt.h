@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/UnitModel.h"
 #include "engine/scene/Component.h"
 #include "game/core/Types.h"
 
@@ -14,9 +15,9 @@ class MeshShape;
 
 /// The look of the game's world, made of the engine's low-poly shapes: units, board, enemy
 /// cells and the thirty rooms. Every unit type has its own silhouette (fighter: square body,
-/// shield and sword; archer: round body, pointed hood and bow), grows and deepens in colour
-/// with its level (1 pale and small .. 10 deep and big) and carries its level number. The
-/// player's side is blue (fighters) and green (archers), the enemy's red and orange.
+/// shield and weapon; archer: round body, hood and bow) and ten tiers of gear, size and colour
+/// (unit_model::Get), and carries its level number. The player's side is blue (fighters) and
+/// green (archers), the enemy's red and orange.
 namespace art {
 
 /// Body colour of a unit: pale at level 1, deep at level 10.
@@ -47,7 +48,7 @@ class UnitArt : public Behaviour {
 public:
     struct Part {
         MeshShape* shape;
-        float shade;  // how the part's colour follows the body colour (1 = the body colour)
+        const unit_model::Part* model;  // the tier's part: how its colour follows the side's
     };
 
     Entity* entity = nullptr;
