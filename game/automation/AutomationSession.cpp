@@ -21,6 +21,7 @@
 #include "game/automation/GameStateJson.h"
 #include "game/automation/ProtocolWords.h"
 #include "game/board/MergeGrid.h"
+#include "game/board/RecycleSlot.h"
 
 namespace vx {
 namespace {
@@ -87,7 +88,12 @@ std::string AutomationSession::Run(const std::string& line) {
     }
     if (cmd == "drag" && argc == 2) {
         int a = 0, b = 0;
-        if (!ParseNumber(w[1], a) || !ParseNumber(w[2], b)) return "error: drag needs two cell numbers";
+        // "recycle" is the recycle slot beside the board, the drop target after the cells.
+        if (w[2] == "recycle" && MergeGrid::Instante)
+            b = MergeGrid::Instante->RecycleTargetIndex();
+        else if (!ParseNumber(w[2], b))
+            return "error: drag needs two cell numbers, or a cell and recycle";
+        if (!ParseNumber(w[1], a)) return "error: drag needs two cell numbers, or a cell and recycle";
         return Drag(a, b);
     }
     if (cmd == "press" && argc == 1) return Press(w[1]);
@@ -157,6 +163,8 @@ std::string AutomationSession::Touch(const std::string& phase, float x, float y)
 std::optional<Vector2> AutomationSession::CellScreenPoint(int cell) const {
     MergeGrid* grid = MergeGrid::Instante;
     Camera* cam = Camera::main();
+    if (grid && grid->recycleSlot && cell == grid->RecycleTargetIndex())
+        return grid->recycleSlot->ScreenPoint();
     if (!grid || !cam || cell < 0 || cell >= static_cast<int>(grid->_allGridSlots.size()) ||
         !grid->_allGridSlots[static_cast<size_t>(cell)])
         return std::nullopt;

@@ -21,6 +21,7 @@
 #include "game/board/BuyEntityButton.h"
 #include "game/board/Entity.h"
 #include "game/board/MergeGrid.h"
+#include "game/board/RecycleSlot.h"
 #include "game/board/TutorialController.h"
 #include "game/core/DebugBalanceLoaded.h"
 #include "game/progression/BonusEntityPanel.h"
@@ -265,6 +266,8 @@ json Build(std::string_view only) {
         add(ui->noAdInfo);
         add(ui->noEmptyCellsInfo);
         add(ui->saveBlockedInfo);
+        if (MergeGrid* grid = MergeGrid::Instante; grid && grid->recycleSlot)
+            add(grid->recycleSlot->confirmPanel);
         if (GameController* game = GameController::Instante; game && game->skillsController)
             add(game->skillsController->addSkillPanel);
         s["panels"] = panels;
@@ -306,6 +309,11 @@ json Build(std::string_view only) {
         s["cards"] = CardsState(*ui);
     if (BonusEntityReward* reward = BonusEntityReward::Instante; reward && want("bonus"))
         s["bonus"] = BonusState(*reward);
+    if (MergeGrid* grid = MergeGrid::Instante; grid && grid->recycleSlot && want("recycle")) {
+        // The refund the unit being dragged would bring, while one is.
+        const int refund = grid->recycleSlot->DraggedRefund();
+        s["recycle"] = refund >= 0 ? json{{"refund", refund}} : json(nullptr);
+    }
     if (TutorialController* tutorial = TutorialController::Instante; tutorial && want("tutorial"))
         s["tutorial"] = tutorial->GetCurrentStep();
     if (MediationAds::Instance && want("ads")) s["ads"] = AdsState();

@@ -17,6 +17,7 @@
 #include "engine/input/Physics.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/board/Entity.h"
+#include "game/board/RecycleSlot.h"
 #include "game/board/TutorialController.h"
 #include "game/board/TutorialMergeHand.h"
 #include "game/core/BattleState.h"
@@ -116,7 +117,19 @@ void MergeGrid::Update() {
         case TouchPhase::Moved:
         case TouchPhase::Stationary: {
             MergeSlot* start = Slot(_currentSelectIndex);
-            if (!start || !start->entity || !castRay()) break;
+            if (!start || !start->entity) break;
+            // Beside the board, over the recycle slot: the unit would leave the board.
+            const bool overRecycle =
+                recycleSlot && recycleSlot->Unlocked() && recycleSlot->Contains(touch.position);
+            if (recycleSlot) recycleSlot->SetHover(overRecycle);
+            if (overRecycle) {
+                if (MergeSlot* last = Slot(_lastSelectIndex))
+                    last->SetSlotState(MergeSlotState::Default, _defaultColor);
+                _lastSelectIndex = RecycleTargetIndex();
+                target = castRay() ? dragPoint() : start->entity->transform->position();
+                break;
+            }
+            if (!castRay()) break;
             target = dragPoint();
             if (MergeSlot* last = Slot(_lastSelectIndex))
                 last->SetSlotState(MergeSlotState::Default, _defaultColor);
@@ -137,7 +150,8 @@ void MergeGrid::Update() {
             // A touch the platform took away drops nothing: the unit goes back to its own cell,
             // instead of hanging in the air with the board stuck in a drag.
             const int drop = touch.phase == TouchPhase::Ended ? _lastSelectIndex : _currentSelectIndex;
-            StartCoroutine(ReplaceSlots(_currentSelectIndex, drop));
+            if (recycleSlot) recycleSlot->SetHover(false);
+            DropOn(_currentSelectIndex, drop);
             if (MergeSlot* last = Slot(_lastSelectIndex))
                 last->SetSlotState(MergeSlotState::Default, _defaultColor);
             _currentSelectIndex = _lastSelectIndex = -1;
@@ -149,9 +163,22 @@ void MergeGrid::Update() {
     if (!isDrag) return;
     MergeSlot* start = Slot(_currentSelectIndex);
     if (!start || !start->entity) return;
+    // A finger off the board (no ray hit) leaves the unit where it is.
+    if (touch.phase != TouchPhase::Began && target == Vector3{0, 0, 0}) return;
     Transform* unit = start->entity->transform;
     const Vector3 p = unit->position();
     unit->SetPosition(p + (target - p) * std::clamp(Time::deltaTime * DRAG_FOLLOW_RATE, 0.0f, 1.0f));
+}
+
+void MergeGrid::DropOn(int from, int target) {
+    if (target == RecycleTargetIndex() && recycleSlot) {
+        MergeSlot* start = Slot(from);
+        // The unit is back on its cell at once: recycled, or waiting there for the confirmation.
+        if (start && start->entity) start->entity->transform->SetPosition(start->tr->position());
+        if (recycleSlot->Drop(from)) return;
+        target = from;  // the slot is locked: the unit goes home
+    }
+    StartCoroutine(ReplaceSlots(from, target));
 }
 
 bool MergeGrid::CanPlace(int firstSelectIndex, int secondSelectIndex) const {

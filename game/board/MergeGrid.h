@@ -12,6 +12,8 @@
 
 namespace vx {
 
+class RecycleSlot;
+
 /// The merge board: drag, move, swap and merge in the lobby; the store of the player's army.
 class MergeGrid : public Singleton<MergeGrid> {
 public:
@@ -27,6 +29,8 @@ public:
     std::vector<MergeSlot*> _allGridSlots = std::vector<MergeSlot*>(15, nullptr);
     int _currentSelectIndex = -1;
     int _lastSelectIndex = -1;
+    /// The recycle slot beside the board, or null (a board without one).
+    RecycleSlot* recycleSlot = nullptr;
 
     void Awake() override;
     void Update() override;
@@ -51,6 +55,13 @@ public:
     bool CanMerge(int firstSelectIndex, int secondSelectIndex) const;
     /// The drop: a 0.2 s animation, then move, merge or swap, then save.
     Routine ReplaceSlots(int firstSelectIndex, int secondSelectIndex);
+
+    /// The drop targets are the cells 0..14 and then the recycle slot, whose index is this one
+    /// (the number of cells). A finger, the protocol and a keyboard cursor use the same indices.
+    int RecycleTargetIndex() const { return static_cast<int>(_allGridSlots.size()); }
+    /// Drops the unit of cell `from` on `target` (a cell or the recycle slot), as the end of a
+    /// drag does.
+    void DropOn(int from, int target);
 
 private:
     MergeSlot* Slot(int index) const;

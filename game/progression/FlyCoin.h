@@ -11,6 +11,11 @@ public:
 
     FlyCoin() { speed = 45; }
 
+    /// Sends `amount` of gold (already credited) flying from the screen point `from` to the gold
+    /// counter on `coins` coins, the last one carrying what the even shares leave over. Without a
+    /// pool the counter catches up at once.
+    static void Send(int amount, int coins, Vector3 from);
+
 protected:
     RectTransform* HudTarget() const override;
     void Arrive() override;

@@ -25,8 +25,10 @@
 #include "game/board/DebugAddEntity.h"
 #include "game/board/EntityHealthIndicatorController.h"
 #include "game/board/MergeGrid.h"
+#include "game/board/RecycleSlot.h"
 #include "game/board/StartFightButton.h"
 #include "game/board/TutorialMergeHand.h"
+#include "game/progression/FlyCoin.h"
 #include "game/progression/ResultPanel.h"
 #include "game/scenes/CardsBuilder.h"
 #include "game/scenes/PoolBuilder.h"
@@ -192,6 +194,19 @@ Hud BuildHud(Scene& scene) {
         BuyButton(scene, lobby->transform, "BuyFighterButton", EntityType::Fighter, {150, 200});
     BuyEntityButton* buyArcher =
         BuyButton(scene, lobby->transform, "BuyArcherButton", EntityType::Archer, {930, 200});
+    // The recycle slot below the board's last row, between MODES and CARDS.
+    Image* recycleBg = kit::Panel(scene, lobby->transform, "RecycleSlot", {540, 385}, {400, 100},
+                                  {0.30f, 0.32f, 0.38f, 0.9f});
+    auto* recycle = recycleBg->gameObject->AddComponent<RecycleSlot>();
+    recycle->area = static_cast<RectTransform*>(recycleBg->transform);
+    recycle->background = recycleBg;
+    recycle->label = kit::Text(scene, recycleBg->transform, "Label", {540, 385}, {380, 90}, "RECYCLE", 48);
+    Image* lock = kit::Panel(scene, recycleBg->transform, "RecycleLocked", {540, 385}, {400, 100},
+                             {0.05f, 0.05f, 0.08f, 0.6f});
+    kit::Text(scene, lock->transform, "Label", {540, 385}, {380, 90}, "LOCKED", 40, TEXT_GREY);
+    recycle->lockedMark = lock->gameObject;
+    recycle->flyCoins = [](int amount, Vector3 from) { FlyCoin::Send(amount, 5, from); };
+
     // The first-run tutorial's pointers: bobbing hands at the fighter purchase and at the fight,
     // and the drag hand, whose fingertip is its position.
     Image* buyHand = kit::Panel(scene, lobby->transform, "BuyFighterHand", {235, 290}, {120, 150},
@@ -322,6 +337,18 @@ Hud BuildHud(Scene& scene) {
 
     BuildCardOverlays(scene, root, cards);
 
+    // The recycle slot's question before a strong unit leaves the board.
+    Image* recycleAsk =
+        kit::ModalWindow(scene, root, "RecycleConfirmPanel", {540, 960}, {860, 520}, PANEL_DARK);
+    recycle->confirmPanel = recycleAsk->transform->parent()->gameObject;
+    recycle->confirmText =
+        kit::Text(scene, recycleAsk->transform, "Question", {540, 1060}, {800, 200}, "", 48);
+    kit::MakeButton(scene, recycleAsk->transform, "RecycleYesButton", {360, 840}, {300, 120}, "RECYCLE",
+                    BUTTON_GREEN, [recycle] { recycle->Confirm(); });
+    kit::MakeButton(scene, recycleAsk->transform, "RecycleNoButton", {720, 840}, {300, 120}, "KEEP",
+                    BUTTON_GREY, [recycle] { recycle->Cancel(); });
+    recycle->confirmPanel->SetActive(false);
+
     Image* noAd = Notice(scene, root, "NoAdInfo", "No video available");
     Image* noCells = Notice(scene, root, "NoEmptyCellsInfo", "No empty cells");
     // A standing notice at the top while the saved game cannot be read; it takes no clicks.
@@ -352,6 +379,7 @@ Hud BuildHud(Scene& scene) {
     hud.rewardButton = rewardBtn;
     hud.gameModesButton = modesBtn;
     hud.lobbyPanel = lobby;
+    hud.recycleSlot = recycle;
     hud.fightButton = fightBtn;
     hud.gamemodesUnlock = modesUnlock;
     hud.collection = cards.collection;

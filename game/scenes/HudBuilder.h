@@ -13,6 +13,7 @@ class Label;
 class LevelBar;
 class LevelButtonUnlock;
 class RectTransform;
+class RecycleSlot;
 class ResultPanel;
 class UIController;
 
@@ -57,6 +58,7 @@ struct Hud {
     GameObject* startFightHand = nullptr;
     GameObject* mergeHand = nullptr;
     GameObject* switchRoomFade = nullptr;
+    RecycleSlot* recycleSlot = nullptr;  // "RecycleSlot", beside the board
 };
 
 /// The HUD canvas with the top bar, the lobby, the fight panel, the result screen, the

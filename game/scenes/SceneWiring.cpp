@@ -5,6 +5,8 @@
 #include "game/battle/LevelController.h"
 #include "game/battle/UIController.h"
 #include "game/board/BuyEntityButton.h"
+#include "game/board/MergeGrid.h"
+#include "game/board/RecycleSlot.h"
 #include "game/board/TutorialController.h"
 #include "game/board/TutorialMergeHand.h"
 #include "game/core/BalanceRead.h"
@@ -87,6 +89,10 @@ UIController* WireScene(SceneParts& parts) {
         }
     }
     if (parts.tutorial && hud) WireTutorial(*parts.tutorial, *hud);
+    if (parts.room && parts.room->grid && hud) {
+        parts.room->grid->recycleSlot = hud->recycleSlot;
+        if (hud->recycleSlot && parts.defaults) hud->recycleSlot->OnBalanceLoaded(*parts.defaults);
+    }
     if (!parts.ui && hud) parts.ui = AttachHudControllers(*hud);
     if (parts.skillHud && parts.skills && parts.ui) AttachSkillHud(*parts.skillHud, *parts.skills, *parts.ui);
     return parts.ui;
