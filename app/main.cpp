@@ -11,16 +11,15 @@
 #include "app/SimulateCommand.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
 #include "engine/platform/AddressOpener.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/ShareSheet.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Session.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/FolderLock.h"
-#include "game/ads/AdServices.h"
 #include "game/automation/AutomationSession.h"
 #include "game/scenes/UnitGallery.h"
 #include "game/startup/GameStartup.h"
@@ -146,10 +145,8 @@ int main(int argc, char** argv) {
         vx::Log::Warning("The data folder cannot be locked (" + lockProblem +
                          "); a second copy of the game on it would not be stopped");
     if (!settings.packageId.empty()) vx::Application::identifier = settings.packageId;
-    // The ad service outlives the engine, so the ad controller can let go of it at the end.
-    const auto adNetwork = vx::InstallDesktopAdServices(settings, start.seed);
 
-    // The window (or, headless, an offscreen picture for screenshots) outlives the engine.
+    // The window (or, headless, an offscreen picture for screenshots) outlives the session.
     std::unique_ptr<vx::GameWindow> window;
     std::unique_ptr<vx::SdlRenderer> offscreen;
     if (opt.headless) {
@@ -164,26 +161,28 @@ int main(int argc, char** argv) {
     }
 
     // Sound is optional: without a device (or headless) the silent backend keeps the game's
-    // timing and says so once in the log. Closed after the engine's sources are gone.
+    // timing and says so once in the log. Closed after the session's sources are gone.
     struct AudioCloser {
         ~AudioCloser() { vx::AudioDevice::Close(); }
     } audioCloser;
     if (window) {
         vx::AudioDevice::OpenDevice();
-        // Sharing copies to the desktop's clipboard; store pages open in the desktop's browser.
-        vx::ShareSheet::UseSystemClipboard();
-        vx::AddressOpener::UseDesktopOpener();
+        start.prepare = [&window] {
+            window->AttachToSession();
+            // Sharing copies to the desktop's clipboard; store pages open in the desktop's browser.
+            vx::ShareSheet::UseSystemClipboard();
+            vx::AddressOpener::UseDesktopOpener();
+        };
     } else {
         vx::AudioDevice::UseSilent("headless run");
     }
 
-    vx::Engine engine;
-    if (window) engine.render = [&window] { window->Render(); };
-    vx::StartGame(engine, start);
+    const std::unique_ptr<vx::Session> game = vx::StartGame(start);
+    if (window) game->engine().render = [&window] { window->Render(); };
 
     // Input reported between two frames (by the protocol or the window) belongs to the next
-    // frame, so the input frame turns over right after each engine frame.
-    auto runFrame = [&engine, &window] {
+    // frame: the session turns the input frame over right after each engine frame.
+    auto runFrame = [&game, &window] {
         double dt = 1.0 / 60.0;
         if (window) {
             dt = window->PaceFrame();
@@ -191,8 +190,7 @@ int main(int argc, char** argv) {
             // Closing the window ends the game in every mode, scripts included.
             if (window->quitRequested()) vx::Application::Quit();
         }
-        engine.RunFrame(dt);
-        vx::Input::NewFrame();
+        game->RunFrame(dt);
     };
     vx::AutomationSession session(runFrame);
 

@@ -94,7 +94,7 @@ FightFigures TimeFight(benchmark::State& state, int perSide) {
     FightFigures f;
     const auto start = Clock::now();
     const double cpu0 = ProcessCpuSeconds(), main0 = ThreadCpuSeconds();
-    const double t0 = Time::time;
+    const double t0 = Time::time();
     const uint64_t written0 = SaveFile::BackgroundOutcome().written;
     f.frames = full_board::RunFight(*game);
     // The save writer may still be busy with the fight's last saves: its CPU counts too.
@@ -102,7 +102,7 @@ FightFigures TimeFight(benchmark::State& state, int perSide) {
     f.cpu = ProcessCpuSeconds() - cpu0;
     f.mainCpu = ThreadCpuSeconds() - main0;
     f.wall = Seconds(start);
-    f.simulated = Time::time - t0;
+    f.simulated = Time::time() - t0;
     f.savesWritten = static_cast<double>(SaveFile::BackgroundOutcome().written - written0);
     state.PauseTiming();
     game.reset();
@@ -159,7 +159,7 @@ void BM_ScriptedFight(benchmark::State& state) {
         auto game = full_board::MakeGame();
         state.ResumeTiming();
         const auto start = Clock::now();
-        const double t0 = Time::time;
+        const double t0 = Time::time();
         GameController::Instante->StartFight();
         const std::string ended = game->Command("wait-for gameState Result 600");
         wall += Seconds(start);
@@ -167,7 +167,7 @@ void BM_ScriptedFight(benchmark::State& state) {
             state.SkipWithError(ended.c_str());
             break;
         }
-        simulated += Time::time - t0;
+        simulated += Time::time() - t0;
         state.PauseTiming();
         game.reset();
         state.ResumeTiming();

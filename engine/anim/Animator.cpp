@@ -155,7 +155,7 @@ void Animator::Update() {
     if (ctrl == bound_ && settledSerial_ == serial_ && settledChanges_ == parameterChanges_) return;
     if (!EnsureBound()) return;
     EvaluateTransitions(*ctrl);
-    float seconds = (unscaledTime ? Time::unscaledDeltaTime : Time::deltaTime) * std::max(speed, 0.0f);
+    float seconds = (unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()) * std::max(speed, 0.0f);
     if (seconds > 0) Advance(*ctrl, seconds);
 }
 

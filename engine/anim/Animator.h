@@ -15,7 +15,7 @@ namespace vx {
 ///
 /// Each Update: first the transitions are checked against the parameters (any-state transitions
 /// first, then those of the current state, in the order they were added; at most one per frame),
-/// then the clip time advances by Time::deltaTime × speed, so it stands still at time scale 0.
+/// then the clip time advances by Time::deltaTime() × speed, so it stands still at time scale 0.
 /// A disabled animator does not advance and keeps its state; when its object is deactivated and
 /// activated again (a pooled copy coming back) it starts over in the default state with every
 /// parameter cleared.

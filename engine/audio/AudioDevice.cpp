@@ -38,7 +38,7 @@ DeviceState& State() {
 }
 
 double Now() {
-    return Time::realtimeSinceStartup;
+    return Time::realtimeSinceStartup();
 }
 
 bool SilentPlaying(const Channel& c) {

@@ -1,22 +1,31 @@
 #include "engine/core/Random.h"
 
+#include "engine/core/SessionLocals.h"
+
 namespace vx {
 namespace {
-uint32_t g_seed = 5489u;
+// One session's generator; a new session starts from the generator's default seed.
+struct RandomState {
+    uint32_t seed = 5489u;
+    std::mt19937 engine{5489u};
+};
+RandomState& State() {
+    return SessionLocals::Current().Get<RandomState>();
 }
+}  // namespace
 
 std::mt19937& Random::Engine() {
-    static std::mt19937 engine(g_seed);
-    return engine;
+    return State().engine;
 }
 
 void Random::InitState(uint32_t seed) {
-    g_seed = seed;
-    Engine().seed(seed);
+    RandomState& state = State();
+    state.seed = seed;
+    state.engine.seed(seed);
 }
 
 uint32_t Random::Seed() {
-    return g_seed;
+    return State().seed;
 }
 
 int Random::Range(int minInclusive, int maxExclusive) {

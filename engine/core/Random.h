@@ -4,8 +4,8 @@
 
 namespace vx {
 
-/// The game's one random generator. Integer draws exclude the upper bound (and give the lower
-/// bound when the range is empty); float draws include both bounds; Value() is in [0, 1].
+/// The current session's random generator (each session has its own). Integer draws exclude the upper bound
+/// (and give the lower bound when the range is empty); float draws include both bounds; Value() is in [0, 1].
 class Random {
 public:
     static void InitState(uint32_t seed);

@@ -1,31 +1,27 @@
 #pragma once
+#include "engine/core/SessionLocals.h"
 
 namespace vx {
 
-/// Frame timing, written by the engine's frame loop and read everywhere.
+/// Frame timing of the current session, written by the engine's frame loop and read everywhere.
+/// Each accessor is a reference into the session's clock (so `Time::timeScale() = 0` stops it).
 /// Inside FixedUpdate and routines resumed by a fixed-step wait, deltaTime is the fixed step.
 struct Time {
-    static inline float deltaTime = 0;
-    static inline float unscaledDeltaTime = 0;
-    static inline float fixedDeltaTime = 0.02f;
-    static inline float timeScale = 1;
-    static inline float maximumDeltaTime = 1.0f / 3.0f;
-    static inline double time = 0;  // game time, seconds
-    static inline double fixedTime = 0;
-    static inline double unscaledTime = 0;
-    static inline double realtimeSinceStartup = 0;
-    static inline long long frameCount = 0;
-    static inline long long fixedStepCount = 0;
-    static inline int targetFrameRate = 60;
+    static float& deltaTime() { return Now().deltaTime; }
+    static float& unscaledDeltaTime() { return Now().unscaledDeltaTime; }
+    static float& fixedDeltaTime() { return Now().fixedDeltaTime; }
+    static float& timeScale() { return Now().timeScale; }
+    static float& maximumDeltaTime() { return Now().maximumDeltaTime; }
+    static double& time() { return Now().time; }  // game time, seconds
+    static double& fixedTime() { return Now().fixedTime; }
+    static double& unscaledTime() { return Now().unscaledTime; }
+    static double& realtimeSinceStartup() { return Now().realtimeSinceStartup; }
+    static long long& frameCount() { return Now().frameCount; }
+    static long long& fixedStepCount() { return Now().fixedStepCount; }
+    static int& targetFrameRate() { return Now().targetFrameRate; }
 
-    static void Reset() {
-        deltaTime = unscaledDeltaTime = 0;
-        fixedDeltaTime = 0.02f;
-        timeScale = 1;
-        time = fixedTime = unscaledTime = realtimeSinceStartup = 0;
-        frameCount = fixedStepCount = 0;
-        targetFrameRate = 60;
-    }
+    /// The current session's clock as a whole.
+    static TimeState& Now() { return SessionLocals::Current().time; }
 };
 
 }  // namespace vx

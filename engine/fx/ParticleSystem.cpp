@@ -19,7 +19,7 @@ void ParticleSystem::Stop() {
 
 void ParticleSystem::Update() {
     if (!playing_) return;
-    elapsed_ += Time::deltaTime;
+    elapsed_ += Time::deltaTime();
     if (elapsed_ < duration) return;
     if (loop) {
         elapsed_ = 0;

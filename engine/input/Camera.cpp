@@ -3,17 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/SessionLocals.h"
 #include "engine/scene/Transform.h"
 
 namespace vx {
 namespace {
+// One session's list: its components come and go with its scenes.
+struct CameraList {
+    std::vector<Camera*> list;
+    CameraList() { list.reserve(8); }
+};
+
 std::vector<Camera*>& Registry() {
-    static std::vector<Camera*> cameras = [] {
-        std::vector<Camera*> v;
-        v.reserve(8);
-        return v;
-    }();
-    return cameras;
+    return SessionLocals::Current().Get<CameraList>().list;
 }
 
 void Unregister(Camera* c) {

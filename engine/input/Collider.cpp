@@ -2,15 +2,18 @@
 
 #include <algorithm>
 
+#include "engine/core/SessionLocals.h"
+
 namespace vx {
 namespace {
+// One session's list: its components come and go with its scenes.
+struct ColliderList {
+    std::vector<Collider*> list;
+    ColliderList() { list.reserve(256); }
+};
+
 std::vector<Collider*>& Registry() {
-    static std::vector<Collider*> colliders = [] {
-        std::vector<Collider*> v;
-        v.reserve(256);  // the board's slots and every pooled unit, without regrowing in play
-        return v;
-    }();
-    return colliders;
+    return SessionLocals::Current().Get<ColliderList>().list;
 }
 
 void Unregister(Collider* c) {

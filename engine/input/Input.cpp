@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "engine/core/SessionLocals.h"
+
 namespace vx {
 namespace {
 constexpr int KEY_COUNT = static_cast<int>(Key::Backspace) + 1;
@@ -26,15 +28,19 @@ struct State {
     int typedLength = 0;
 };
 
-State g_input;
+// The current session's touches and keys.
+State& Current() {
+    return SessionLocals::Current().Get<State>();
+}
 
 bool Down(TouchPhase p) {
     return p == TouchPhase::Began || p == TouchPhase::Moved || p == TouchPhase::Stationary;
 }
 
 Slot* Find(int fingerId) {
-    for (int i = 0; i < g_input.count; ++i) {
-        if (g_input.slots[i].touch.fingerId == fingerId) return &g_input.slots[i];
+    State& in = Current();
+    for (int i = 0; i < in.count; ++i) {
+        if (in.slots[i].touch.fingerId == fingerId) return &in.slots[i];
     }
     return nullptr;
 }
@@ -65,29 +71,31 @@ int KeyIndex(Key key) {
 }  // namespace
 
 int Input::touchCount() {
-    return g_input.count;
+    return Current().count;
 }
 
 Touch Input::GetTouch(int index) {
-    if (index < 0 || index >= g_input.count) return Touch{};
-    return g_input.slots[index].touch;
+    State& in = Current();
+    if (index < 0 || index >= in.count) return Touch{};
+    return in.slots[index].touch;
 }
 
 bool Input::GetKey(Key key) {
-    return g_input.held[KeyIndex(key)];
+    return Current().held[KeyIndex(key)];
 }
 bool Input::GetKeyDown(Key key) {
-    return g_input.down[KeyIndex(key)];
+    return Current().down[KeyIndex(key)];
 }
 bool Input::GetKeyUp(Key key) {
-    return g_input.up[KeyIndex(key)];
+    return Current().up[KeyIndex(key)];
 }
 
 void Input::NewFrame() {
-    g_input.typedLength = 0;
+    State& in = Current();
+    in.typedLength = 0;
     int kept = 0;
-    for (int i = 0; i < g_input.count; ++i) {
-        Slot s = g_input.slots[i];
+    for (int i = 0; i < in.count; ++i) {
+        Slot s = in.slots[i];
         if (!Down(s.touch.phase)) {
             if (!s.pressPending) continue;
             s.touch = Touch{s.touch.fingerId, s.pressPosition, {}, TouchPhase::Began};
@@ -100,14 +108,15 @@ void Input::NewFrame() {
         }
         s.frameStart = s.touch.position;
         s.touch.deltaPosition = {};
-        g_input.slots[kept++] = s;
+        in.slots[kept++] = s;
     }
-    g_input.count = kept;
-    g_input.down.fill(false);
-    g_input.up.fill(false);
+    in.count = kept;
+    in.down.fill(false);
+    in.up.fill(false);
 }
 
 void Input::PressTouch(int fingerId, Vector2 position) {
+    State& in = Current();
     if (Slot* s = Find(fingerId)) {
         if (!Down(s->touch.phase)) {
             s->pressPending = true;
@@ -115,8 +124,8 @@ void Input::PressTouch(int fingerId, Vector2 position) {
         }
         return;
     }
-    if (g_input.count == MAX_TOUCHES) return;
-    Slot& s = g_input.slots[g_input.count++];
+    if (in.count == MAX_TOUCHES) return;
+    Slot& s = in.slots[in.count++];
     s = Slot{};
     s.touch = Touch{fingerId, position, {}, TouchPhase::Began};
     s.frameStart = position;
@@ -144,32 +153,36 @@ void Input::CancelTouch(int fingerId) {
 }
 
 void Input::PressKey(Key key) {
+    State& in = Current();
     int k = KeyIndex(key);
-    if (g_input.held[k]) return;
-    g_input.held[k] = true;
-    g_input.down[k] = true;
+    if (in.held[k]) return;
+    in.held[k] = true;
+    in.down[k] = true;
 }
 
 void Input::ReleaseKey(Key key) {
+    State& in = Current();
     int k = KeyIndex(key);
-    if (!g_input.held[k]) return;
-    g_input.held[k] = false;
-    g_input.up[k] = true;
+    if (!in.held[k]) return;
+    in.held[k] = false;
+    in.up[k] = true;
 }
 
 std::string_view Input::TypedText() {
-    return {g_input.typed.data(), static_cast<size_t>(g_input.typedLength)};
+    State& in = Current();
+    return {in.typed.data(), static_cast<size_t>(in.typedLength)};
 }
 
 void Input::TypeText(std::string_view utf8) {
+    State& in = Current();
     for (char c : utf8) {
-        if (g_input.typedLength >= MAX_TYPED_BYTES) return;
-        g_input.typed[static_cast<size_t>(g_input.typedLength++)] = c;
+        if (in.typedLength >= MAX_TYPED_BYTES) return;
+        in.typed[static_cast<size_t>(in.typedLength++)] = c;
     }
 }
 
 void Input::Reset() {
-    g_input = State{};
+    Current() = State{};
 }
 
 }  // namespace vx

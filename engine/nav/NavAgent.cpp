@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/core/SessionLocals.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Transform.h"
 
@@ -16,18 +17,23 @@ constexpr float ARRIVE_EPSILON = 1e-3f;
 constexpr float MIN_TURN_SPEED = 0.05f;
 constexpr size_t RESERVED_AGENTS = 64;
 
+// One session's list: its components come and go with its scenes.
+struct AgentList {
+    std::vector<NavAgent*> list;
+    // Fixed step already simulated; -1 when none.
+    long long lastStep = -1;
+    AgentList() { list.reserve(RESERVED_AGENTS); }
+};
+
 std::vector<NavAgent*>& Registry() {
-    static std::vector<NavAgent*> agents = [] {
-        std::vector<NavAgent*> v;
-        v.reserve(RESERVED_AGENTS);
-        return v;
-    }();
-    return agents;
+    return SessionLocals::Current().Get<AgentList>().list;
 }
 
-// Fixed step already simulated; -1 when none. Reset when the last agent leaves so that a fresh
-// engine (whose step count starts over) never mistakes its first step for one already done.
-long long g_lastStep = -1;
+// The fixed step the session's agents were last moved in. Reset when the last agent leaves, so
+// that a scene reloaded in the same session never mistakes a step for one already done.
+long long& LastStep() {
+    return SessionLocals::Current().Get<AgentList>().lastStep;
+}
 
 Vector3 Flat(Vector3 v) {
     return {v.x, 0, v.z};
@@ -71,7 +77,7 @@ void Unregister(NavAgent* agent) {
     auto& agents = Registry();
     auto it = std::find(agents.begin(), agents.end(), agent);
     if (it != agents.end()) agents.erase(it);
-    if (agents.empty()) g_lastStep = -1;
+    if (agents.empty()) LastStep() = -1;
 }
 }  // namespace
 
@@ -108,9 +114,9 @@ void NavAgent::OnDisable() {
 }
 
 void NavAgent::FixedUpdate() {
-    if (g_lastStep == Time::fixedStepCount) return;
-    g_lastStep = Time::fixedStepCount;
-    StepAll(Time::fixedDeltaTime);
+    if (LastStep() == Time::fixedStepCount()) return;
+    LastStep() = Time::fixedStepCount();
+    StepAll(Time::fixedDeltaTime());
 }
 
 void NavAgent::Steer(float dt) {

@@ -10,7 +10,7 @@ namespace vx {
 /// that it halts at `stoppingDistance` from the destination, turns to face where it is going, and
 /// keeps clear of the other agents. The floor is flat: only x and z change, the object keeps its y.
 ///
-/// Agents move in fixed steps (Time::fixedDeltaTime), all of them together in the first agent
+/// Agents move in fixed steps (Time::fixedDeltaTime()), all of them together in the first agent
 /// FixedUpdate of each step, in the order they were enabled, so a fight plays out the same at any
 /// frame rate and stands still at time scale 0. A disabled agent keeps its place, has zero
 /// velocity and is no obstacle to the others.

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
+#include "engine/core/SessionLocals.h"
 
 #ifndef VANTRIX_VERSION
 #define VANTRIX_VERSION "dev"
@@ -123,8 +124,7 @@ HttpClient::~HttpClient() {
 }
 
 HttpClient& HttpClient::Instance() {
-    static HttpClient instance;
-    return instance;
+    return SessionLocals::Current().Get<HttpClient>();
 }
 
 std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url) {

@@ -63,7 +63,7 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    /// The game's shared client, polled by the frame loop.
+    /// The current session's client, polled by its frame loop.
     static HttpClient& Instance();
 
     /// Queues a GET; nothing is sent before the next Poll. Never fails here: a bad address comes

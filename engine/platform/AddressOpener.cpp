@@ -7,13 +7,20 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/SessionLocals.h"
 
 extern char** environ;
 
 namespace vx {
 
 namespace {
-std::string g_lastOpened;
+struct Opening {
+    std::string lastOpened;
+    std::function<bool(const std::string& url)> launcher;
+};
+Opening& Current() {
+    return SessionLocals::Current().Get<Opening>();
+}
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
@@ -60,7 +67,8 @@ bool AddressOpener::OpenURL(const std::string& url) {
         Log::Warning("Not opening an address that is not http or https: " + url);
         return false;
     }
-    g_lastOpened = url;
+    Current().lastOpened = url;
+    const auto& launcher = Current().launcher;
     if (!launcher) {
         Log::Info("Opening address: " + url);
         return true;
@@ -73,11 +81,15 @@ bool AddressOpener::OpenURL(const std::string& url) {
 }
 
 const std::string& AddressOpener::lastOpened() {
-    return g_lastOpened;
+    return Current().lastOpened;
+}
+
+std::function<bool(const std::string& url)>& AddressOpener::launcher() {
+    return Current().launcher;
 }
 
 void AddressOpener::UseDesktopOpener() {
-    launcher = SpawnOpener;
+    launcher() = SpawnOpener;
 }
 
 }  // namespace vx

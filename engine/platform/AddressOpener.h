@@ -14,11 +14,12 @@ public:
     static bool OpenURL(const std::string& url);
     /// "http://" or "https://" (any case), a host, and no spaces or control characters.
     static bool IsWebAddress(std::string_view url);
-    /// The last address handed on to be opened (tests, automation).
+    /// The last address the current session handed on to be opened (tests, automation).
     static const std::string& lastOpened();
 
-    /// What opens an address; none by default (headless and tests only record it).
-    static inline std::function<bool(const std::string& url)> launcher;
+    /// What opens an address in the current session; none by default (headless and tests only
+    /// record it).
+    static std::function<bool(const std::string& url)>& launcher();
     /// Makes `launcher` start the desktop's opener (xdg-open) without a shell.
     static void UseDesktopOpener();
 };

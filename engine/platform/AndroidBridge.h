@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/SessionLocals.h"
+
 namespace vx {
 
 /// The bridge to the app's own Android activity class. The desktop is not Android: there is no
@@ -26,13 +28,15 @@ public:
     /// (the bridge logs the failure).
     virtual std::unique_ptr<Object> NewObject(const std::string& className) = 0;
 
-    /// The running platform's bridge; null on the desktop.
-    static AndroidBridge* Current() { return current_; }
-    /// Installs a bridge (tests); null restores the desktop. Not owned.
-    static void Install(AndroidBridge* bridge) { current_ = bridge; }
+    /// The running platform's bridge in the current session; null on the desktop.
+    static AndroidBridge* Current() { return SessionLocals::Current().Get<Installed>().bridge; }
+    /// Installs a bridge in the current session (tests); null restores the desktop. Not owned.
+    static void Install(AndroidBridge* bridge) { SessionLocals::Current().Get<Installed>().bridge = bridge; }
 
 private:
-    static inline AndroidBridge* current_ = nullptr;
+    struct Installed {
+        AndroidBridge* bridge = nullptr;
+    };
 };
 
 }  // namespace vx

@@ -1,39 +1,46 @@
 #pragma once
 #include <string>
 
+#include "engine/core/SessionLocals.h"
 #include "engine/scene/Broadcast.h"
 
 namespace vx {
 
-/// The app shell: version string, package id, and the request to quit.
+/// The app shell: version string, package id, and the current session's request to quit, its
+/// pause (the window in the background) and whether something covers it.
 class Application {
 public:
     static std::string version();
+    /// The program's package id (the same for every session of the process).
     static inline std::string identifier = "com.vantrix.game";
     /// Asks the program to end after the current frame.
-    static void Quit() { quitRequested_ = true; }
-    static bool quitRequested() { return quitRequested_; }
-    static void ResetQuit() { quitRequested_ = false; }
+    static void Quit() { State().quitRequested = true; }
+    static bool quitRequested() { return State().quitRequested; }
 
     /// The app went to the background (the window was minimised) or came back. Tells
     /// `pauseChanged` on a change only.
     static void SetPaused(bool paused) {
-        if (paused == paused_) return;
-        paused_ = paused;
-        pauseChanged.Invoke(paused);
+        AppState& state = State();
+        if (paused == state.paused) return;
+        state.paused = paused;
+        state.pauseChanged.Invoke(paused);
     }
-    static bool paused() { return paused_; }
-    static inline Broadcast<bool> pauseChanged;
+    static bool paused() { return State().paused; }
+    static Broadcast<bool>& pauseChanged() { return State().pauseChanged; }
 
     /// Another full-screen window (an ad) is in front of the game. The game's own time stands
     /// still meanwhile (real time goes on), as a phone pauses the game behind an ad.
-    static void SetCovered(bool covered) { covered_ = covered; }
-    static bool covered() { return covered_; }
+    static void SetCovered(bool covered) { State().covered = covered; }
+    static bool covered() { return State().covered; }
 
 private:
-    static inline bool quitRequested_ = false;
-    static inline bool paused_ = false;
-    static inline bool covered_ = false;
+    struct AppState {
+        bool quitRequested = false;
+        bool paused = false;
+        bool covered = false;
+        Broadcast<bool> pauseChanged;
+    };
+    static AppState& State() { return SessionLocals::Current().Get<AppState>(); }
 };
 
 }  // namespace vx

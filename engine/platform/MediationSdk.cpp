@@ -1,5 +1,7 @@
 #include "engine/platform/MediationSdk.h"
 
+#include "engine/core/SessionLocals.h"
+
 namespace vx {
 namespace {
 
@@ -20,17 +22,20 @@ public:
     void OnApplicationPause(bool) override {}
 };
 
-MediationSdk* g_agent = nullptr;
+struct Installed {
+    MediationSdk* agent = nullptr;
+};
 
 }  // namespace
 
 MediationSdk& MediationSdk::Agent() {
-    static NoMediationSdk none;
-    return g_agent ? *g_agent : none;
+    static NoMediationSdk none;  // stateless
+    MediationSdk* agent = SessionLocals::Current().Get<Installed>().agent;
+    return agent ? *agent : none;
 }
 
 void MediationSdk::SetAgent(MediationSdk* sdk) {
-    g_agent = sdk;
+    SessionLocals::Current().Get<Installed>().agent = sdk;
 }
 
 }  // namespace vx

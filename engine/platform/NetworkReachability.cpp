@@ -5,30 +5,40 @@
 
 #include <chrono>
 
+#include "engine/core/SessionLocals.h"
+
 namespace vx {
 namespace {
-std::optional<bool> g_override;
-bool g_cached = false;
-bool g_haveCache = false;
-std::chrono::steady_clock::time_point g_askedAt;
+// One session's override and its last answer from the system.
+struct Reachability {
+    std::optional<bool> override;
+    bool cached = false;
+    bool haveCache = false;
+    std::chrono::steady_clock::time_point askedAt;
+};
+Reachability& Current() {
+    return SessionLocals::Current().Get<Reachability>();
+}
 // Interfaces come and go rarely; asking the system (which allocates) every frame would not do.
 constexpr auto RECHECK = std::chrono::seconds(5);
 }  // namespace
 
 bool NetworkReachability::IsReachable() {
-    if (g_override) return *g_override;
+    Reachability& r = Current();
+    if (r.override) return *r.override;
     const auto now = std::chrono::steady_clock::now();
-    if (!g_haveCache || now - g_askedAt >= RECHECK) {
-        g_cached = SystemReports();
-        g_haveCache = true;
-        g_askedAt = now;
+    if (!r.haveCache || now - r.askedAt >= RECHECK) {
+        r.cached = SystemReports();
+        r.haveCache = true;
+        r.askedAt = now;
     }
-    return g_cached;
+    return r.cached;
 }
 
 void NetworkReachability::SetOverride(std::optional<bool> reachable) {
-    g_override = reachable;
-    g_haveCache = false;
+    Reachability& r = Current();
+    r.override = reachable;
+    r.haveCache = false;
 }
 
 bool NetworkReachability::SystemReports() {

@@ -1,5 +1,7 @@
 #include "engine/platform/PushService.h"
 
+#include "engine/core/SessionLocals.h"
+
 namespace vx {
 
 namespace {
@@ -17,7 +19,9 @@ public:
     App* DefaultApp() override { return nullptr; }
 };
 
-PushService* g_installed = nullptr;
+struct Installed {
+    PushService* service = nullptr;
+};
 
 }  // namespace
 
@@ -44,12 +48,13 @@ const char* ToString(PushDependencyStatus status) {
 }
 
 PushService& PushService::Current() {
-    static DesktopPushService desktop;
-    return g_installed ? *g_installed : desktop;
+    static DesktopPushService desktop;  // stateless
+    PushService* installed = SessionLocals::Current().Get<Installed>().service;
+    return installed ? *installed : desktop;
 }
 
 void PushService::Install(PushService* service) {
-    g_installed = service;
+    SessionLocals::Current().Get<Installed>().service = service;
 }
 
 }  // namespace vx

@@ -94,7 +94,7 @@ SampleAdScreen* SampleAdScreen::Build(SceneManager& scenes) {
 }
 
 void SampleAdScreen::Update() {
-    if (tick) tick(Time::unscaledDeltaTime);
+    if (tick) tick(Time::unscaledDeltaTime());
 }
 
 void SampleAdScreen::ShowFullScreen(AdFormat format) {

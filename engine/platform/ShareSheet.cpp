@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "engine/core/SessionLocals.h"
+
 namespace vx {
 
 namespace {
@@ -11,14 +13,21 @@ namespace {
 class DesktopShareSheet : public ShareSheet {
 public:
     bool Share(const ShareRequest& request, Callback done) override {
-        if (!clipboard || !clipboard(request.text)) return false;
-        if (notice) notice("Link copied to the clipboard");
+        if (!clipboard() || !clipboard()(request.text)) return false;
+        if (notice()) notice()("Link copied to the clipboard");
         if (done) done(ShareResult::Shared, "Clipboard");
         return true;
     }
 };
 
-ShareSheet* g_installed = nullptr;
+struct Sharing {
+    ShareSheet* installed = nullptr;
+    std::function<bool(const std::string& text)> clipboard;
+    std::function<void(const std::string& text)> notice;
+};
+Sharing& Current() {
+    return SessionLocals::Current().Get<Sharing>();
+}
 
 }  // namespace
 
@@ -35,16 +44,26 @@ const char* ToString(ShareResult result) {
 }
 
 ShareSheet& ShareSheet::Current() {
+    // Stateless: what it uses is the session's.
     static DesktopShareSheet desktop;
-    return g_installed ? *g_installed : desktop;
+    ShareSheet* installed = vx::Current().installed;
+    return installed ? *installed : desktop;
 }
 
 void ShareSheet::Install(ShareSheet* sheet) {
-    g_installed = sheet;
+    vx::Current().installed = sheet;
+}
+
+std::function<bool(const std::string& text)>& ShareSheet::clipboard() {
+    return vx::Current().clipboard;
+}
+
+std::function<void(const std::string& text)>& ShareSheet::notice() {
+    return vx::Current().notice;
 }
 
 void ShareSheet::UseSystemClipboard() {
-    clipboard = [](const std::string& text) {
+    clipboard() = [](const std::string& text) {
         return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_SetClipboardText(text.c_str()) == 0;
     };
 }

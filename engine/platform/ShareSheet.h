@@ -24,18 +24,19 @@ public:
     /// False (and `done` never runs) when this device cannot share.
     virtual bool Share(const ShareRequest& request, Callback done) = 0;
 
-    /// The running platform's sheet (the desktop one unless a test installed another).
+    /// The running platform's sheet (the desktop one unless a test installed another). What is
+    /// installed, the clipboard and the notice belong to the current session.
     static ShareSheet& Current();
     /// Installs a sheet (tests); null restores the desktop one. Not owned.
     static void Install(ShareSheet* sheet);
 
     /// The desktop sheet's clipboard: writes text and says whether it worked. None by default
     /// (headless); the window build uses the desktop's clipboard through UseSystemClipboard.
-    static inline std::function<bool(const std::string& text)> clipboard;
+    static std::function<bool(const std::string& text)>& clipboard();
     /// Puts the desktop's clipboard (SDL's) behind `clipboard`; needs the window's video system.
     static void UseSystemClipboard();
     /// Shows a short notice to the player (the HUD sets it); may be empty.
-    static inline std::function<void(const std::string& text)> notice;
+    static std::function<void(const std::string& text)>& notice();
 };
 
 }  // namespace vx

@@ -1,23 +1,32 @@
 #include "engine/platform/Vibration.h"
 
+#include "engine/core/SessionLocals.h"
 #include "engine/store/PreferenceStore.h"
 
 namespace vx {
 namespace {
-int g_count = 0;
+struct Vibrations {
+    int count = 0;
+    std::function<void(int milliseconds, int amplitude)> handler;
+};
+Vibrations& Current() {
+    return SessionLocals::Current().Get<Vibrations>();
 }
+}  // namespace
 
 void Vibration::Vibrate(int milliseconds, int amplitude) {
     if (PreferenceStore::Instance().GetInt("vibration", 1) == 0) return;
-    ++g_count;
-    if (handler) handler(milliseconds, amplitude);
+    Vibrations& v = Current();
+    ++v.count;
+    if (v.handler) v.handler(milliseconds, amplitude);
 }
 
 int Vibration::Count() {
-    return g_count;
+    return Current().count;
 }
-void Vibration::ResetCount() {
-    g_count = 0;
+
+std::function<void(int milliseconds, int amplitude)>& Vibration::handler() {
+    return Current().handler;
 }
 
 }  // namespace vx

@@ -9,11 +9,10 @@ class Vibration {
 public:
     /// Asks for a vibration of `milliseconds` with `amplitude` (1..255).
     static void Vibrate(int milliseconds, int amplitude);
-    /// Requests that went through (tests, state dumps).
+    /// Requests of the current session that went through (tests, state dumps).
     static int Count();
-    static void ResetCount();
     /// The window build's shake; null headless.
-    static inline std::function<void(int milliseconds, int amplitude)> handler;
+    static std::function<void(int milliseconds, int amplitude)>& handler();
 };
 
 }  // namespace vx

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/SessionLocals.h"
+
 namespace vx {
 namespace {
 
@@ -11,14 +13,14 @@ struct Entry {
     DrawPreparation::Prepare prepare;
 };
 
+// One session's list: its components come and go with its scenes.
+struct EntryList {
+    std::vector<Entry> list;
+    EntryList() { list.reserve(256); }
+};
+
 std::vector<Entry>& Entries() {
-    // Units come and go with the pool every fight; a reserve keeps that off the heap.
-    static std::vector<Entry> entries = [] {
-        std::vector<Entry> v;
-        v.reserve(256);
-        return v;
-    }();
-    return entries;
+    return SessionLocals::Current().Get<EntryList>().list;
 }
 
 }  // namespace

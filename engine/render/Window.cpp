@@ -109,17 +109,19 @@ bool GameWindow::Open(int width, int height, const std::string& title) {
         Close();
         return false;
     }
-    // The game sees the picture in reference pixels whatever the window's size.
-    Screen::width = static_cast<int>(Letterbox::REFERENCE_WIDTH);
-    Screen::height = static_cast<int>(Letterbox::REFERENCE_HEIGHT);
-    Vibration::handler = [this](int milliseconds, int amplitude) { Shake(milliseconds, amplitude); };
     quit_ = false;
     lastFrameTicks_ = 0;
     return true;
 }
 
+void GameWindow::AttachToSession() {
+    // The game sees the picture in reference pixels whatever the window's size.
+    Screen::width() = static_cast<int>(Letterbox::REFERENCE_WIDTH);
+    Screen::height() = static_cast<int>(Letterbox::REFERENCE_HEIGHT);
+    Vibration::handler() = [this](int milliseconds, int amplitude) { Shake(milliseconds, amplitude); };
+}
+
 void GameWindow::Close() {
-    if (window_ || renderer_) Vibration::handler = nullptr;
     CancelAll();
     renderer_.reset();
     if (window_) SDL_DestroyWindow(window_);
@@ -295,7 +297,7 @@ void GameWindow::Render() {
 
 double GameWindow::PaceFrame() {
     const uint64_t freq = SDL_GetPerformanceFrequency();
-    const int fps = Time::targetFrameRate > 0 ? Time::targetFrameRate : 60;
+    const int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
     const uint64_t frame = freq / static_cast<uint64_t>(fps);
     uint64_t now = SDL_GetPerformanceCounter();
     if (lastFrameTicks_ == 0) {

@@ -31,9 +31,11 @@ public:
     GameWindow& operator=(const GameWindow&) = delete;
 
     /// Opens the window and its renderer (SDL video only; sound is not this window's business).
-    /// Sets Screen::width/height to the reference size and installs the vibration shake.
     /// False (logged) when there is no display or SDL fails.
     bool Open(int width = DEFAULT_WIDTH, int height = DEFAULT_HEIGHT, const std::string& title = "Vantrix");
+    /// Makes this window the current session's screen: Screen::width()/height become the reference
+    /// size and a vibration shakes the window. The session ends before the window closes.
+    void AttachToSession();
     /// Closes the window; also done by the destructor.
     void Close();
     bool isOpen() const { return window_ != nullptr; }
@@ -43,7 +45,7 @@ public:
     void PumpEvents();
     /// Draws the frame and shows it.
     void Render();
-    /// Waits until a frame's time (1 / Time::targetFrameRate) has passed since the last call,
+    /// Waits until a frame's time (1 / Time::targetFrameRate()) has passed since the last call,
     /// and returns the real seconds since the last call (1/60 the first time; at most 0.25).
     double PaceFrame();
 

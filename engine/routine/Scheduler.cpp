@@ -5,11 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Engine.h"
 
 namespace vx {
-namespace {
-Scheduler* g_current = nullptr;
-}
 
 void Routine::promise_type::unhandled_exception() noexcept {
     // A routine that throws ends there; the frame loop goes on.
@@ -55,7 +53,6 @@ Scheduler::Scheduler() {
     routines_.reserve(64);
     spare_.reserve(64);
     invokes_.reserve(32);
-    g_current = this;
 }
 
 Scheduler::~Scheduler() {
@@ -63,11 +60,11 @@ Scheduler::~Scheduler() {
         if (r->handle) r->handle.destroy();
     }
     routines_.clear();
-    if (g_current == this) g_current = nullptr;
 }
 
 Scheduler* Scheduler::Current() {
-    return g_current;
+    Engine* engine = Engine::Current();
+    return engine ? &engine->scheduler() : nullptr;
 }
 
 Coroutine Scheduler::Start(Behaviour* owner, Routine routine) {
@@ -92,11 +89,11 @@ uint64_t Scheduler::StartChild(RoutineState* parent, Routine child) {
 
 void Scheduler::Suspend(RoutineState* s, WaitKind kind, double amount) {
     s->wait = kind;
-    s->frame = Time::frameCount;
-    s->fixedStep = Time::fixedStepCount;
+    s->frame = Time::frameCount();
+    s->fixedStep = Time::fixedStepCount();
     s->inEndOfFramePhase = inEndOfFrame;
-    if (kind == WaitKind::GameSeconds) s->until = Time::time + amount;
-    if (kind == WaitKind::RealSeconds) s->until = Time::realtimeSinceStartup + amount;
+    if (kind == WaitKind::GameSeconds) s->until = Time::time() + amount;
+    if (kind == WaitKind::RealSeconds) s->until = Time::realtimeSinceStartup() + amount;
     if (kind != WaitKind::Until) s->predicate = nullptr;
 }
 
@@ -193,23 +190,25 @@ void Scheduler::Resume(Phase phase) {
         bool ready = false;
         switch (r->wait) {
             case WaitKind::FixedStep:
-                ready = phase == Phase::FixedStep && Time::fixedStepCount > r->fixedStep;
+                ready = phase == Phase::FixedStep && Time::fixedStepCount() > r->fixedStep;
                 break;
             case WaitKind::GameSeconds:
-                ready = phase == Phase::AfterUpdate && Time::frameCount > r->frame && Time::time >= r->until;
+                ready =
+                    phase == Phase::AfterUpdate && Time::frameCount() > r->frame && Time::time() >= r->until;
                 break;
             case WaitKind::RealSeconds:
-                ready = phase == Phase::AfterUpdate && Time::frameCount > r->frame &&
-                        Time::realtimeSinceStartup >= r->until;
+                ready = phase == Phase::AfterUpdate && Time::frameCount() > r->frame &&
+                        Time::realtimeSinceStartup() >= r->until;
                 break;
             case WaitKind::NextFrame:
-                ready = phase == Phase::AfterUpdate && Time::frameCount > r->frame;
+                ready = phase == Phase::AfterUpdate && Time::frameCount() > r->frame;
                 break;
             case WaitKind::EndOfFrame:
-                ready = phase == Phase::EndOfFrame && (Time::frameCount > r->frame || !r->inEndOfFramePhase);
+                ready =
+                    phase == Phase::EndOfFrame && (Time::frameCount() > r->frame || !r->inEndOfFramePhase);
                 break;
             case WaitKind::Until:
-                ready = phase == Phase::AfterUpdate && Time::frameCount > r->frame && r->predicate &&
+                ready = phase == Phase::AfterUpdate && Time::frameCount() > r->frame && r->predicate &&
                         r->predicate();
                 break;
             case WaitKind::Routine: {
@@ -251,7 +250,7 @@ void Scheduler::Compact() {
 }
 
 void Scheduler::Invoke(Behaviour* owner, std::string name, float seconds) {
-    invokes_.push_back(PendingInvoke{owner, owner->LifeToken(), std::move(name), Time::time + seconds});
+    invokes_.push_back(PendingInvoke{owner, owner->LifeToken(), std::move(name), Time::time() + seconds});
 }
 
 void Scheduler::CancelInvoke(Behaviour* owner) {
@@ -263,7 +262,7 @@ void Scheduler::RunDueInvokes() {
     // Collect the due calls first: a call may schedule or cancel others.
     std::vector<PendingInvoke> due;
     for (auto it = invokes_.begin(); it != invokes_.end();) {
-        if (Time::time >= it->at) {
+        if (Time::time() >= it->at) {
             due.push_back(std::move(*it));
             it = invokes_.erase(it);
         } else {

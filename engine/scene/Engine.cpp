@@ -6,11 +6,9 @@
 #include "engine/platform/Application.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Session.h"
 
 namespace vx {
-namespace {
-Engine* g_engine = nullptr;
-}  // namespace
 
 bool Engine::Before(const Behaviour* a, const Behaviour* b) {
     int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
@@ -18,8 +16,7 @@ bool Engine::Before(const Behaviour* a, const Behaviour* b) {
 }
 
 Engine::Engine() {
-    g_engine = this;
-    Time::Reset();
+    Session::Current()->engine_ = this;
     pendingStart_.reserve(256);
     startBatch_.reserve(256);
     scenes_ = std::make_unique<SceneManager>();
@@ -28,11 +25,13 @@ Engine::Engine() {
 Engine::~Engine() {
     scenes_->UnloadAll();
     scenes_.reset();
-    if (g_engine == this) g_engine = nullptr;
+    if (Session* session = Session::Current(); session && session->engine_ == this)
+        session->engine_ = nullptr;
 }
 
 Engine* Engine::Current() {
-    return g_engine;
+    Session* session = Session::Current();
+    return session ? session->engine_ : nullptr;
 }
 
 BehaviourScratch::BehaviourScratch() : engine_(Engine::Current()) {
@@ -105,24 +104,24 @@ void Engine::RunFrame(double realSeconds) {
     // this frame runs, so the new scene's Start and first Update happen in this frame.
     scenes_->ProcessLoads();
 
-    Time::frameCount++;
-    Time::unscaledDeltaTime = static_cast<float>(realSeconds);
-    Time::unscaledTime += realSeconds;
-    Time::realtimeSinceStartup += realSeconds;
+    Time::frameCount()++;
+    Time::unscaledDeltaTime() = static_cast<float>(realSeconds);
+    Time::unscaledTime() += realSeconds;
+    Time::realtimeSinceStartup() += realSeconds;
     // Behind a full-screen ad the game stands still: no game time, no fixed steps.
-    const float scale = Application::covered() ? 0.0f : Time::timeScale;
-    const float scaled = std::min(static_cast<float>(realSeconds), Time::maximumDeltaTime) * scale;
-    Time::time += scaled;
+    const float scale = Application::covered() ? 0.0f : Time::timeScale();
+    const float scaled = std::min(static_cast<float>(realSeconds), Time::maximumDeltaTime()) * scale;
+    Time::time() += scaled;
 
     RunStarts();
-    while (Time::fixedTime + Time::fixedDeltaTime <= Time::time + 1e-9) {
-        Time::fixedTime += Time::fixedDeltaTime;
-        Time::fixedStepCount++;
-        Time::deltaTime = Time::fixedDeltaTime;
+    while (Time::fixedTime() + Time::fixedDeltaTime() <= Time::time() + 1e-9) {
+        Time::fixedTime() += Time::fixedDeltaTime();
+        Time::fixedStepCount()++;
+        Time::deltaTime() = Time::fixedDeltaTime();
         fixedUpdates_.ForEach([](Behaviour* b) { b->FixedUpdate(); });
         scheduler_.Resume(Scheduler::Phase::FixedStep);
     }
-    Time::deltaTime = scaled;
+    Time::deltaTime() = scaled;
 
     RunStarts();
     updates_.ForEach([](Behaviour* b) { b->Update(); });

@@ -12,8 +12,9 @@ class Behaviour;
 class SceneManager;
 
 /// The frame loop: owns the scene manager and the routine scheduler, keeps the behaviours in
-/// execution order and runs one frame at a time. One engine is current at a time (tests make a
-/// fresh one per game); game code reaches it through the static accessors of the engine types.
+/// execution order and runs one frame at a time. There is one engine per session
+/// (engine/scene/Session.h), which makes it; the current session's engine is Engine::Current(),
+/// and game code reaches it through the static accessors of the engine types.
 ///
 /// Frame order: a pending scene switch → Start of newly enabled behaviours → fixed steps (FixedUpdate, then
 /// routines waiting for a fixed step) as often as the scaled time needs → Update → delayed calls and routines
@@ -21,11 +22,11 @@ class SceneManager;
 /// the frame.
 class Engine {
 public:
-    Engine();
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    /// The current session's engine, or null outside every session.
     static Engine* Current();
 
     SceneManager& scenes() { return *scenes_; }
@@ -42,7 +43,10 @@ public:
     std::function<void()> render;
 
 private:
+    friend class Session;
     friend class Behaviour;
+    Engine();
+
     friend class BehaviourScratch;
 
     // Behaviour bookkeeping.

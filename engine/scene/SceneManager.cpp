@@ -7,22 +7,18 @@
 #include "engine/scene/Engine.h"
 
 namespace vx {
-namespace {
-SceneManager* g_current = nullptr;
-}
 
 SceneManager::SceneManager() : persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
     persistent_->StartRunning();
-    g_current = this;
 }
 
 SceneManager::~SceneManager() {
     UnloadAll();
-    if (g_current == this) g_current = nullptr;
 }
 
 SceneManager* SceneManager::Current() {
-    return g_current;
+    Engine* engine = Engine::Current();
+    return engine ? &engine->scenes() : nullptr;
 }
 
 void SceneManager::Register(const std::string& name, Builder builder) {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/core/SessionLocals.h"
 #include "engine/store/FileAside.h"
 
 namespace vx {
@@ -78,8 +79,7 @@ PreferenceStore::~PreferenceStore() {
 }
 
 PreferenceStore& PreferenceStore::Instance() {
-    static PreferenceStore instance;
-    return instance;
+    return SessionLocals::Current().Get<PreferenceStore>();
 }
 
 void PreferenceStore::Adopt(const std::filesystem::path& newFile, sqlite3* newDb,

@@ -24,7 +24,8 @@ public:
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
 
-    /// The process-wide store; in memory until Instance().Open(file) is called.
+    /// The current session's store; in memory until Instance().Open(file) is called, closed
+    /// when the session ends.
     static PreferenceStore& Instance();
 
     /// Switches to `file` (created if missing; IN_MEMORY for a fresh in-memory store), closing the

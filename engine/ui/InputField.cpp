@@ -1,5 +1,6 @@
 #include "engine/ui/InputField.h"
 
+#include "engine/core/SessionLocals.h"
 #include "engine/input/Input.h"
 
 namespace vx {
@@ -7,10 +8,17 @@ namespace vx {
 namespace {
 // Shown after the text while the field takes typing, so the player sees where it goes.
 constexpr const char* CARET = "_";
+struct FocusedField {
+    InputField* field = nullptr;
+};
 }  // namespace
 
+InputField*& InputField::Focused() {
+    return SessionLocals::Current().Get<FocusedField>().field;
+}
+
 InputField::~InputField() {
-    if (focused_ == this) focused_ = nullptr;
+    if (Focused() == this) Focused() = nullptr;
 }
 
 void InputField::SetText(std::string_view value) {
@@ -21,16 +29,16 @@ void InputField::SetText(std::string_view value) {
 
 bool InputField::Click() {
     if (!IsClickable()) return false;
-    InputField* previous = focused_;
-    focused_ = this;
+    InputField* previous = Focused();
+    Focused() = this;
     if (previous && previous != this) previous->Refresh();  // its caret goes
     Refresh();
     return true;
 }
 
 void InputField::Deactivate() {
-    if (focused_ != this) return;
-    focused_ = nullptr;
+    if (Focused() != this) return;
+    Focused() = nullptr;
     Refresh();
 }
 

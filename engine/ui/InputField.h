@@ -9,7 +9,7 @@ namespace vx {
 
 /// A one-line text field: a click focuses it, then typed text goes into it (Input::TypedText),
 /// Backspace removes the last character and Return ends the editing. Its label shows the text.
-/// Only one field of the game is focused at a time.
+/// Only one field of a session is focused at a time.
 class InputField : public Selectable {
 public:
     enum class ContentType {
@@ -26,7 +26,7 @@ public:
     const std::string& text() const { return text_; }
     /// Replaces the text as typing it would (filtered by the content type, cut at the limit).
     void SetText(std::string_view value);
-    bool isFocused() const { return focused_ == this; }
+    bool isFocused() const { return Focused() == this; }
     /// Focuses the field (and unfocuses any other one).
     bool Click() override;
     void Deactivate();
@@ -38,8 +38,10 @@ private:
     void Append(std::string_view typed);
     void Refresh();
 
+    /// The current session's focused field.
+    static InputField*& Focused();
+
     std::string text_;
-    static inline InputField* focused_ = nullptr;
 };
 
 }  // namespace vx

@@ -23,7 +23,7 @@ void VideoPlayer::Stop() {
 void VideoPlayer::Update() {
     if (!playing_) return;
     // A video runs on the wall clock, not on game time.
-    clock_ += Time::unscaledDeltaTime;
+    clock_ += Time::unscaledDeltaTime();
     long f = static_cast<long>(std::floor(clock_ * frameRate));
     if (f >= frameCount) {
         if (isLooping) {

@@ -16,10 +16,10 @@ bool Advertising::CheckAd() {
     if (!reachable) {
         // Callers ask every frame; one probe at a time, and not more often than every few
         // seconds. Its answer only goes to the log: the offer follows the system's report.
-        const std::string& probe = GameEnvironment::settings.connectivityProbeUrl;
+        const std::string& probe = GameEnvironment::settings().connectivityProbeUrl;
         if (!probe.empty() && !probing_ &&
-            Time::realtimeSinceStartup - lastProbeAt_ >= PROBE_INTERVAL_SECONDS && isActiveAndEnabled()) {
-            lastProbeAt_ = Time::realtimeSinceStartup;
+            Time::realtimeSinceStartup() - lastProbeAt_ >= PROBE_INTERVAL_SECONDS && isActiveAndEnabled()) {
+            lastProbeAt_ = Time::realtimeSinceStartup();
             StartCoroutine(checkInternetConnection([](bool ok) {
                 Log::Info(ok ? "Connectivity probe answered" : "Connectivity probe failed");
             }));
@@ -32,7 +32,7 @@ bool Advertising::CheckAd() {
 Routine Advertising::checkInternetConnection(std::function<void(bool)> action) {
     probing_ = true;
     std::shared_ptr<HttpRequest> request =
-        HttpClient::Instance().Get(GameEnvironment::settings.connectivityProbeUrl);
+        HttpClient::Instance().Get(GameEnvironment::settings().connectivityProbeUrl);
     while (!request->isDone()) co_await NextFrame{};
     probing_ = false;
     const bool ok = request->result() == HttpResult::Success;

@@ -56,8 +56,8 @@ void MediationAds::Awake() {
 void MediationAds::OnEnable() {
     if (!registered_) return;
     Subscribe(MediationSdk::Agent());
-    Application::pauseChanged.Unsubscribe(this);
-    Application::pauseChanged.Subscribe(
+    Application::pauseChanged().Unsubscribe(this);
+    Application::pauseChanged().Subscribe(
         this, [](bool paused) { MediationSdk::Agent().OnApplicationPause(paused); });
     if (SceneManager* scenes = SceneManager::Current()) {
         scenes->sceneLoaded.Unsubscribe(this);
@@ -148,7 +148,7 @@ void MediationAds::OnInitCompleted() {
 }
 
 void MediationAds::Update() {
-    time += Time::deltaTime;
+    time += Time::deltaTime();
     LevelPosition* level = LevelPosition::Instante;
     if (!level) return;  // the loading scene
     if (level->currentLevel == 0 || level->currentLevel == 1) {
@@ -165,7 +165,7 @@ void MediationAds::Update() {
     if (HaveRewardAd()) {
         noAdTime = 0;
     } else {
-        noAdTime += Time::deltaTime;
+        noAdTime += Time::deltaTime();
         if (noAdTime > REWARDED_RELOAD_SECONDS) {
             noAdTime = 0;
             LoadRewarded();

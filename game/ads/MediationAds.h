@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/core/SessionLocals.h"
 #include "engine/scene/Component.h"
 #include "game/core/Types.h"
 
@@ -20,7 +21,8 @@ public:
     static constexpr float REWARDED_RELOAD_SECONDS = 3.0f;
 
     std::string appId;  // the service's app key (a setting)
-    static inline MediationAds* Instance = nullptr;
+    /// The current session's registered instance, or null.
+    static inline SessionPointer<MediationAds> Instance;
     bool oneTime = true;      // the banner still has to be requested once the level allows it
     bool isShowing = false;   // a banner was requested and not destroyed since
     bool takeReward = false;  // the current rewarded video paid out for the wheel

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/SessionLocals.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "game/ads/HouseAdRecords.h"
@@ -40,7 +41,8 @@ public:
     Image* bannerImg = nullptr;  // its object carries the click button
     Button* bannerAdPolicyBtn = nullptr;
     bool isBannerLoaded = false;
-    static inline NewCustomAds* Instance = nullptr;
+    /// The current session's registered instance, or null.
+    static inline SessionPointer<NewCustomAds> Instance;
     int count = 0;  // banner changes since the last reset, 0..10
 
     /// Scheme and host of the house-ad server; empty: no server, house ads stay off.

@@ -199,22 +199,22 @@ std::optional<FightRecord> BalanceBot::PlayOneFight(std::string& problem) {
     }
     r.armyPower = Power(game->playerArmy);
     r.enemyPower = Power(game->enemyArmy);
-    const double start = Time::time;
-    const double realStart = Time::realtimeSinceStartup;
+    const double start = Time::time();
+    const double realStart = Time::realtimeSinceStartup();
     while (game->gameState == GameState::Fight) {
-        if (Time::realtimeSinceStartup - realStart > STUCK_FIGHT_SECONDS * 4) {
+        if (Time::realtimeSinceStartup() - realStart > STUCK_FIGHT_SECONDS * 4) {
             problem = "the fight never ended";
             return std::nullopt;
         }
         runFrames_(POPUP_CHECK_FRAMES);
         AnswerPopups();
     }
-    r.fightSeconds = Time::time - start;
+    r.fightSeconds = Time::time() - start;
     r.win = game->resultType == ResultGameType::Win;
-    const double resultStart = Time::realtimeSinceStartup;
+    const double resultStart = Time::realtimeSinceStartup();
     bool wheelTried = false;
     while (game->gameState != GameState::Lobby) {
-        if (Time::realtimeSinceStartup - resultStart > STUCK_RESULT_SECONDS) {
+        if (Time::realtimeSinceStartup() - resultStart > STUCK_RESULT_SECONDS) {
             problem = "the result screen never led back to the lobby";
             return std::nullopt;
         }

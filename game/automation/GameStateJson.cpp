@@ -199,9 +199,9 @@ json Build(std::string_view only) {
     SceneManager* sm = SceneManager::Current();
     Scene* scene = sm ? sm->activeScene() : nullptr;
     if (want("scene")) s["scene"] = scene ? scene->name() : "";
-    if (want("frame")) s["frame"] = Time::frameCount;
-    if (want("time")) s["time"] = Time::time;
-    if (want("timeScale")) s["timeScale"] = Time::timeScale;
+    if (want("frame")) s["frame"] = Time::frameCount();
+    if (want("time")) s["time"] = Time::time();
+    if (want("timeScale")) s["timeScale"] = Time::timeScale();
 
     if (GameController* game = GameController::Instante) {
         if (want("gameState")) s["gameState"] = ToString(game->gameState);

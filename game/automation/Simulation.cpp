@@ -10,6 +10,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Session.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/ads/AdServices.h"
 #include "game/automation/AutomationSession.h"
@@ -65,17 +66,13 @@ SimulationResult RunSimulation(const SimulationRun& run) {
     start.settings.networkReachable = true;
     start.seed = run.seed;
     start.headless = true;
-    auto adNetwork = InstallDesktopAdServices(start.settings, run.seed);
-    auto engine = std::make_unique<Engine>();
-    StartGame(*engine, start);
+    std::unique_ptr<Session> game = StartGame(start);
+    Engine* engine = &game->engine();
     // The bot plays past the first-run tutorial at once, so every fight saves.
     PreferenceStore::Instance().SetInt("first_tutorial", 1);
 
-    auto frames = [&engine](int count) {
-        for (int i = 0; i < count; ++i) {
-            engine->RunFrame(1.0 / 60.0);
-            Input::NewFrame();
-        }
+    auto frames = [&game](int count) {
+        for (int i = 0; i < count; ++i) game->RunFrame(1.0 / 60.0);
     };
     AutomationSession session([&frames] { frames(1); });
     for (int i = 0; i < 60 * 60; ++i) {
@@ -115,9 +112,7 @@ SimulationResult RunSimulation(const SimulationRun& run) {
                              " MB after the warm-up";
     }
     session.Execute("quit");
-    engine.reset();
-    SaveFile::Flush();
-    PreferenceStore::Instance().Close();
+    game.reset();  // writes the last save and closes the preference store
     return result;
 }
 

@@ -14,7 +14,8 @@ float CameraScreenSize::FieldOfView(int screenWidth, int screenHeight) const {
 }
 
 void CameraScreenSize::Awake() {
-    if (Camera* cam = GetComponent<Camera>()) cam->fieldOfView = FieldOfView(Screen::width, Screen::height);
+    if (Camera* cam = GetComponent<Camera>())
+        cam->fieldOfView = FieldOfView(Screen::width(), Screen::height());
 }
 
 }  // namespace vx

@@ -74,10 +74,10 @@ int SplitShare(int& remaining, int index, int count) {
 void GameController::Awake() {
     Singleton<GameController, BattleState>::Awake();
     cam = Camera::main();
-    SaveLoad::onLoaded.Subscribe(
+    SaveLoad::onLoaded().Subscribe(
         this, [this](SaveData d) { OnDataLoaded(std::move(d)); }, SaveLoad::LOAD_GAME);
-    DebugBalance::onLoaded.Subscribe(this, [this](const BalanceTable& t) { OnBalanceLoaded(t); });
-    Time::targetFrameRate = 60;
+    DebugBalance::onLoaded().Subscribe(this, [this](const BalanceTable& t) { OnBalanceLoaded(t); });
+    Time::targetFrameRate() = 60;
     playerArmy.reserve(16);
     enemyArmy.reserve(16);
 }
@@ -139,7 +139,7 @@ Routine GameController::AutoFight() {
     // only seen in the next one.
     int livePlayers = 0;
     int liveEnemies = 0;
-    const double fightStart = Time::time;
+    const double fightStart = Time::time();
     while (gameState == GameState::Fight) {
         livePlayers = 0;
         liveEnemies = 0;
@@ -173,7 +173,7 @@ Routine GameController::AutoFight() {
                 if (!unit->isDeath) unit->SetAgentActive(false);
             }
             ResultGame(ResultGameType::Lose);
-        } else if (Time::time - fightStart >= FIGHT_TIME_LIMIT) {
+        } else if (Time::time() - fightStart >= FIGHT_TIME_LIMIT) {
             // Both sides stand but the fight goes nowhere: a player's win must be earned, so it
             // is a loss, and the room comes back as it was.
             Log::Warning(

@@ -94,13 +94,13 @@ bool AnyBoardUnitEntering() {
 
 void LevelController::Awake() {
     Singleton<LevelController, LevelPosition>::Awake();
-    DebugBalance::onLoaded.Subscribe(this, [this](const BalanceTable& t) { OnBalanceLoaded(t); });
-    SaveLoad::onLoaded.Subscribe(
+    DebugBalance::onLoaded().Subscribe(this, [this](const BalanceTable& t) { OnBalanceLoaded(t); });
+    SaveLoad::onLoaded().Subscribe(
         this, [this](SaveData d) { OnDataLoaded(std::move(d)); }, SaveLoad::LOAD_LEVEL);
 }
 
 void LevelController::Update() {
-    timeInLevel += Time::deltaTime;
+    timeInLevel += Time::deltaTime();
 }
 
 void LevelController::OnBalanceLoaded(const BalanceTable& data) {
@@ -406,9 +406,9 @@ Routine LevelController::ToNextRoom() {
     co_await WaitForSeconds{0.5f};
     co_await WaitForEndOfFrame{};
     // Bounded all the same: each unit's walk gives up and steps onto its cell after a few seconds.
-    const double walkStart = Time::time;
+    const double walkStart = Time::time();
     while (AnyPlayerUnitMoving(game->playerArmy) ||
-           (AnyBoardUnitEntering() && Time::time - walkStart < ENTER_WAIT_LIMIT_SECONDS))
+           (AnyBoardUnitEntering() && Time::time() - walkStart < ENTER_WAIT_LIMIT_SECONDS))
         co_await WaitForEndOfFrame{};
 
     // A new chapter dropped every skill: offer some back for rewarded videos.

@@ -16,7 +16,7 @@ Routine LoadingScreen::LoadGameAsync() {
     _player->targetCameraAlpha = 0;
     co_await WaitForSeconds{0.1f};
     while (_player->targetCameraAlpha < 1) {
-        _player->targetCameraAlpha += Time::deltaTime * 0.5f;
+        _player->targetCameraAlpha += Time::deltaTime() * 0.5f;
         co_await WaitForFixedUpdate{};
     }
     _player->targetCameraAlpha = 1;

@@ -20,7 +20,7 @@ float RoomFade::AlphaAt(float t) const {
 
 void RoomFade::Update() {
     // Game time: a paused game keeps the room covered.
-    elapsed_ += Time::deltaTime;
+    elapsed_ += Time::deltaTime();
     if (image) image->color.a = AlphaAt(elapsed_);
     if (elapsed_ >= clearedAtSeconds) gameObject->SetActive(false);
 }

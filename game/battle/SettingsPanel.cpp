@@ -42,7 +42,7 @@ void SettingsPanel::OpenSettings() {
     if (_settingsResultOpened) ui->resultPanel->HideUnderOverlay();
     if (ui->settingsPanel) ui->settingsPanel->SetActive(true);
     // Game time stops: the fight, cooldowns, pickups and every game-time wait stand still.
-    Time::timeScale = 0;
+    Time::timeScale() = 0;
 }
 
 void SettingsPanel::CloseSettings() {
@@ -52,7 +52,7 @@ void SettingsPanel::CloseSettings() {
         if (_settingsResultOpened && ui->resultPanel) ui->resultPanel->ShowFromOverlay();
         if (ui->settingsPanel) ui->settingsPanel->SetActive(false);
     }
-    Time::timeScale = 1;
+    Time::timeScale() = 1;
 }
 
 }  // namespace vx

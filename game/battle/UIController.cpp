@@ -27,7 +27,7 @@ UIController::UIController() {
 
 void UIController::Awake() {
     Singleton<UIController, HudPanels>::Awake();
-    SaveLoad::onLoaded.Subscribe(
+    SaveLoad::onLoaded().Subscribe(
         this, [this](::vx::SaveData d) { OnDataLoaded(d); }, SaveLoad::LOAD_UI);
 }
 

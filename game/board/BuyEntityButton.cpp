@@ -51,7 +51,7 @@ std::string BuyEntityButton::BuyCountKey(EntityType type) {
 
 void BuyEntityButton::Awake() {
     UpdatePrice();
-    DebugBalance::onLoaded.Subscribe(this, [this](const BalanceTable& t) { OnBalanceLoaded(t); });
+    DebugBalance::onLoaded().Subscribe(this, [this](const BalanceTable& t) { OnBalanceLoaded(t); });
 }
 
 void BuyEntityButton::OnBalanceLoaded(const BalanceTable& data) {

@@ -55,7 +55,7 @@ void Entity::Awake() {
     anim = GetComponentInChildren<Animator>(true);
     agent = GetComponent<NavAgent>();
     if (agent) agent->stoppingDistance = stopDistance;
-    DebugBalance::onLoaded.Subscribe(this, [this](const BalanceTable& t) { OnBalanceLoaded(t); });
+    DebugBalance::onLoaded().Subscribe(this, [this](const BalanceTable& t) { OnBalanceLoaded(t); });
     // A copy made when the pool grows during play has missed the broadcast; it reads the table
     // that is already there, so every body of a template fights with the same stats.
     if (DebugBalanceLoaded* loaded = DebugBalanceLoaded::Instante) {
@@ -214,7 +214,7 @@ Routine Entity::EnterTheRoom(Vector3 position) {
     const Quaternion rest = Quaternion::Identity();
     while (true) {
         tr->SetRotation(Quaternion::RotateTowards(tr->rotation(), rest,
-                                                  SETTLE_TURN_DEGREES_PER_SECOND * Time::deltaTime));
+                                                  SETTLE_TURN_DEGREES_PER_SECOND * Time::deltaTime()));
         if (Quaternion::Dot(tr->rotation(), rest) > 0.999999f) {
             SetAgentActive(false);
             if (anim) {
@@ -260,7 +260,7 @@ void Entity::Update() {
     if (standing) {
         const Quaternion look = Quaternion::LookRotation(toTarget, Vector3::Up());
         tr->SetRotation(Quaternion::RotateTowards(tr->rotation(), look,
-                                                  COMBAT_TURN_DEGREES_PER_SECOND * Time::deltaTime));
+                                                  COMBAT_TURN_DEGREES_PER_SECOND * Time::deltaTime()));
     }
 }
 

@@ -85,7 +85,7 @@ void MergeGrid::Awake() {
         }
         if (_allGridSlots[i]) _allGridSlots[i]->slotIndex = static_cast<int>(i);
     }
-    SaveLoad::onLoaded.Subscribe(
+    SaveLoad::onLoaded().Subscribe(
         this, [this](SaveData d) { OnDataLoaded(std::move(d)); }, SaveLoad::LOAD_GRID);
 }
 
@@ -167,7 +167,7 @@ void MergeGrid::Update() {
     if (touch.phase != TouchPhase::Began && target == Vector3{0, 0, 0}) return;
     Transform* unit = start->entity->transform;
     const Vector3 p = unit->position();
-    unit->SetPosition(p + (target - p) * std::clamp(Time::deltaTime * DRAG_FOLLOW_RATE, 0.0f, 1.0f));
+    unit->SetPosition(p + (target - p) * std::clamp(Time::deltaTime() * DRAG_FOLLOW_RATE, 0.0f, 1.0f));
 }
 
 void MergeGrid::DropOn(int from, int target) {
@@ -224,7 +224,7 @@ Routine MergeGrid::ReplaceSlots(int firstSelectIndex, int secondSelectIndex) {
     // Ease the unit (and, for a swap, its partner) toward the new cell, then snap.
     float elapsed = 0;
     while (elapsed <= DROP_SECONDS) {
-        elapsed += Time::deltaTime;
+        elapsed += Time::deltaTime();
         const float fraction = std::clamp(elapsed, 0.0f, 1.0f);
         dragged->transform->SetPosition(
             Vector3::Lerp(dragged->transform->position(), to->tr->position(), fraction));

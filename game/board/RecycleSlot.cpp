@@ -44,7 +44,7 @@ int RecycleSlot::Refund(int level, int basePrice) {
 }
 
 void RecycleSlot::Awake() {
-    DebugBalance::onLoaded.Subscribe(this, [this](const BalanceTable& t) { OnBalanceLoaded(t); });
+    DebugBalance::onLoaded().Subscribe(this, [this](const BalanceTable& t) { OnBalanceLoaded(t); });
     SetActiveIfPresent(confirmPanel, false);
 }
 

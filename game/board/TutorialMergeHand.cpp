@@ -37,7 +37,7 @@ void TutorialMergeHand::SetSecondTarget(Entity* ent) {
 void TutorialMergeHand::Update() {
     Vector3 target;
     if (!ScreenPointOf(secondEntity, target)) return;
-    tr->SetPosition(Vector3::MoveTowards(tr->position(), target, speed * Time::deltaTime));
+    tr->SetPosition(Vector3::MoveTowards(tr->position(), target, speed * Time::deltaTime()));
     if (Vector3::Distance(tr->position(), target) < ARRIVED) {
         Vector3 start;
         if (ScreenPointOf(firstEntity, start)) tr->SetPosition(start);

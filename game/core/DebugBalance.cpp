@@ -8,7 +8,7 @@ void DebugBalance::Start() {
     DebugBalanceLoaded* loader = DebugBalanceLoaded::Instante;
     if (!loader) return;
     if (connectionImage) connectionImage->color = loader->correctConnection ? Color::Green() : Color::Red();
-    onLoaded.Invoke(loader->data);
+    onLoaded().Invoke(loader->data);
 }
 
 }  // namespace vx

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/SessionLocals.h"
 #include "engine/scene/Broadcast.h"
 #include "engine/ui/Image.h"
 #include "game/core/Types.h"
@@ -10,7 +11,10 @@ namespace vx {
 class DebugBalance : public Behaviour {
 public:
     Image* connectionImage = nullptr;
-    static inline Broadcast<const BalanceTable&> onLoaded;
+    /// The current session's broadcast of the table.
+    static Broadcast<const BalanceTable&>& onLoaded() {
+        return SessionLocals::Current().Get<Broadcast<const BalanceTable&>>();
+    }
 
     /// Runs before the save broadcast's Start, so managers have their tuning first.
     int ExecutionOrder() const override { return -100; }

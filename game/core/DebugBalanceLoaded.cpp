@@ -24,11 +24,11 @@ Routine DebugBalanceLoaded::LoadData() {
     data = BalanceTable{};
     // One bound for the whole sequence: nine sheets from a server that accepts and never answers
     // would otherwise hold the loading screen for nine request timeouts.
-    const double deadline = Time::realtimeSinceStartup + downloadTimeoutSeconds;
+    const double deadline = Time::realtimeSinceStartup() + downloadTimeoutSeconds;
     for (size_t i = 0; i < BALANCE_SHEETS.size(); ++i) {
         const char* sheetName = BALANCE_SHEETS[i].constantName;
         std::shared_ptr<HttpRequest> request = HttpClient::Instance().Get(sheetUrls[i]);
-        while (!request->isDone() && Time::realtimeSinceStartup < deadline) co_await NextFrame{};
+        while (!request->isDone() && Time::realtimeSinceStartup() < deadline) co_await NextFrame{};
         if (!request->isDone()) {
             // The client finishes the abandoned request on its own; nobody waits for it.
             correctConnection = false;

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/core/SessionLocals.h"
 #include "engine/store/DurableFile.h"
 #include "engine/store/FileAside.h"
 
@@ -63,9 +64,10 @@ void EncodeRecord(const SaveData& d, std::string& out) {
     }
 }
 
+// The current session's writer: each session writes its own save on a thread of its own, and
+// its last save is on disk when the session ends.
 BackgroundFileWriter& Writer() {
-    static BackgroundFileWriter writer;
-    return writer;
+    return SessionLocals::Current().Get<BackgroundFileWriter>();
 }
 
 }  // namespace
@@ -113,7 +115,8 @@ bool SaveFile::Write(const std::filesystem::path& path, const SaveData& data) {
 }
 
 void SaveFile::WriteInBackground(const std::filesystem::path& path, const SaveData& data) {
-    // One encoding buffer on the main thread; the writer copies out of it.
+    // One encoding buffer on the main thread, for every session; the writer copies out of it
+    // before this returns, so it holds nothing between two saves.
     static std::string bytes = [] {
         std::string s;
         s.reserve(1024);

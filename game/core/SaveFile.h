@@ -18,11 +18,12 @@ public:
     /// Writes the whole record to a temporary file, flushes it to disk and renames it over
     /// `path`, so an interrupted write leaves the previous save intact. False on failure (logged).
     static bool Write(const std::filesystem::path& path, const SaveData& data);
-    /// Encodes the record and hands it to the save writer's thread, which writes it as Write
-    /// does; returns at once. Of several records handed over during one write only the newest is
+    /// Encodes the record and hands it to the current session's save writer, whose thread writes
+    /// it as Write does; returns at once. Of several records handed over during one write only the newest is
     /// written next. Allocates nothing once the buffers have grown to the record's size.
     static void WriteInBackground(const std::filesystem::path& path, const SaveData& data);
-    /// Waits until every record handed to the writer is on disk (or has failed).
+    /// Waits until every record handed to the current session's writer is on disk (or has
+    /// failed). The end of a session waits for its writer too.
     static void Flush();
     /// Counts of the writer's finished writes (and the errno of its last failure).
     static BackgroundFileWriter::Outcome BackgroundOutcome();

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/SessionLocals.h"
 #include "engine/scene/Broadcast.h"
 #include "game/core/SaveData.h"
 
@@ -9,11 +10,11 @@ namespace vx {
 /// only through this seam: the loaded record arrives on `onLoaded`, in the order of the ranks
 /// below, and `SaveData()` asks for the game to be saved now. The start of the game connects
 /// the request to SaveLoadManager's writer (tests that build the managers by hand connect it
-/// with a SaveConnection).
+/// with a SaveConnection). Each session has its own broadcast and connection.
 class SaveLoad {
 public:
     /// Hands out the loaded record (or a new game) when the game scene starts.
-    static inline Broadcast<::vx::SaveData> onLoaded;
+    static Broadcast<::vx::SaveData>& onLoaded() { return Seam().onLoaded; }
     /// The ranks the managers subscribe to onLoaded with: each restores its part in this order,
     /// money first and skills last, whatever order the scene created them in.
     enum LoadRank : int {
@@ -31,14 +32,18 @@ public:
     /// Saves the game now through the connected writer; does nothing while none is connected
     /// (managers built without the session layer have nothing to save to).
     static void SaveData() {
-        if (writer_) writer_();
+        if (Writer writer = Seam().writer) writer();
     }
     /// Makes `writer` (or nothing, for null) what SaveData() calls from now on.
-    static void Connect(Writer writer) { writer_ = writer; }
-    static Writer Connected() { return writer_; }
+    static void Connect(Writer writer) { Seam().writer = writer; }
+    static Writer Connected() { return Seam().writer; }
 
 private:
-    static inline Writer writer_ = nullptr;
+    struct SeamState {
+        Broadcast<::vx::SaveData> onLoaded;
+        Writer writer = nullptr;
+    };
+    static SeamState& Seam() { return SessionLocals::Current().Get<SeamState>(); }
 };
 
 /// Connects save requests to a writer for as long as it lives, then restores the connection it

@@ -19,7 +19,7 @@ void FlyingPicture::Initialize(RectTransform* flyTarget) {
 }
 
 void FlyingPicture::Update() {
-    time += Time::deltaTime * flySpeed;
+    time += Time::deltaTime() * flySpeed;
     if (Pose()) DisableCard();
 }
 

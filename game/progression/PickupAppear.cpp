@@ -17,7 +17,7 @@ void PickupAppear::OnEnable() {
 void PickupAppear::Update() {
     if (done_) return;
     // Game time, so a paused game (time scale 0) also holds the pickups that are still growing.
-    elapsed_ += Time::deltaTime;
+    elapsed_ += Time::deltaTime();
     const float t = std::min(1.0f, elapsed_ / APPEAR_SECONDS);
     transform->localScale = Vector3::One() * t;
     if (t < 1.0f) return;

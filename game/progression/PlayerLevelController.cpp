@@ -12,8 +12,8 @@
 namespace vx {
 
 void PlayerLevelController::Awake() {
-    DebugBalance::onLoaded.Subscribe(this, [this](const BalanceTable& t) { OnBalanceLoaded(t); });
-    SaveLoad::onLoaded.Subscribe(
+    DebugBalance::onLoaded().Subscribe(this, [this](const BalanceTable& t) { OnBalanceLoaded(t); });
+    SaveLoad::onLoaded().Subscribe(
         this, [this](::vx::SaveData d) { OnDataLoaded(d); }, SaveLoad::LOAD_PLAYER_LEVEL);
 }
 

@@ -120,7 +120,7 @@ void ResultPanel::Update() {
     if (stopper) {
         const float z = stopper->eulerAngles().z;
         stopper->localRotation =
-            Quaternion::Euler(0, 0, z + (Time::deltaTime * POINTER_DEGREES_PER_SECOND) * spinSpeed);
+            Quaternion::Euler(0, 0, z + (Time::deltaTime() * POINTER_DEGREES_PER_SECOND) * spinSpeed);
     }
     if (BattleState::Instante) {
         const int shown = SaturatingMultiply(BattleState::Instante->wallet.FightGold(), GetWheelMultiplier());

@@ -46,7 +46,7 @@ void AudioManager::ChangeMusic(const AudioClip* music) {
 Routine AudioManager::ChangeMusicDelay(const AudioClip* music) {
     if (!_musicSource || _musicSource->clip == music) co_return;
     while (_musicSource->volume() > 0) {
-        _musicSource->SetVolume(_musicSource->volume() - Time::deltaTime);
+        _musicSource->SetVolume(_musicSource->volume() - Time::deltaTime());
         co_await WaitForFixedUpdate{};
     }
     _musicSource->clip = music;

@@ -22,7 +22,7 @@ constexpr float BANNER_HEIGHT = 120;  // clear of the lobby's buy buttons above 
 }  // namespace
 
 AdsObjects BuildAds(Scene& scene) {
-    const GameSettings& settings = GameEnvironment::settings;
+    const GameSettings& settings = GameEnvironment::settings();
     AdsObjects ads;
     ads.root = kit::Canvas(scene, "Ads", HOUSE_ADS_SORTING_ORDER);
     ads.mediation = ads.root->AddComponent<MediationAds>();

@@ -57,7 +57,7 @@ void BuildServices(Scene& scene) {
 }  // namespace
 
 void BuildGameScene(Scene& scene) {
-    const GameSettings& settings = GameEnvironment::settings;
+    const GameSettings& settings = GameEnvironment::settings();
     TutorialController::ForgetUnfinishedTutorial();
     // The designers' defaults, bundled with the game: the scene's built-in values.
     const BalanceTable defaults = LoadBundledBalance(settings.bundledDataDir + "/balance");

@@ -27,9 +27,9 @@ void BuildLoadingScene(Scene& scene) {
     GameObject* loader = scene.CreateObject("DebugBalanceLoaded");
     auto* balance = loader->AddComponent<DebugBalanceLoaded>();
     for (size_t i = 0; i < balance->sheetUrls.size(); ++i)
-        balance->sheetUrls[i] = GameEnvironment::settings.SheetUrl(i);
+        balance->sheetUrls[i] = GameEnvironment::settings().SheetUrl(i);
     balance->downloadTimeoutSeconds =
-        static_cast<double>(GameEnvironment::settings.balanceDownloadTimeoutMs) / 1000.0;
+        static_cast<double>(GameEnvironment::settings().balanceDownloadTimeoutMs) / 1000.0;
 
     // The ad controllers live on one object that survives into the game scene.
     BuildAds(scene);

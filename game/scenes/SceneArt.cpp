@@ -344,7 +344,7 @@ void UnitArt::OnDisable() {
 }
 
 void UnitArt::LateUpdate() {
-    clock_ += Time::deltaTime;
+    clock_ += Time::deltaTime();
 }
 
 void UnitArt::Pose() {

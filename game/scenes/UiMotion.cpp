@@ -57,7 +57,7 @@ void UiStateMotion::LateUpdate() {
     }
     const int state = animator->CurrentStateId();
     // Real time: the lobby's buttons keep calling while the game is paused behind a panel.
-    const float t = static_cast<float>(Time::unscaledTime);
+    const float t = static_cast<float>(Time::unscaledTime());
     float scale = 1;
     float offset = 0;
     if (state == BLINK) {
@@ -85,7 +85,7 @@ void UiBob::Awake() {
 }
 
 void UiBob::LateUpdate() {
-    const float t = static_cast<float>(Time::unscaledTime);
+    const float t = static_cast<float>(Time::unscaledTime());
     Vector3 p = transform->localPosition;
     p.y = homeY_ + amplitude * (0.5f + 0.5f * std::sin(t * TAU / period));
     transform->localPosition = p;
@@ -96,8 +96,8 @@ void UiBob::LateUpdate() {
 namespace vx {
 
 void TimedHide::Update() {
-    if (shownAt_ < 0) shownAt_ = Time::unscaledTime;
-    if (Time::unscaledTime - shownAt_ >= seconds) gameObject->SetActive(false);
+    if (shownAt_ < 0) shownAt_ = Time::unscaledTime();
+    if (Time::unscaledTime() - shownAt_ >= seconds) gameObject->SetActive(false);
 }
 
 }  // namespace vx

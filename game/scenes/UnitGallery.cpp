@@ -12,6 +12,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Session.h"
 #include "engine/scene/Transform.h"
 #include "game/scenes/SceneArt.h"
 #include "game/scenes/SceneKit.h"
@@ -104,7 +105,8 @@ bool Write(const std::filesystem::path& dir, std::string& error) {
         error = "cannot make the folder " + dir.string() + (ec ? ": " + ec.message() : "");
         return false;
     }
-    Engine engine;
+    Session session;  // the gallery's own, dropped when the pictures are written
+    Engine& engine = session.engine();
     auto renderer = SdlRenderer::CreateOffscreen(PICTURE_SIZE, FRAME_HEIGHT);
     if (!renderer) {
         error = "cannot draw offscreen";

@@ -81,7 +81,7 @@ void GetUtmParameter::GetUTM() {
 
     // The endpoint reads the referrer's own '=' and '&' as they are; only what would break the
     // address (spaces, control characters, '#', non-ASCII) is percent-encoded.
-    CallUtmParameter = GameEnvironment::settings.attributionBaseUrl + RECORD_PATH +
+    CallUtmParameter = GameEnvironment::settings().attributionBaseUrl + RECORD_PATH +
                        EscapeUnsafeUrlChars(pieces[3]) + "&adv_sub5=" + EscapeUnsafeUrlChars(s1);
     StartCoroutine(Upload());
 }

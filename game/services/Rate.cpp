@@ -8,12 +8,13 @@
 namespace vx {
 
 std::string Rate::AppDetailsPage(const std::string& packageId) {
-    return GameEnvironment::settings.storeBaseUrl +
+    return GameEnvironment::settings().storeBaseUrl +
            "/store/apps/details?id=" + EscapeUnsafeUrlChars(packageId);
 }
 
 std::string Rate::DeveloperPage(const std::string& developerId) {
-    return GameEnvironment::settings.storeBaseUrl + "/store/apps/dev?id=" + EscapeUnsafeUrlChars(developerId);
+    return GameEnvironment::settings().storeBaseUrl +
+           "/store/apps/dev?id=" + EscapeUnsafeUrlChars(developerId);
 }
 
 void Rate::RateApp() {
@@ -21,7 +22,7 @@ void Rate::RateApp() {
 }
 
 void Rate::MoreGames() {
-    AddressOpener::OpenURL(DeveloperPage(GameEnvironment::settings.developerId));
+    AddressOpener::OpenURL(DeveloperPage(GameEnvironment::settings().developerId));
 }
 
 }  // namespace vx

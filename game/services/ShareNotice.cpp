@@ -8,11 +8,11 @@ namespace vx {
 
 // The share sheet outlives the scene: it reaches the notice only while the notice is there.
 void ShareNotice::OnEnable() {
-    ShareSheet::notice = [this](const std::string& message) { Show(message); };
+    ShareSheet::notice() = [this](const std::string& message) { Show(message); };
 }
 
 void ShareNotice::OnDisable() {
-    ShareSheet::notice = nullptr;
+    ShareSheet::notice() = nullptr;
 }
 
 void ShareNotice::Show(const std::string& message) {

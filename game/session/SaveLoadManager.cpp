@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Rounding.h"
+#include "engine/core/SessionLocals.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/battle/GameController.h"
 #include "game/battle/LevelController.h"
@@ -18,6 +19,34 @@
 #include "game/skills/SkillsController.h"
 
 namespace vx {
+namespace {
+
+// The current session's side of saving.
+struct SaveState {
+    // True while the loaded record goes round (the managers are only partly restored).
+    bool broadcasting = false;
+    // The save file could not be read at load: this run never writes it.
+    bool savingHeld = false;
+    // The record SaveData() gathers into, kept for its lists' capacity.
+    ::vx::SaveData record;
+    // The save file's path, made again only when the data folder changes.
+    std::filesystem::path folder, file;
+    // Failed writes of the save writer already logged.
+    BackgroundFileWriter::Outcome reported;
+    // A failure is logged once until a save gets through again: a full disk fails every kill's
+    // save.
+    bool failureShown = false;
+};
+
+SaveState& State() {
+    return SessionLocals::Current().Get<SaveState>();
+}
+
+}  // namespace
+
+bool SaveLoadManager::SavingHeld() {
+    return State().savingHeld;
+}
 
 void SaveLoadManager::Start() {
     // _startMoneyCount holds the bundled value the scene set; only a downloaded value replaces it.
@@ -35,11 +64,12 @@ void SaveLoadManager::Load() {
 
     ::vx::SaveData loaded;
     std::string problem;
-    savingHeld_ = false;
+    SaveState& state = State();
+    state.savingHeld = false;
     const SaveFile::ReadStatus status = SaveFile::Read(GameEnvironment::SaveFilePath(), loaded, &problem);
     if (status == SaveFile::ReadStatus::Unreadable) {
         // The player's progress is in that file: play on, but never write over it.
-        savingHeld_ = true;
+        state.savingHeld = true;
         Log::Error(
             "Save file " + GameEnvironment::SaveFilePath().string() + " cannot be read (" + problem +
             "); it is left as it is and this game is not saved. Make it readable and restart the game.");
@@ -61,9 +91,9 @@ void SaveLoadManager::Load() {
     }
     // A save requested while the record goes round would gather managers that have not
     // restored their part yet and write zeros over the player's progress.
-    broadcasting_ = true;
-    onLoaded.Invoke(saveData);
-    broadcasting_ = false;
+    state.broadcasting = true;
+    onLoaded().Invoke(saveData);
+    state.broadcasting = false;
 }
 
 ::vx::SaveData SaveLoadManager::Gather() {
@@ -114,44 +144,40 @@ void SaveLoadManager::Gather(::vx::SaveData& data) {
 
 namespace {
 
-// The save file's path, made again only when the data folder changes (a new test game).
+// The save file's path, made again only when the data folder changes.
 const std::filesystem::path& SavePath() {
-    static std::filesystem::path folder, file;
-    if (file.empty() || folder != GameEnvironment::dataDir) {
-        folder = GameEnvironment::dataDir;
-        file = GameEnvironment::SaveFilePath();
+    SaveState& state = State();
+    if (state.file.empty() || state.folder != GameEnvironment::dataDir()) {
+        state.folder = GameEnvironment::dataDir();
+        state.file = GameEnvironment::SaveFilePath();
     }
-    return file;
+    return state.file;
 }
-
-// Failed writes of the save writer already logged.
-BackgroundFileWriter::Outcome g_reported;
-// A failure is logged once until a save gets through again: a full disk fails every kill's save.
-bool g_failureShown = false;
 
 }  // namespace
 
 void SaveLoadManager::SaveData() {
-    if (broadcasting_ || savingHeld_) return;
+    SaveState& state = State();
+    if (state.broadcasting || state.savingHeld) return;
     if (!PreferenceStore::Instance().HasKey("first_tutorial")) return;
-    static ::vx::SaveData record;
-    Gather(record);
-    SaveFile::WriteInBackground(SavePath(), record);
+    Gather(state.record);
+    SaveFile::WriteInBackground(SavePath(), state.record);
     // Logged as it is handed over, so that the log of a seeded run is the same every time; a
     // write that fails later is logged as an error when the writer reports it.
     Log::Info("Game data saved!");
 }
 
 void SaveLoadManager::ReportWrites() {
+    SaveState& state = State();
     const BackgroundFileWriter::Outcome now = SaveFile::BackgroundOutcome();
-    if (now.written > g_reported.written) g_failureShown = false;
-    if (now.failed > g_reported.failed && !g_failureShown) {
+    if (now.written > state.reported.written) state.failureShown = false;
+    if (now.failed > state.reported.failed && !state.failureShown) {
         const std::string why = now.lastError == ENOSPC ? "the disk is full" : std::strerror(now.lastError);
         Log::Error("Game data not saved: cannot write " + SavePath().string() + ": " + why +
                    " (further failures are not logged until a save succeeds)");
-        g_failureShown = true;
+        state.failureShown = true;
     }
-    g_reported = now;
+    state.reported = now;
 }
 
 void SaveLoadManager::FlushSaves() {

@@ -37,7 +37,7 @@ public:
     static void FlushSaves();
     /// True when the save file exists but could not be read at load: this run then never
     /// writes it, so the player's progress in it is not replaced by a new game.
-    static bool SavingHeld() { return savingHeld_; }
+    static bool SavingHeld();
     /// The record SaveData() would write now.
     static ::vx::SaveData Gather();
     /// The same, into `out`, reusing its lists' capacity.
@@ -45,8 +45,6 @@ public:
 
 private:
     static void ReportWrites();
-    static inline bool broadcasting_ = false;
-    static inline bool savingHeld_ = false;
 };
 
 }  // namespace vx

@@ -33,7 +33,7 @@ void FlyingSkill::Update() {
     }
     // Per rendered frame and by the fixed step's length, not by game time: the icon flies while
     // the picker holds the game paused.
-    time += Time::fixedDeltaTime * flySpeed;
+    time += Time::fixedDeltaTime() * flySpeed;
     if (time >= 1) OnAnimationEnd();
 }
 

@@ -37,7 +37,7 @@ void SkillButton::Initialize(SkillActive* s) {
 void SkillButton::Update() {
     BattleState* game = BattleState::Instante;
     if (!game || game->gameState != GameState::Fight || canUse || !skill) return;
-    skill->currentCooldownTime += Time::deltaTime;
+    skill->currentCooldownTime += Time::deltaTime();
     // The reduction is read every frame, so a reduction gained during a cooldown counts at once.
     // Without the passive the controller answers 1, which also takes a second off.
     SkillsController* skills = Skills();

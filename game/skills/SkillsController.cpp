@@ -85,13 +85,13 @@ SkillsController::SkillsController() {
 SkillsController::~SkillsController() = default;
 
 void SkillsController::Awake() {
-    DebugBalance::onLoaded.Subscribe(this, [this](const BalanceTable& t) { OnBalanceLoaded(t); });
-    SaveLoad::onLoaded.Subscribe(
+    DebugBalance::onLoaded().Subscribe(this, [this](const BalanceTable& t) { OnBalanceLoaded(t); });
+    SaveLoad::onLoaded().Subscribe(
         this, [this](::vx::SaveData d) { OnDataLoaded(std::move(d)); }, SaveLoad::LOAD_SKILLS);
 }
 
 void SkillsController::Update() {
-    effects.Advance(Time::deltaTime);
+    effects.Advance(Time::deltaTime());
 }
 
 SkillActive* SkillsController::FindActive(SkillType type) const {
@@ -209,7 +209,7 @@ void SkillsController::SelectSkills(bool isReward) {
         LowerPendingLevels();
         return;
     }
-    Time::timeScale = 0;
+    Time::timeScale() = 0;
     SetActiveIfPresent(addSkillPanel, true);
     for (size_t i = 0; i < allAddSkillButtons.size(); ++i) {
         AddSkillButton* card = allAddSkillButtons[i];
@@ -313,7 +313,7 @@ void SkillsController::AddPassiveSkill(SkillType type, bool isReward, AddSkillBu
 }
 
 void SkillsController::CloseChoice() {
-    Time::timeScale = 1;
+    Time::timeScale() = 1;
     SetActiveIfPresent(addSkillPanel, false);
     LowerPendingLevels();
     PlayerLevelController* p = PlayerLevel();
@@ -336,13 +336,13 @@ void SkillsController::OnAdComplete() {
         StopCoroutine(adSkillsRoutine_);
         adSkillsRoutine_ = {};
     }
-    Time::timeScale = 1;
+    Time::timeScale() = 1;
     SetActiveIfPresent(addSkillPanel, false);
     SetRowLayout(0, ROW_SPACING, 0);
 }
 
 void SkillsController::NoThanks() {
-    Time::timeScale = 1;
+    Time::timeScale() = 1;
     SetActiveIfPresent(addSkillPanel, false);
 }
 
@@ -423,7 +423,7 @@ Routine SkillsController::AdSkills() {
     // The other cards were drawn before the pick: one that the pick put beyond a cap is not
     // offered, and with none left the offer does not open.
     if (!HideCardsThatCannotBeTaken()) co_return;
-    Time::timeScale = 0;
+    Time::timeScale() = 0;
     SetActiveIfPresent(addSkillPanel, true);
     size_t b = 0;
     for (size_t i = 0; i < allAddSkillButtons.size(); ++i) {
@@ -458,7 +458,7 @@ Routine SkillsController::AdSkills() {
                 horizontalLayoutGroup->spacing = ROW_SPACING + (ROW_CLOSED_SPACING - ROW_SPACING) * s;
             }
         }
-        t += SLIDE_SPEED * Time::fixedDeltaTime;
+        t += SLIDE_SPEED * Time::fixedDeltaTime();
         co_await WaitForEndOfFrame{};
     }
     SetRowLayout(0, ROW_CLOSED_SPACING, 0);

@@ -1,33 +1,34 @@
 #include "game/startup/GameStartup.h"
 
 #include "engine/core/Random.h"
-#include "engine/input/Input.h"
 #include "engine/net/HttpClient.h"
-#include "engine/platform/Application.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Session.h"
 #include "engine/store/PreferenceStore.h"
+#include "game/ads/AdServices.h"
 #include "game/core/GameEnvironment.h"
 #include "game/scenes/GameScenes.h"
 #include "game/session/SaveLoadManager.h"
 
 namespace vx {
 
-void StartGame(Engine& engine, const GameStart& start) {
+std::unique_ptr<Session> StartGame(const GameStart& start) {
+    auto session = std::make_unique<Session>();
     const GameSettings& settings = start.settings;
     PreferenceStore::Instance().OpenOrRecover(start.dataDir / PreferenceStore::FILE_NAME);
     HttpClient::Instance().SetSettings({settings.httpConnectTimeoutMs, settings.httpTotalTimeoutMs,
                                         static_cast<size_t>(settings.httpMaxBytes)});
     Random::InitState(start.seed);
-    GameEnvironment::dataDir = start.dataDir;
-    GameEnvironment::settings = settings;
-    // A start begins with no finger down and no quit asked (the tests start many games in one
-    // process).
-    Input::Reset();
-    Application::ResetQuit();
+    GameEnvironment::dataDir() = start.dataDir;
+    GameEnvironment::settings() = settings;
+    // The ad network outlives the engine, so the ad controller can let go of it at the end.
+    session->Keep(std::shared_ptr<SimulatedAdNetwork>(InstallDesktopAdServices(settings, start.seed)));
     // The managers ask for saves through the core seam; this game's saves are SaveLoadManager's.
     SaveLoad::Connect(&SaveLoadManager::SaveData);
+    if (start.prepare) start.prepare();
 
+    Engine& engine = session->engine();
     if (start.headless) {
         engine.platformHooks.push_back([] { HttpClient::Instance().Poll(16); });
     } else {
@@ -35,6 +36,7 @@ void StartGame(Engine& engine, const GameStart& start) {
     }
     RegisterGameScenes(engine.scenes());
     engine.scenes().LoadScene(LOADING_SCENE);
+    return session;
 }
 
 }  // namespace vx

@@ -10,6 +10,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Session.h"
 
 namespace vx {
 namespace {
@@ -51,7 +52,9 @@ protected:
         return static_cast<int>(std::count(log->calls.begin(), log->calls.end(), name));
     }
 
-    Engine engine;
+    Session session;
+
+    Engine& engine = session.engine();
     GameObject* unit = nullptr;
     EventLog* log = nullptr;
     Animator* animator = nullptr;
@@ -146,10 +149,10 @@ TEST_F(AnimatorTest, FrozenByTimeScaleZeroAndByDisabling) {
     Run(0.25);
     const float before = animator->NormalizedTime();
 
-    Time::timeScale = 0;
+    Time::timeScale() = 0;
     Run(2);
     EXPECT_FLOAT_EQ(animator->NormalizedTime(), before);
-    Time::timeScale = 1;
+    Time::timeScale() = 1;
 
     animator->SetEnabled(false);
     Run(2);

@@ -12,6 +12,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Session.h"
 
 namespace vx {
 namespace {
@@ -40,7 +41,8 @@ protected:
     static constexpr double DT = 1.0 / 60;
     // Clips outlive the scene's sources.
     std::unique_ptr<AudioClip> half = Synth(0.5f).ToClip("half");
-    Engine engine;
+    Session session;
+    Engine& engine = session.engine();
     AudioSource* source = nullptr;
 };
 
@@ -54,13 +56,13 @@ TEST_F(AudioTest, SilentBackendPlaysAClipForItsLengthInRealTime) {
     source->Play();
     EXPECT_TRUE(source->isPlaying());
     EXPECT_EQ(source->playingClip(), half.get());
-    Time::timeScale = 0;  // a paused game does not pause the sound
+    Time::timeScale() = 0;  // a paused game does not pause the sound
     Frames(29);
     EXPECT_TRUE(source->isPlaying());
     Frames(2);
     EXPECT_FALSE(source->isPlaying()) << "half a second has passed";
     EXPECT_EQ(source->playingClip(), nullptr);
-    Time::timeScale = 1;
+    Time::timeScale() = 1;
 
     source->loop = true;
     source->Play();

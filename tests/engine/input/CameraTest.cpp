@@ -4,6 +4,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Session.h"
 
 namespace vx {
 namespace {
@@ -23,7 +24,9 @@ protected:
         cam->transform->SetEulerAngles(euler);
     }
 
-    Engine engine;
+    Session session;
+
+    Engine& engine = session.engine();
     Scene* scene = nullptr;
     Camera* cam = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Session.h"
 
 namespace vx {
 namespace {
@@ -40,7 +41,9 @@ protected:
     }
     void Reload() { engine.scenes().LoadScene("S"); }
 
-    Engine engine;
+    Session session;
+
+    Engine& engine = session.engine();
     BoxCollider* nearBox = nullptr;
     BoxCollider* farBox = nullptr;
     PlaneCollider* floor = nullptr;

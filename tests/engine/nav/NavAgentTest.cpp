@@ -7,6 +7,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Session.h"
 
 namespace vx {
 namespace {
@@ -28,7 +29,9 @@ protected:
         for (int i = 0, n = static_cast<int>(seconds / FRAME + 0.5); i < n; ++i) engine.RunFrame(FRAME);
     }
 
-    Engine engine;
+    Session session;
+
+    Engine& engine = session.engine();
     Scene* scene = nullptr;
 };
 
@@ -120,7 +123,8 @@ TEST_F(NavAgentTest, AgentsSentToOnePointEndUpSideBySide) {
 }
 
 std::vector<Vector3> CrossingRun() {
-    Engine engine;
+    Session session;
+    Engine& engine = session.engine();
     std::vector<NavAgent*> agents;
     engine.scenes().Register("S", [&](Scene& s) {
         for (int i = 0; i < 6; ++i) {

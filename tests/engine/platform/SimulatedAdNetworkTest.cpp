@@ -11,6 +11,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Session.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiHit.h"
@@ -22,10 +23,7 @@ namespace {
 // of 1/60 s drive its clock.
 class SimulatedAdNetworkTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Time::Reset();
-        Log::SetConsole(false);
-    }
+    void SetUp() override { Log::SetConsole(false); }
     void Make(SimulatedAdNetwork::Settings s = {}) {
         network = std::make_unique<SimulatedAdNetwork>(s);
         MediationSdk::SetAgent(network.get());
@@ -46,7 +44,9 @@ protected:
         return go ? go->GetComponent<Button>() : nullptr;
     }
 
-    Engine engine;
+    Session session;
+
+    Engine& engine = session.engine();
     std::unique_ptr<SimulatedAdNetwork> network;  // destroyed first: uninstalls itself
     std::vector<std::string> seen;
 };
@@ -91,7 +91,7 @@ TEST_F(SimulatedAdNetworkTest, RewardedVideoPaysOnlyWhenWatchedToTheEnd) {
 
     // The close button is shown but cannot be pressed before the countdown ends, also not
     // while the game's clock stands still.
-    Time::timeScale = 0;
+    Time::timeScale() = 0;
     Run(2);
     ASSERT_NE(CloseButton(), nullptr);
     EXPECT_TRUE(CloseButton()->gameObject->activeInHierarchy());

@@ -20,6 +20,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Session.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -78,7 +79,9 @@ protected:
         return renderer->ReadPixel(static_cast<int>(p.x), static_cast<int>(p.y));
     }
 
-    Engine engine;
+    Session session;
+
+    Engine& engine = session.engine();
     Scene* scene = nullptr;
     GameObject* canvas = nullptr;
     std::function<void(Scene&)> build;

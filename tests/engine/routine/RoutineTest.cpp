@@ -8,6 +8,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Session.h"
 
 namespace vx {
 namespace {
@@ -26,7 +27,8 @@ protected:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.RunFrame(1.0 / 60);
     }
-    Engine engine;
+    Session session;
+    Engine& engine = session.engine();
     GameObject* obj = nullptr;
     Host* host = nullptr;
 };
@@ -42,13 +44,13 @@ Routine WaitThenMark(float seconds, bool realTime, bool& done) {
 
 TEST_F(RoutineTest, GameTimeWaitStandsStillAtTimeScaleZeroButRealTimeWaitDoesNot) {
     bool game = false, real = false;
-    Time::timeScale = 0;
+    Time::timeScale() = 0;
     host->StartCoroutine(WaitThenMark(1.0f, false, game));
     host->StartCoroutine(WaitThenMark(1.0f, true, real));
     Frames(90);
     EXPECT_FALSE(game);
     EXPECT_TRUE(real);
-    Time::timeScale = 1;
+    Time::timeScale() = 1;
     Frames(59);
     EXPECT_FALSE(game);
     Frames(2);
@@ -81,9 +83,9 @@ public:
         StartCoroutine(Waiter());
     }
     Routine Waiter() {
-        resumedAt.push_back(Time::frameCount);
+        resumedAt.push_back(Time::frameCount());
         co_await NextFrame{};
-        resumedAt.push_back(Time::frameCount);
+        resumedAt.push_back(Time::frameCount());
     }
 };
 
@@ -133,11 +135,11 @@ TEST_F(RoutineTest, DisabledBehaviourLosesItsRoutinesWhenItsObjectGoesInactive) 
 Routine Phases(std::vector<std::string>& log) {
     log.push_back("start");
     co_await WaitForEndOfFrame{};
-    log.push_back("end-of-frame " + std::to_string(Time::frameCount));
+    log.push_back("end-of-frame " + std::to_string(Time::frameCount()));
     co_await WaitForFixedUpdate{};
-    log.push_back("fixed dt=" + std::to_string(Time::deltaTime));
+    log.push_back("fixed dt=" + std::to_string(Time::deltaTime()));
     co_await NextFrame{};
-    log.push_back("next " + std::to_string(Time::frameCount));
+    log.push_back("next " + std::to_string(Time::frameCount()));
 }
 
 TEST_F(RoutineTest, EveryWaitResumesInItsPhase) {

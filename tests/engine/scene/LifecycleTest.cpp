@@ -9,6 +9,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Session.h"
 
 namespace vx {
 namespace {
@@ -59,7 +60,8 @@ protected:
         return engine.scenes().LoadScene("S");
     }
     std::vector<std::string> Take() { return std::exchange(g_calls, {}); }
-    Engine engine;
+    Session session;
+    Engine& engine = session.engine();
 };
 
 TEST_F(LifecycleTest, ActiveInHierarchyFollowsParents) {
@@ -309,7 +311,7 @@ TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
         for (auto& c : Take()) fixed += c == "a.FixedUpdate";
     }
     EXPECT_NEAR(fixed, 50, 1);
-    Time::timeScale = 0;
+    Time::timeScale() = 0;
     for (int i = 0; i < 30; ++i) engine.RunFrame(1.0 / 60);
     for (auto& c : Take()) EXPECT_NE(c, "a.FixedUpdate");
 }
@@ -317,14 +319,14 @@ TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
 TEST_F(LifecycleTest, LongFrameIsCappedAndTimeScaleScalesGameTimeOnly) {
     Load([](Scene&) {});
     engine.RunFrame(2.0);  // a hitch of two seconds
-    EXPECT_NEAR(Time::deltaTime, 1.0 / 3.0, 1e-6);
-    EXPECT_NEAR(Time::time, 1.0 / 3.0, 1e-6);
-    EXPECT_NEAR(Time::realtimeSinceStartup, 2.0, 1e-9);
-    Time::timeScale = 0.5f;
+    EXPECT_NEAR(Time::deltaTime(), 1.0 / 3.0, 1e-6);
+    EXPECT_NEAR(Time::time(), 1.0 / 3.0, 1e-6);
+    EXPECT_NEAR(Time::realtimeSinceStartup(), 2.0, 1e-9);
+    Time::timeScale() = 0.5f;
     engine.RunFrame(0.1);
-    EXPECT_NEAR(Time::deltaTime, 0.05, 1e-6);
-    EXPECT_NEAR(Time::unscaledDeltaTime, 0.1, 1e-6);
-    Time::timeScale = 1;
+    EXPECT_NEAR(Time::deltaTime(), 0.05, 1e-6);
+    EXPECT_NEAR(Time::unscaledDeltaTime(), 0.1, 1e-6);
+    Time::timeScale() = 1;
 }
 
 TEST_F(LifecycleTest, ALongFrameIsCappedBeforeTheTimeScaleApplies) {
@@ -335,14 +337,14 @@ TEST_F(LifecycleTest, ALongFrameIsCappedBeforeTheTimeScaleApplies) {
         double gameSeconds;
     } cases[] = {{0.5f, 2.0, 1.0 / 6.0}, {2.0f, 2.0, 2.0 / 3.0}, {0.25f, 0.2, 0.05}};
     for (const Case& c : cases) {
-        Time::timeScale = c.scale;
-        const double before = Time::time;
+        Time::timeScale() = c.scale;
+        const double before = Time::time();
         engine.RunFrame(c.realSeconds);
-        EXPECT_NEAR(Time::deltaTime, c.gameSeconds, 1e-6) << c.scale << " " << c.realSeconds;
-        EXPECT_NEAR(Time::time - before, c.gameSeconds, 1e-6) << c.scale;
-        EXPECT_NEAR(Time::unscaledDeltaTime, c.realSeconds, 1e-6) << "real time is never capped";
+        EXPECT_NEAR(Time::deltaTime(), c.gameSeconds, 1e-6) << c.scale << " " << c.realSeconds;
+        EXPECT_NEAR(Time::time() - before, c.gameSeconds, 1e-6) << c.scale;
+        EXPECT_NEAR(Time::unscaledDeltaTime(), c.realSeconds, 1e-6) << "real time is never capped";
     }
-    Time::timeScale = 1;
+    Time::timeScale() = 1;
 }
 
 TEST_F(LifecycleTest, DontDestroyOnLoadSurvivesSceneChange) {

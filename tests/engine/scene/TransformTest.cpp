@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Session.h"
 #include "engine/scene/Transform.h"
 
 namespace vx {
@@ -37,7 +38,8 @@ void ExpectNear(Vector3 a, Vector3 b) {
 
 TEST_P(TransformRootTest, ChildWorldPlacementFollowsTheRoot) {
     const RootCase& c = GetParam();
-    Engine engine;
+    Session session;
+    Engine& engine = session.engine();
     Transform* root = nullptr;
     Transform* child = nullptr;
     engine.scenes().Register("S", [&](Scene& s) {

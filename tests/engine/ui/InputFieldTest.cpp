@@ -4,6 +4,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Session.h"
 #include "engine/ui/InputField.h"
 
 namespace vx {
@@ -39,7 +40,9 @@ protected:
         Input::ReleaseKey(Key::Return);
     }
 
-    Engine engine;
+    Session session;
+
+    Engine& engine = session.engine();
     InputField* money = nullptr;
     InputField* name = nullptr;
 };

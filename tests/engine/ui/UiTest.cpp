@@ -8,6 +8,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Session.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
@@ -37,7 +38,9 @@ protected:
         return Rect(name, parent, at, size)->gameObject->AddComponent<Button>();
     }
 
-    Engine engine;
+    Session session;
+
+    Engine& engine = session.engine();
     Scene* scene = nullptr;
     GameObject* canvas = nullptr;
 };

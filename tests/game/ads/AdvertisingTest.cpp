@@ -8,6 +8,7 @@
 #include "engine/platform/NetworkReachability.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Session.h"
 #include "fixtures/FakeMediationSdk.h"
 #include "fixtures/LoopbackServer.h"
 #include "game/ads/Advertising.h"
@@ -20,12 +21,11 @@ namespace {
 class AdvertisingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Time::Reset();
         Log::SetConsole(false);
         Log::ClearRecent();
         server.SetRoute("/probe", "ok", "text/plain");
-        GameEnvironment::settings = {};
-        GameEnvironment::settings.connectivityProbeUrl = server.BaseUrl() + "/probe";
+        GameEnvironment::settings() = {};
+        GameEnvironment::settings().connectivityProbeUrl = server.BaseUrl() + "/probe";
         engine.platformHooks.push_back([] { HttpClient::Instance().Poll(16); });
         engine.scenes().Register("S", [this](Scene& s) {
             GameObject* go = s.CreateObject("Ads");
@@ -36,12 +36,13 @@ protected:
     }
     void TearDown() override {
         NetworkReachability::SetOverride(std::nullopt);
-        GameEnvironment::settings = {};
+        GameEnvironment::settings() = {};
     }
 
     LoopbackServer server;
+    Session session;  // first: what follows is made in it
     FakeMediationSdk sdk;
-    Engine engine;
+    Engine& engine = session.engine();
     Advertising* advertising = nullptr;
 };
 

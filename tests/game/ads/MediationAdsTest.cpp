@@ -73,11 +73,11 @@ TEST_F(MediationAdsTest, InterstitialsArePacedAtThirtySecondsOfGameTime) {
     ads->ShowInterstitial("Win_Level");
     EXPECT_EQ(sdk.interstitialShows, 0);  // too early: silently skipped
 
-    Time::timeScale = 0;  // paused (settings or skill picker): the clock stands still
+    Time::timeScale() = 0;  // paused (settings or skill picker): the clock stands still
     Run(5);
     ads->ShowInterstitial("Win_Level");
     EXPECT_EQ(sdk.interstitialShows, 0);
-    Time::timeScale = 1;
+    Time::timeScale() = 1;
 
     Run(0.6);
     ads->ShowInterstitial("Win_Level");
@@ -126,10 +126,10 @@ TEST_F(MediationAdsTest, MissingRewardedVideoIsAskedForEveryThreeSecondsOfGameTi
     level->currentLevel = 2;
     Run(10);
     EXPECT_EQ(sdk.rewardedLoads, 3);  // after 3, 6 and 9 s
-    Time::timeScale = 0;
+    Time::timeScale() = 0;
     Run(10);
     EXPECT_EQ(sdk.rewardedLoads, 3);
-    Time::timeScale = 1;
+    Time::timeScale() = 1;
     sdk.rewardedAvailable = true;  // a video in hand resets the wait
     Run(10);
     EXPECT_EQ(sdk.rewardedLoads, 3);

@@ -12,6 +12,7 @@
 #include "engine/platform/AddressOpener.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Session.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -29,7 +30,6 @@ namespace {
 class NewCustomAdsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Time::Reset();
         Log::SetConsole(false);
         Log::ClearRecent();
         Random::InitState(5);
@@ -54,8 +54,9 @@ protected:
         return list;
     }
 
+    Session session;  // first: what follows is made in it
     FakeMediationSdk sdk;
-    Engine engine;
+    Engine& engine = session.engine();
     AdsObjects ads;
     NewCustomAds* house = nullptr;
 };
@@ -82,7 +83,7 @@ TEST_F(NewCustomAdsTest, BannerRotatesEveryFiveToNineSecondsAndTheTenthChangeRes
     int last = house->count;
     for (int frame = 0; frame < 60 * 120; ++frame) {
         engine.RunFrame(1.0 / 60);
-        if (house->count != last) changes.push_back({Time::time, last = house->count});
+        if (house->count != last) changes.push_back({Time::time(), last = house->count});
     }
     // The count runs 1..9, then the tenth change resets it to 0 within the same frame.
     auto reset = std::find_if(changes.begin(), changes.end(), [](auto& c) { return c.second == 0; });
@@ -104,10 +105,10 @@ TEST_F(NewCustomAdsTest, BannerRotatesEveryFiveToNineSecondsAndTheTenthChangeRes
 
     // Paused, nothing changes; hidden, the rotation is over.
     const int count = house->count;
-    Time::timeScale = 0;
+    Time::timeScale() = 0;
     Run(20);
     EXPECT_EQ(house->count, count);
-    Time::timeScale = 1;
+    Time::timeScale() = 1;
     house->HideBanner();
     EXPECT_FALSE(house->bannerShown());
     Run(20);
@@ -124,12 +125,12 @@ TEST_F(NewCustomAdsTest, InterstitialIsSilentAndClosableOnlyAfterFiveSecondsOfRe
     EXPECT_FALSE(close->activeSelf());
 
     // A skill offer (or the settings) pausing the game under the ad does not keep it shut.
-    Time::timeScale = 0;
+    Time::timeScale() = 0;
     Run(4.9);
     EXPECT_FALSE(close->activeSelf());
     Run(0.2);
     EXPECT_TRUE(close->activeInHierarchy());
-    Time::timeScale = 1;
+    Time::timeScale() = 1;
 
     // The policy opens; the campaign's address is not a web address and is not opened.
     house->interAdPolicyBtn->Click();

@@ -4,6 +4,7 @@
 #include "engine/platform/Application.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Session.h"
 #include "engine/ui/Label.h"
 #include "game/battle/AppQuit.h"
 #include "game/battle/CameraScreenSize.h"
@@ -26,7 +27,8 @@ TEST(AppShellTest, FieldOfViewFollowsTheScreenShapeWithAMinimum) {
 }
 
 TEST(AppShellTest, VersionLabelAndBackKeyQuit) {
-    Engine engine;
+    Session session;
+    Engine& engine = session.engine();
     Label* label = nullptr;
     engine.scenes().Register("S", [&](Scene& s) {
         GameObject* go = s.CreateObject("Version", nullptr, true);
@@ -37,8 +39,6 @@ TEST(AppShellTest, VersionLabelAndBackKeyQuit) {
     engine.scenes().LoadScene("S");
     EXPECT_EQ(label->text, "v" VANTRIX_VERSION);
 
-    Application::ResetQuit();
-    Input::Reset();
     Input::PressKey(Key::Escape);
     engine.RunFrame(1.0 / 60);
     EXPECT_FALSE(Application::quitRequested()) << "pressing is not enough";
@@ -46,8 +46,6 @@ TEST(AppShellTest, VersionLabelAndBackKeyQuit) {
     Input::ReleaseKey(Key::Escape);
     engine.RunFrame(1.0 / 60);
     EXPECT_TRUE(Application::quitRequested());
-    Application::ResetQuit();
-    Input::Reset();
 }
 
 }  // namespace

@@ -135,13 +135,13 @@ TEST_F(GameControllerTest, OrbsInFlightHoldTheResultUntilTheLastHasLanded) {
     double lastInFlight = 0;
     ASSERT_TRUE(RunUntil(
         [&] {
-            if (playerLevel->flyingOrbs > 0) lastInFlight = Time::time;
+            if (playerLevel->flyingOrbs > 0) lastInFlight = Time::time();
             return Decided();
         },
         10));
     EXPECT_EQ(playerLevel->flyingOrbs, 0);
     EXPECT_GT(lastInFlight, 0.3) << "the orbs must outlast a cycle for this to mean anything";
-    EXPECT_GE(Time::time - lastInFlight, 0.1 - 1e-6);
+    EXPECT_GE(Time::time() - lastInFlight, 0.1 - 1e-6);
     EXPECT_EQ(game->resultType, ResultGameType::Win);
     EXPECT_EQ(playerLevel->currentExperience, 100 + experience);
 }

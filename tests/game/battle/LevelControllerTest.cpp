@@ -395,7 +395,7 @@ TEST_P(NextRoomTest, WonFightWalksOutWaitsForTheResultAndWalksIntoTheNextRoom) {
                     static_cast<float>(level->currentLevel) /
                         static_cast<float>(level->GetCurrectChapter().levels.size()));
     // Only a new chapter opens the rewarded skill offer, which pauses the game.
-    EXPECT_EQ(Time::timeScale, c.chapterChanges ? 0.0f : 1.0f);
+    EXPECT_EQ(Time::timeScale(), c.chapterChanges ? 0.0f : 1.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, NextRoomTest,

@@ -26,6 +26,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Session.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Image.h"
 #include "fixtures/TestDataDir.h"
@@ -82,10 +83,9 @@ protected:
         PreferenceStore::Instance().Open(PreferenceStore::IN_MEMORY);
         Random::InitState(3);
         Input::Reset();
-        Vibration::ResetCount();
         TestEntity::multipliers.clear();
         dataDir = MakeTestDataDir("vx-board");
-        GameEnvironment::dataDir = dataDir;
+        GameEnvironment::dataDir() = dataDir;
     }
     void TearDown() override {
         Input::Reset();
@@ -248,8 +248,9 @@ protected:
     // Clips first: they outlive the scene's sources.
     std::unique_ptr<AudioClip> hitClip, killClip, coinClip;
     // The managers' saves go to the game's writer, as after a start of the game.
+    Session session;  // first: what follows is made in it
     SaveConnection saves{&SaveLoadManager::SaveData};
-    Engine engine;
+    Engine& engine = session.engine();
     SingletonScope singletons;
     Scene* scene = nullptr;
     std::filesystem::path dataDir;

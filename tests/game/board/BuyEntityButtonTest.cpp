@@ -27,6 +27,7 @@ class BuyEntityButtonTest : public WithFakeAds, public BoardFixture {
 protected:
     void SetUp() override {
         BoardFixture::SetUp();
+        MediationSdk::SetAgent(&sdk);  // in the fixture's session, which the base was made before
         Build([this](Scene& s) {
             GameObject* hud = s.CreateObject("HUD", nullptr, true);
             fighter = MakeButton(s, hud, "BuyFighterButton", EntityType::Fighter);
@@ -104,7 +105,7 @@ TEST_F(BuyEntityButtonTest, PriceRisesWithTheBuyCountFromTheSecondPowerOn) {
     }
     // The table replaces base and coefficient at once; the base is rounded half to even.
     PreferenceStore::Instance().SetInt("FighterBuyCount", 0);
-    DebugBalance::onLoaded.Invoke(BalanceTable{{"BASE PRICE", 62.5f}, {"PRICE COEFFICIENT", 1.5f}});
+    DebugBalance::onLoaded().Invoke(BalanceTable{{"BASE PRICE", 62.5f}, {"PRICE COEFFICIENT", 1.5f}});
     EXPECT_EQ(fighter->_basePrice, 62);
     EXPECT_EQ(fighter->_currentPrice, 62);
     EXPECT_EQ(archer->_currentPrice, 62);
@@ -166,7 +167,7 @@ TEST_F(BuyEntityButtonTest, PricesStayWithinZeroAndTheCapAndAPurchaseNeverTakesG
     for (const Case& c : cases) {
         const std::string what = ::testing::PrintToString(c.coefficient) + " x " +
                                  ::testing::PrintToString(c.base) + " after " + std::to_string(c.buyCount);
-        DebugBalance::onLoaded.Invoke(
+        DebugBalance::onLoaded().Invoke(
             BalanceTable{{"BASE PRICE", c.base}, {"PRICE COEFFICIENT", c.coefficient}});
         for (int gold : {0, 49, 1000000000, 2147483647}) {
             grid->ClearGrid();

@@ -39,7 +39,7 @@ TEST_F(EntityTest, BalanceStatsRoundHalfToEvenAndMissingKeysKeepTheTemplate) {
         table[fmt::format("FighterLVL{}Health", c.level)] = c.health;
         table[fmt::format("FighterLVL{}Damage", c.level)] = c.damage;
     }
-    DebugBalance::onLoaded.Invoke(table);
+    DebugBalance::onLoaded().Invoke(table);
 
     for (const Case& c : cases) {
         for (GameObject* go : pool->Entry(EntityPoolName(EntityType::Fighter, c.level))->allObjects) {
@@ -62,7 +62,7 @@ TEST_F(EntityTest, ABodyMadeAfterTheBroadcastReadsTheLoadedTable) {
     loaded->isLoaded = true;
     SingletonScope balanceScope;
     balanceScope.Register(loaded);
-    DebugBalance::onLoaded.Invoke(loaded->data);
+    DebugBalance::onLoaded().Invoke(loaded->data);
     std::vector<Entity*> bodies;
     for (int i = 0; i < 4; ++i)  // one more than the pool made at start
         bodies.push_back(pool->GetObject("ArcherLVL2", true)->GetComponent<Entity>());

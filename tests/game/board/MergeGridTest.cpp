@@ -313,7 +313,7 @@ TEST_F(MergeGridTest, LoadingTheSaveRestoresTheArmyWithoutEffectsCardsOrSave) {
     PreferenceStore::Instance().SetInt("first_tutorial", 1);
     SaveData data;
     data.allEntity = {{EntityType::Fighter, 1, 0}, {EntityType::Archer, 1, 1}, {EntityType::Archer, 7, 9}};
-    SaveLoadManager::onLoaded.Invoke(data);
+    SaveLoadManager::onLoaded().Invoke(data);
     EXPECT_EQ(Board(), data.allEntity);
     ExpectAtRestOnTheirCells();
     EXPECT_EQ(ActiveCount("CloudVFX"), 0);

@@ -68,7 +68,7 @@ TEST_F(TutorialTest, ANewPlayerIsWalkedFromPurchaseToMergeToFight) {
     EXPECT_TRUE(tutorial->_buyFighterHand->activeSelf());
     ExpectInteractable(false, false, false, true, false);
 
-    SaveLoadManager::onLoaded.Invoke(NewGame());
+    SaveLoadManager::onLoaded().Invoke(NewGame());
     EXPECT_EQ(hand->firstEntity, Unit(0)) << "the fighter on cell 0 is where the drag starts";
 
     // The purchase advances the step before its unit lands.
@@ -111,7 +111,7 @@ TEST_F(TutorialTest, ANewPlayerIsWalkedFromPurchaseToMergeToFight) {
 
 TEST_F(TutorialTest, AnyMergeEndsTheMergeStep) {
     BuildWithTutorial();
-    SaveLoadManager::onLoaded.Invoke(NewGame());
+    SaveLoadManager::onLoaded().Invoke(NewGame());
     tutorial->NextStep();
     Put(EntityType::Archer, 3, 7);
     Put(EntityType::Archer, 3, 9);
@@ -142,7 +142,7 @@ TEST_F(TutorialTest, APassedTutorialChangesNothing) {
     EXPECT_EQ(tutorial->GetCurrentStep(), -1);
     EXPECT_FALSE(tutorial->_buyFighterHand->activeSelf());
     ExpectInteractable(true, true, true, true, true);
-    SaveLoadManager::onLoaded.Invoke(NewGame());
+    SaveLoadManager::onLoaded().Invoke(NewGame());
     EXPECT_EQ(hand->firstEntity, nullptr);
     grid->AddEntity(EntityType::Fighter, 1, true, -1, true);
     EXPECT_EQ(hand->secondEntity, nullptr);
@@ -150,7 +150,7 @@ TEST_F(TutorialTest, APassedTutorialChangesNothing) {
 
 TEST_F(TutorialTest, TheBoardWorksWithoutATutorial) {
     Build();
-    SaveLoadManager::onLoaded.Invoke(NewGame());
+    SaveLoadManager::onLoaded().Invoke(NewGame());
     grid->AddEntity(EntityType::Fighter, 1, true, -1, true);
     DragCells(2, 0);
     EXPECT_EQ(Unit(0)->entityLevel, 2);

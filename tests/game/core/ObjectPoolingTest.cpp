@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Session.h"
 #include "game/core/DebugBalance.h"
 #include "game/core/ObjectPooling.h"
 
@@ -13,7 +14,7 @@ struct Marker : Behaviour {
     int awakes = 0, enables = 0, broadcasts = 0;
     void Awake() override {
         ++awakes;
-        DebugBalance::onLoaded.Subscribe(this, [this](const BalanceTable&) { ++broadcasts; });
+        DebugBalance::onLoaded().Subscribe(this, [this](const BalanceTable&) { ++broadcasts; });
     }
     void OnEnable() override { ++enables; }
 };
@@ -38,7 +39,8 @@ protected:
         });
         engine.scenes().LoadScene("S");
     }
-    Engine engine;
+    Session session;
+    Engine& engine = session.engine();
     ObjectPooling* pool = nullptr;
     GameObject* panel = nullptr;
     Manager *first = nullptr, *second = nullptr;
@@ -62,7 +64,7 @@ TEST_F(ObjectPoolingTest, InactiveRequestsReturnTheSameDormantObject) {
 }
 
 TEST_F(ObjectPoolingTest, BusyEntryGrowsByOneAndGrownCopyMissesTheBroadcast) {
-    DebugBalance::onLoaded.Invoke(BalanceTable{});
+    DebugBalance::onLoaded().Invoke(BalanceTable{});
     GameObject* a = pool->GetObject("FighterLVL1", true);
     GameObject* b = pool->GetObject("FighterLVL1", true);
     GameObject* c = pool->GetObject("FighterLVL1", true);

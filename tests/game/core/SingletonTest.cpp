@@ -5,6 +5,7 @@
 
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Session.h"
 #include "game/core/Singleton.h"
 
 namespace vx {
@@ -17,10 +18,11 @@ struct Full : Singleton<Full, Shared> {};
 
 // Only a manager's own Awake, or a test's SingletonScope, registers it.
 static_assert(!std::is_assignable_v<decltype((Keeper::Instante)), Keeper*>);
-static_assert(std::is_same_v<std::remove_cvref_t<decltype(Keeper::Instante)>, Keeper*>);
+static_assert(std::is_convertible_v<decltype((Keeper::Instante)), Keeper*>);
 
 TEST(SingletonTest, ScopeRegistersParkedManagersAndRestoresTheEarlierOneInReverse) {
-    Engine engine;
+    Session session;
+    Engine& engine = session.engine();
     Keeper *awake = nullptr, *parkedA = nullptr, *parkedB = nullptr;
     engine.scenes().Register("S", [&](Scene& s) {
         awake = s.CreateObject("Awake")->AddComponent<Keeper>();
@@ -48,7 +50,8 @@ TEST(SingletonTest, ScopeRegistersParkedManagersAndRestoresTheEarlierOneInRevers
 TEST(SingletonTest, ManagerRegisteredByAScopeUnregistersWhenDestroyed) {
     SingletonScope scope;
     {
-        Engine engine;
+        Session session;
+        Engine& engine = session.engine();
         engine.scenes().Register("S", [&](Scene& s) {
             GameObject* parked = s.CreateObject("Parked");
             parked->SetActive(false);
@@ -65,7 +68,8 @@ TEST(SingletonTest, ManagerRegisteredByAScopeUnregistersWhenDestroyed) {
 TEST(SingletonTest, AManagerThatCompletesALowerOneRegistersUnderBothNames) {
     SingletonScope scope;
     {
-        Engine engine;
+        Session session;
+        Engine& engine = session.engine();
         Full *awake = nullptr, *parked = nullptr;
         engine.scenes().Register("S", [&](Scene& s) {
             awake = s.CreateObject("Awake")->AddComponent<Full>();

@@ -124,7 +124,7 @@ TEST(StartupTest, FailedThirdSheetLeavesFighterKeysAndDropsArcherKeys) {
     server.FailSheet("2", 500);
     GameHarness game({server.BaseUrl(), 1, {}});
     ASSERT_TRUE(game.WaitForGameScene());
-    auto* loader = DebugBalanceLoaded::Instante;
+    DebugBalanceLoaded* loader = DebugBalanceLoaded::Instante;
     ASSERT_NE(loader, nullptr);
     EXPECT_TRUE(loader->isLoaded);
     EXPECT_FALSE(loader->correctConnection);

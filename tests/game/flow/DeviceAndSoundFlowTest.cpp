@@ -80,10 +80,10 @@ TEST(DeviceAndSoundFlowTest, ShareRateAndMoreGamesWorkFromTheSettingsPanel) {
     GameHarness game;
     game.Command("pref-set first_tutorial int 1");
     ASSERT_TRUE(game.WaitForGameScene());
-    GameEnvironment::settings.storeBaseUrl = "https://store.example.org";
-    GameEnvironment::settings.developerId = "oxbrant";
+    GameEnvironment::settings().storeBaseUrl = "https://store.example.org";
+    GameEnvironment::settings().developerId = "oxbrant";
     std::string clipboard;
-    ShareSheet::clipboard = [&clipboard](const std::string& text) {
+    ShareSheet::clipboard() = [&clipboard](const std::string& text) {
         clipboard = text;
         return true;
     };
@@ -101,7 +101,6 @@ TEST(DeviceAndSoundFlowTest, ShareRateAndMoreGamesWorkFromTheSettingsPanel) {
     EXPECT_TRUE(notice->activeInHierarchy()) << "the player is told, even while the game stands still";
     game.Frames(150);
     EXPECT_FALSE(notice->activeInHierarchy()) << "and the notice goes away";
-    ShareSheet::clipboard = nullptr;
 }
 
 class ReferrerBridge : public AndroidBridge {
@@ -124,15 +123,14 @@ TEST(DeviceAndSoundFlowTest, WithTheBridgeTheRecordArrivesOnceAndTheNextStartSen
     LoopbackServer server;
     server.SetRoute("/record", R"({"message":"ok","status":200})", "application/json");
     ReferrerBridge bridge;
-    AndroidBridge::Install(&bridge);
     for (int start = 0; start < 2; ++start) {
         GameHarness game(WithDataDir(dir));
-        GameEnvironment::settings.attributionBaseUrl = server.BaseUrl();
+        AndroidBridge::Install(&bridge);
+        GameEnvironment::settings().attributionBaseUrl = server.BaseUrl();
         ASSERT_TRUE(game.WaitForGameScene());
         game.RunUntil([&server] { return server.RequestCount("/record") > 0; }, 5);
         game.Frames(60);
     }
-    AndroidBridge::Install(nullptr);
     EXPECT_EQ(
         server.RequestedTargets(),
         (std::vector<std::string>{

@@ -27,7 +27,8 @@ TEST(OfflineDefaultsTest, ANewGameOfflineUsesTheBundledStartMoneyAndPrices) {
         BundleWith("vx-bundle", "BASE PRICE,40\nPRICE COEFFICIENT,1.5\nSTART GAME MONEY,777\n");
     {
         GameHarness game;
-        GameEnvironment::settings.bundledDataDir = (dir / "data").string();  // before the game scene is built
+        GameEnvironment::settings().bundledDataDir =
+            (dir / "data").string();  // before the game scene is built
         ASSERT_TRUE(game.WaitForGameScene());
         auto s = game.State();
         EXPECT_EQ(s["money"], 777);
@@ -48,7 +49,7 @@ TEST(OfflineDefaultsTest, DebugPanelTakesTypedMoneyAndHasItsButtonsOnlyInDebugMo
         EXPECT_EQ(game.Command("press ClearGridButton"), "error: ClearGridButton is not active");
     }
     GameHarness game;
-    GameEnvironment::settings.debugMode = true;
+    GameEnvironment::settings().debugMode = true;
     game.Command("pref-set first_tutorial int 1");
     ASSERT_TRUE(game.WaitForGameScene());
     EXPECT_EQ(game.Command("text DebugMoneyInput 12a34"), "ok");  // only digits get in

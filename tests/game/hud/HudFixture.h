@@ -14,6 +14,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Session.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -48,7 +49,7 @@ protected:
         PreferenceStore::Instance().Open(PreferenceStore::IN_MEMORY);
         Random::InitState(7);
         dataDir = MakeTestDataDir("vx-hud");
-        GameEnvironment::dataDir = dataDir;
+        GameEnvironment::dataDir() = dataDir;
     }
     void TearDown() override { RemoveTestDataDir(dataDir); }
 
@@ -96,9 +97,10 @@ protected:
     }
 
     // The managers' saves go to the game's writer, as after a start of the game.
+    Session session;  // first: what follows is made in it
     SaveConnection saves{&SaveLoadManager::SaveData};
-    FakeMediationSdk sdk;  // outlives the engine, so the ad controller can let go of it
-    Engine engine;
+    FakeMediationSdk sdk;  // gone before the scenes unload: the ad controller then finds none
+    Engine& engine = session.engine();
     SingletonScope singletons;
     Scene* scene = nullptr;
     Hud hud;  // the parts of the game's HUD

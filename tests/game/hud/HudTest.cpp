@@ -101,7 +101,7 @@ TEST_F(HudTest, TopPanelShowsTheLevelWithinTheChapterAndTheShownGold) {
 TEST_F(HudTest, SaveBroadcastRefreshesTheTopPanelShortlyAfter) {
     level->currentLevel = 2;
     game->wallet.Restore(game->wallet.Gold(), 123, game->wallet.FightGold());
-    SaveLoadManager::onLoaded.Invoke(SaveData{});
+    SaveLoadManager::onLoaded().Invoke(SaveData{});
     EXPECT_EQ(ui->moneyText->text, "0");  // not yet: the other subscribers restore first
     engine.RunFrame(1.0 / 60);
     EXPECT_EQ(ui->levelText->text, "LEVEL 3");
@@ -123,7 +123,7 @@ TEST_F(HudTest, SettingsPauseTheFightAndRestoreTheOpenPanel) {
         EXPECT_FALSE(ui->inGamePanel->activeSelf()) << c.name;
         EXPECT_FALSE(resultPanel->gameObject->activeSelf()) << c.name;
         EXPECT_TRUE(ui->settingsPanel->activeSelf()) << c.name;
-        EXPECT_EQ(Time::timeScale, 0.0f);
+        EXPECT_EQ(Time::timeScale(), 0.0f);
         EXPECT_TRUE(ui->HaveOverlayPanel());
         settings->OpenSettings();  // a second press must not forget the hidden panel
         Run(1.0);
@@ -133,7 +133,7 @@ TEST_F(HudTest, SettingsPauseTheFightAndRestoreTheOpenPanel) {
         EXPECT_EQ(ui->inGamePanel->activeSelf(), c.inGame) << c.name;
         EXPECT_EQ(resultPanel->gameObject->activeSelf(), c.result) << c.name;
         EXPECT_FALSE(ui->settingsPanel->activeSelf()) << c.name;
-        EXPECT_EQ(Time::timeScale, 1.0f);
+        EXPECT_EQ(Time::timeScale(), 1.0f);
         Run(0.6);
         EXPECT_TRUE(clock->ticked) << c.name;
     }
@@ -152,7 +152,7 @@ TEST_F(HudTest, OverlaysStayClosedWhileTheBoardIsBusy) {
         EXPECT_FALSE(ui->settingsPanel->activeSelf());
         EXPECT_FALSE(ui->gameModesPanel->activeSelf());
         EXPECT_TRUE(ui->inGamePanel->activeSelf());
-        EXPECT_EQ(Time::timeScale, 1.0f);
+        EXPECT_EQ(Time::timeScale(), 1.0f);
     }
     grid->canMove = true;
     grid->isDrag = false;

@@ -61,9 +61,9 @@ TEST_F(PickupFlightTest, OrbAppearsFliesAFixedStepLengthAndCreditsOnArrival) {
 
     // One long frame holds several fixed steps; each moves the orb by exactly currentSpeed.
     const float before = orbObject->transform->position().y;
-    const long long steps = Time::fixedStepCount;
+    const long long steps = Time::fixedStepCount();
     engine.RunFrame(0.1);
-    const long long taken = Time::fixedStepCount - steps;
+    const long long taken = Time::fixedStepCount() - steps;
     ASSERT_GT(taken, 1);
     EXPECT_NEAR(orbObject->transform->position().y - before, orb->currentSpeed * static_cast<float>(taken),
                 1e-2);
@@ -98,13 +98,13 @@ TEST_F(PickupFlightTest, PickupsFreezeWhilePausedAndResumeAfterwards) {
     const Vector3 orbAt = orbObject->transform->position();
     const Vector3 coinAt = coinObject->transform->position();
 
-    Time::timeScale = 0;
+    Time::timeScale() = 0;
     Run(2.0);
     EXPECT_EQ(orbObject->transform->position(), orbAt);
     EXPECT_EQ(coinObject->transform->position(), coinAt);
     EXPECT_TRUE(orbObject->activeSelf());
 
-    Time::timeScale = 1;
+    Time::timeScale() = 1;
     ASSERT_TRUE(RunUntilGone(orbObject, 5));
     ASSERT_TRUE(RunUntilGone(coinObject, 5));
     EXPECT_EQ(playerLevel->currentExperience, 105);

@@ -45,7 +45,7 @@ TEST_F(PlayerLevelTest, NewGameStartsEmptyAndLevelsUpAtTheThreshold) {
     playerLevel->flyingOrbs = 2;
     playerLevel->CollectExperience(109);  // 209: one short
     ExpectLevel(1, 100, 210, 109.0f / 110.0f);
-    EXPECT_EQ(Time::timeScale, 1.0f);  // no picker yet
+    EXPECT_EQ(Time::timeScale(), 1.0f);  // no picker yet
 
     playerLevel->CollectExperience(1);  // exactly 210: not below the threshold
     ExpectLevel(2, 210, 305, 0.0f);
@@ -53,7 +53,7 @@ TEST_F(PlayerLevelTest, NewGameStartsEmptyAndLevelsUpAtTheThreshold) {
     EXPECT_EQ(playerLevel->levelText->text, "level 2");
     EXPECT_EQ(playerLevel->flyingOrbs, 0);
     // The skills controller opened its choice, which pauses the game until it is answered.
-    EXPECT_EQ(Time::timeScale, 0.0f);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
     EXPECT_EQ(playerLevel->recievedNewLevels, 1);
 }
 
@@ -70,7 +70,7 @@ TEST_F(PlayerLevelTest, PendingChoiceIsNotOfferedAgain) {
     playerLevel->CollectExperience(110);
     EXPECT_EQ(playerLevel->currentLevel, 2);
     EXPECT_EQ(playerLevel->recievedNewLevels, 2);
-    EXPECT_EQ(Time::timeScale, 1.0f);  // the skills controller was not asked again
+    EXPECT_EQ(Time::timeScale(), 1.0f);  // the skills controller was not asked again
 }
 
 TEST_F(PlayerLevelTest, ResetGoesBackToLevelOneDropsSkillsAndSaves) {
@@ -121,11 +121,11 @@ TEST_F(PlayerLevelTest, HigherBaseShowsAnEmptyBarUntilItIsPassed) {
 }
 
 TEST_F(PlayerLevelTest, StartupBroadcastsReachTheController) {
-    DebugBalance::onLoaded.Invoke(BalanceTable{{"BASE XP", 200.0f}, {"XP COEFFICIENT", 2.0f}});
+    DebugBalance::onLoaded().Invoke(BalanceTable{{"BASE XP", 200.0f}, {"XP COEFFICIENT", 2.0f}});
     SaveData saved;
     saved.currentPlayerLevel = 2;
     saved.currentPlayerExperience = 900;
-    SaveLoadManager::onLoaded.Invoke(saved);
+    SaveLoadManager::onLoaded().Invoke(saved);
     ExpectLevel(2, 800, 1600, 100.0f / 800.0f);
     EXPECT_EQ(playerLevel->currentExperience, 900);
 }

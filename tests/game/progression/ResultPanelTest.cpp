@@ -110,10 +110,10 @@ TEST_F(ResultPanelTest, PointerSpinsAndTheAmountsFollowTheSectorUnderIt) {
     const float before = panel->stopper->eulerAngles().z;
     engine.RunFrame(1.0 / 60);
     EXPECT_NEAR(panel->stopper->eulerAngles().z, before + 15, 0.05);
-    Time::timeScale = 0;  // paused: the pointer stands still
+    Time::timeScale() = 0;  // paused: the pointer stands still
     engine.RunFrame(1.0 / 60);
     EXPECT_NEAR(panel->stopper->eulerAngles().z, before + 15, 0.05);
-    Time::timeScale = 1;
+    Time::timeScale() = 1;
 }
 
 TEST_F(ResultPanelTest, PaidVideoCreditsTheExtraGoldOverTwentyFiveCoins) {

@@ -13,6 +13,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Session.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/scenery/AudioManager.h"
 
@@ -72,7 +73,8 @@ protected:
     std::unique_ptr<AudioClip> hit = Synth(0.2f).ToClip("hit");
     std::unique_ptr<AudioClip> kill = Synth(0.4f).ToClip("kill");
     std::unique_ptr<AudioClip> coin = Synth(0.3f).ToClip("coin");
-    Engine engine;
+    Session session;
+    Engine& engine = session.engine();
     AudioManager* audio = nullptr;
 };
 
@@ -127,9 +129,9 @@ TEST_F(AudioManagerTest, AmbienceStartsOnTheSeededDrawAndDrawsNothingWhilePlayin
     Random::InitState(SEED);
     Build(1);
     // The first check runs at the manager's start, then one after each fixed step.
-    while (!audio->_ambienceSource->isPlaying() && Time::fixedStepCount <= checks + 5) Frames(1);
+    while (!audio->_ambienceSource->isPlaying() && Time::fixedStepCount() <= checks + 5) Frames(1);
     ASSERT_TRUE(audio->_ambienceSource->isPlaying());
-    EXPECT_EQ(Time::fixedStepCount, checks);
+    EXPECT_EQ(Time::fixedStepCount(), checks);
     EXPECT_EQ(audio->_ambienceSource->clip, ambience[static_cast<size_t>(index)].get());
     Frames(200);
     EXPECT_EQ(Random::Value(), nextDraw) << "no draws are taken while a clip plays";

@@ -7,6 +7,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Session.h"
 #include "game/scenery/CustomerChanger.h"
 
 namespace vx {
@@ -15,7 +16,8 @@ namespace {
 TEST(CustomerChangerTest, HairAndGlassesEachShowHalfTheTimeInAllFourCombinations) {
     constexpr int FIGURES = 4000;
     Random::InitState(99);
-    Engine engine;
+    Session session;
+    Engine& engine = session.engine();
     std::vector<CustomerChanger*> figures;
     engine.scenes().Register("S", [&](Scene& s) {
         for (int i = 0; i < FIGURES; ++i) {

@@ -8,6 +8,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Session.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -22,9 +23,8 @@ namespace {
 class SwitchToggleTest : public ::testing::Test {
 protected:
     void SetUp() override { PreferenceStore::Instance().Open(PreferenceStore::IN_MEMORY); }
+    // A fresh scene in the same session, so the stored switches are kept.
     void Build(const std::string& key) {
-        engine.reset();  // one engine at a time
-        engine = std::make_unique<Engine>();
         engine->scenes().Register("S", [this, key](Scene& s) {
             GameObject* canvas = s.CreateObject("Canvas", nullptr, true);
             canvas->AddComponent<Canvas>();
@@ -54,7 +54,8 @@ protected:
     }
 
     static constexpr double DT = 1.0 / 60;
-    std::unique_ptr<Engine> engine;
+    Session session;
+    Engine* engine = &session.engine();
     GameObject* panel = nullptr;
     Toggle* toggle = nullptr;
     RectTransform* handle = nullptr;

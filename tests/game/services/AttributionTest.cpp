@@ -12,6 +12,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Session.h"
 #include "engine/store/PreferenceStore.h"
 #include "fixtures/LoopbackServer.h"
 #include "game/core/GameEnvironment.h"
@@ -55,24 +56,23 @@ private:
 class AttributionTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        session = std::make_unique<Session>();
+        engine = &session->engine();
+        engine->platformHooks.push_back([] { HttpClient::Instance().Poll(16); });
         Log::SetConsole(false);
         Log::ClearRecent();
         PreferenceStore::Instance().Open(PreferenceStore::IN_MEMORY);
         HttpClient::Instance().SetSettings({1000, 3000, 1 << 20});
-        GameEnvironment::settings = GameSettings{};
-        GameEnvironment::settings.attributionBaseUrl = server.BaseUrl();
+        GameEnvironment::settings() = GameSettings{};
+        GameEnvironment::settings().attributionBaseUrl = server.BaseUrl();
         AndroidBridge::Install(&bridge);
     }
     void TearDown() override {
-        engine.reset();
-        AndroidBridge::Install(nullptr);
-        GameEnvironment::settings = GameSettings{};
+        engine = nullptr;
+        session.reset();
     }
-    // A new start of the game: a fresh scene with the component.
+    // A new start of the game: a fresh scene with the component (the preferences stay).
     void Start() {
-        engine.reset();
-        engine = std::make_unique<Engine>();
-        engine->platformHooks.push_back([] { HttpClient::Instance().Poll(16); });
         engine->scenes().Register("S", [this](Scene& s) {
             utm = s.CreateObject("GetUtmParameter")->AddComponent<GetUtmParameter>();
         });
@@ -101,7 +101,8 @@ protected:
 
     LoopbackServer server;
     FakeAndroidBridge bridge;
-    std::unique_ptr<Engine> engine;
+    std::unique_ptr<Session> session;
+    Engine* engine = nullptr;
     GetUtmParameter* utm = nullptr;
 };
 
@@ -142,15 +143,15 @@ TEST_F(AttributionTest, ErrorsAreRetriedEverySixFramesAndTheLogIsThrottled) {
     server.SetRoute("/record", "busy", "text/plain", 503);
     Start();
     ASSERT_TRUE(RunUntilRecords(1));
-    const long long first = Time::frameCount;
+    const long long first = Time::frameCount();
     ASSERT_TRUE(RunUntilRecords(4));
-    const double perRetry = static_cast<double>(Time::frameCount - first) / 3;
+    const double perRetry = static_cast<double>(Time::frameCount() - first) / 3;
     EXPECT_GE(perRetry, 6.0) << "six frames pass between an answer and the next request";
     EXPECT_LE(perRetry, 8.0);
     EXPECT_EQ(PreferenceStore::Instance().GetInt("FirstCallUTM", 0), 0);
 
     // Then the endpoint is gone: refused connections, still retried, logged only now and then.
-    GameEnvironment::settings.attributionBaseUrl.clear();
+    GameEnvironment::settings().attributionBaseUrl.clear();
     utm->CallUtmParameter = "http://127.0.0.1:1/record";
     const int before = utm->failedUploads();
     Frames(60 * 12);  // about a hundred attempts

@@ -16,6 +16,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Session.h"
 #include "game/core/GameEnvironment.h"
 #include "game/services/Notif.h"
 #include "game/services/Rate.h"
@@ -54,26 +55,22 @@ public:
 class DeviceServicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        session = std::make_unique<Session>();
+        engine = &session->engine();
         Log::SetConsole(false);
         Log::ClearRecent();
-        GameEnvironment::settings = GameSettings{};
-        GameEnvironment::settings.storeBaseUrl = "https://store.example.org";
-        GameEnvironment::settings.developerId = "Oxbrant Games";
+        GameEnvironment::settings() = GameSettings{};
+        GameEnvironment::settings().storeBaseUrl = "https://store.example.org";
+        GameEnvironment::settings().developerId = "Oxbrant Games";
         savedId = Application::identifier;
     }
     void TearDown() override {
-        engine.reset();
-        PushService::Install(nullptr);
-        ShareSheet::Install(nullptr);
-        ShareSheet::clipboard = nullptr;
-        ShareSheet::notice = nullptr;
-        AddressOpener::launcher = nullptr;
+        engine = nullptr;
+        session.reset();
         Application::identifier = savedId;
-        GameEnvironment::settings = GameSettings{};
     }
     template <class T>
     T* Build() {
-        engine = std::make_unique<Engine>();
         T* made = nullptr;
         engine->scenes().Register("S",
                                   [&made](Scene& s) { made = s.CreateObject("Service")->AddComponent<T>(); });
@@ -85,7 +82,8 @@ protected:
         for (int i = 0; i < n; ++i) engine->RunFrame(1.0 / 60);
     }
 
-    std::unique_ptr<Engine> engine;
+    std::unique_ptr<Session> session;
+    Engine* engine = nullptr;
     std::string savedId;
 };
 
@@ -114,7 +112,8 @@ TEST_F(DeviceServicesTest, AnAvailableServiceDeliversTokensAndMessagesAndTheToke
     EXPECT_FALSE(LogHas("SECRET-TOKEN-123"));
     EXPECT_TRUE(LogHas("Received a new Message from: campaign@example?forged line"));
 
-    engine.reset();  // the scene is gone: the service no longer calls into it
+    engine = nullptr;  // the scene is gone: the service no longer calls into it
+    session.reset();
     service.tokenReceived.Invoke("sender", "other");
     EXPECT_EQ(service.tokenReceived.Count(), 0u);
 }
@@ -173,11 +172,11 @@ TEST_F(DeviceServicesTest, TheDesktopSheetCopiesToTheClipboardOrCannotWork) {
 
     Log::ClearRecent();
     std::string clip, shown;
-    ShareSheet::clipboard = [&clip](const std::string& text) {
+    ShareSheet::clipboard() = [&clip](const std::string& text) {
         clip = text;
         return true;
     };
-    ShareSheet::notice = [&shown](const std::string& text) { shown = text; };
+    ShareSheet::notice() = [&shown](const std::string& text) { shown = text; };
     button->ShareMsg();
     Frames(1);
     EXPECT_EQ(clip, button->url);
@@ -188,7 +187,7 @@ TEST_F(DeviceServicesTest, TheDesktopSheetCopiesToTheClipboardOrCannotWork) {
 
 TEST_F(DeviceServicesTest, StorePagesOpenOnlyAsWebAddressesWithoutAShell) {
     std::vector<std::string> launched;
-    AddressOpener::launcher = [&launched](const std::string& url) {
+    AddressOpener::launcher() = [&launched](const std::string& url) {
         launched.push_back(url);
         return true;
     };
@@ -202,7 +201,7 @@ TEST_F(DeviceServicesTest, StorePagesOpenOnlyAsWebAddressesWithoutAShell) {
 
     for (const char* base : {"", "file:///etc", "javascript:alert(1)//", "ftp://store.example.org",
                              "https://", "https:///path", "-https://x"}) {
-        GameEnvironment::settings.storeBaseUrl = base;
+        GameEnvironment::settings().storeBaseUrl = base;
         rate->RateApp();
         EXPECT_EQ(launched.size(), 2u) << base << " is refused";
     }

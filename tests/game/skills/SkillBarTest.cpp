@@ -25,9 +25,9 @@ protected:
         EXPECT_TRUE(Click(button));
         EXPECT_FALSE(button->canUse);
         EXPECT_FLOAT_EQ(button->cooldownImg->fillAmount, 1);
-        const double start = Time::time;
+        const double start = Time::time();
         EXPECT_TRUE(RunUntil([&] { return button->canUse; }, 20));
-        return Time::time - start;
+        return Time::time() - start;
     }
 };
 

@@ -94,13 +94,13 @@ TEST_F(SkillsControllerTest, WithTwoEligibleSkillsTheThirdCardIsHidden) {
     LevelUp();
     EXPECT_FALSE(skills->PickerOpen());
     EXPECT_EQ(playerLevel->recievedNewLevels, 0);
-    EXPECT_EQ(Time::timeScale, 1.0f);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
 TEST_F(SkillsControllerTest, TakingACardGrantsSavesAndReopensAsTheAdOffer) {
     LevelUp();
     ASSERT_TRUE(skills->PickerOpen());
-    EXPECT_EQ(Time::timeScale, 0.0f);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
     EXPECT_TRUE(skills->newLevelTitle->activeSelf());
     EXPECT_FALSE(skills->noThanksButton->activeSelf());
     for (size_t i = 0; i < 3; ++i)
@@ -123,7 +123,7 @@ TEST_F(SkillsControllerTest, TakingACardGrantsSavesAndReopensAsTheAdOffer) {
 
     // The ad offer: the taken card gone, the two others asking for a video, the decline shown.
     EXPECT_TRUE(skills->PickerOpen());
-    EXPECT_EQ(Time::timeScale, 0.0f);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
     EXPECT_FALSE(Shown(Card(1)));
     EXPECT_TRUE(Card(0)->adButton->activeSelf());
     EXPECT_TRUE(Card(2)->adButton->activeSelf());
@@ -138,7 +138,7 @@ TEST_F(SkillsControllerTest, TakingACardGrantsSavesAndReopensAsTheAdOffer) {
 
     skills->NoThanks();
     EXPECT_FALSE(skills->PickerOpen());
-    EXPECT_EQ(Time::timeScale, 1.0f);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
 TEST_F(SkillsControllerTest, ANewChoiceRightAfterADeclinedAdOfferKeepsItsRowApart) {
@@ -198,7 +198,7 @@ TEST_F(SkillsControllerTest, AdCardAsksForAVideoAndItsPayoutGrantsAndCloses) {
     EXPECT_EQ(skills->currentActiveSkills.size() + skills->currentPassiveSkills.size(), ownedBefore)
         << "nothing before the video pays";
     EXPECT_TRUE(skills->PickerOpen());
-    EXPECT_EQ(Time::timeScale, 0.0f);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
 
     sdk.events.rewarded.Invoke();
     sdk.events.rewardedClosed.Invoke();
@@ -206,7 +206,7 @@ TEST_F(SkillsControllerTest, AdCardAsksForAVideoAndItsPayoutGrantsAndCloses) {
     bool found = skills->GetActiveSkill(wanted) != nullptr || skills->GetMultiplier(wanted) != 1.0f;
     EXPECT_TRUE(found) << ToString(wanted);
     EXPECT_FALSE(skills->PickerOpen());
-    EXPECT_EQ(Time::timeScale, 1.0f);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_EQ(ActiveOf("FlyingSkill"), 2) << "the paid skill flies in too";
     // The pending count never drops below zero, so the next level-up still opens a choice.
     EXPECT_EQ(playerLevel->recievedNewLevels, 0);
@@ -258,7 +258,7 @@ TEST_F(SkillsControllerTest, TheAdOfferAfterAPickNeverSellsASkillBeyondTheCaps) 
     }
     ASSERT_TRUE(Click(Card(0)));
     EXPECT_FALSE(skills->PickerOpen());
-    EXPECT_EQ(Time::timeScale, 1.0f);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
 TEST_F(SkillsControllerTest, WithoutAVideoARewardedPassiveIsGrantedAndTheOfferStaysOpen) {
@@ -275,7 +275,7 @@ TEST_F(SkillsControllerTest, WithoutAVideoARewardedPassiveIsGrantedAndTheOfferSt
     passive->OnClick();
     EXPECT_NE(skills->GetMultiplier(passive->skillType), 1.0f) << "granted without a video";
     EXPECT_TRUE(skills->PickerOpen());
-    EXPECT_EQ(Time::timeScale, 0.0f);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
     passive->OnClick();  // granted once only
     EXPECT_EQ(skills->currentPassiveSkills.size(), 1u);
     EXPECT_EQ(skills->currentPassiveSkills[0]->currentLevel, 1);
@@ -371,7 +371,7 @@ TEST_F(SkillsFixture, AChapterChangeDropsEverySkillAndOffersThreeForVideos) {
     ASSERT_TRUE(RunUntil([&] { return game->gameState == GameState::Result; }, 2));
     Run(3);
     LeaveResult();
-    ASSERT_TRUE(RunUntil([&] { return Time::timeScale == 0.0f; }, 15));
+    ASSERT_TRUE(RunUntil([&] { return Time::timeScale() == 0.0f; }, 15));
 
     EXPECT_EQ(level->currentChapter, 1);
     EXPECT_TRUE(skills->currentActiveSkills.empty());
