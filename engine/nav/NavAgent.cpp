@@ -178,13 +178,14 @@ struct Crowd {
     }
 };
 
+// The current session's: its agents' sweep order is kept from step to step.
+struct SessionCrowd {
+    Crowd crowd;
+    SessionCrowd() { crowd.Resize(RESERVED_AGENTS); }  // room for a usual crowd: steps allocate nothing
+};
+
 Crowd& TheCrowd() {
-    static Crowd crowd = [] {
-        Crowd c;
-        c.Resize(RESERVED_AGENTS);  // room for a usual crowd, so that steps allocate nothing
-        return c;
-    }();
-    return crowd;
+    return SessionLocals::Current().Get<SessionCrowd>().crowd;
 }
 
 // Only pairs this much closer than the sum of their radii plus this are looked at in the push

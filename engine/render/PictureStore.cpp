@@ -6,12 +6,18 @@
 #include <cstring>
 #include <map>
 
+#include "engine/core/SessionLocals.h"
+
 namespace vx {
 namespace {
 
+// The current session's pictures: each game shows the campaign art it downloaded itself.
+struct Pictures {
+    std::map<std::string, std::shared_ptr<const Picture>, std::less<>> byName;
+};
+
 std::map<std::string, std::shared_ptr<const Picture>, std::less<>>& Store() {
-    static std::map<std::string, std::shared_ptr<const Picture>, std::less<>> store;
-    return store;
+    return SessionLocals::Current().Get<Pictures>().byName;
 }
 
 uint32_t BigEndian32(const uint8_t* p) {

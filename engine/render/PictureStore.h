@@ -15,8 +15,8 @@ struct Picture {
     std::vector<uint8_t> rgba;
 };
 
-/// Pictures that arrive at run time (downloaded campaign art), by name. An Image shows one by
-/// having the sprite "picture:" + name; the renderer looks it up while drawing.
+/// Pictures that arrive at run time (downloaded campaign art), by name, kept per session. An Image shows one
+/// by having the sprite "picture:" + name; the renderer looks it up while drawing.
 class PictureStore {
 public:
     static constexpr std::string_view SPRITE_PREFIX = "picture:";
