@@ -95,7 +95,7 @@ CollectionCard* Card(Scene& scene, Transform* parent, EntityType type, int level
 /// A side button keeping a declined offer: the unit's picture, its level and "FREE".
 BonusEntityRewardButton* SideButton(Scene& scene, Transform* parent, const char* name, EntityType type,
                                     Vector2 at) {
-    Button* button = kit::MakeButton(scene, parent, name, at, {170, 220}, "", {0.95f, 0.66f, 0.18f, 1});
+    Button* button = kit::MakeButton(scene, parent, name, at, {136, 200}, "", {0.95f, 0.66f, 0.18f, 1});
     Transform* tr = button->transform;
     // The animator comes first: shown again, it restarts in its default state before the button
     // sets the trigger that slides it in.
@@ -105,10 +105,10 @@ BonusEntityRewardButton* SideButton(Scene& scene, Transform* parent, const char*
     side->type = type;
     side->anim = anim;
     button->gameObject->AddComponent<UiStateMotion>()->animator = side->anim;
-    kit::Text(scene, tr, "Free", {at.x, at.y + 85}, {160, 44}, "FREE", 36)->bold = true;
-    side->img = kit::Panel(scene, tr, "Picture", {at.x, at.y + 5}, {130, 130}, Color::White(),
+    kit::Text(scene, tr, "Free", {at.x, at.y + 80}, {130, 44}, "FREE", 32)->bold = true;
+    side->img = kit::Panel(scene, tr, "Picture", {at.x, at.y + 3}, {110, 110}, Color::White(),
                            PortraitSprite(type, 1));
-    side->levelText = kit::Text(scene, tr, "Level", {at.x, at.y - 85}, {160, 40}, "LVL 1", 32);
+    side->levelText = kit::Text(scene, tr, "Level", {at.x, at.y - 78}, {130, 40}, "LVL 1", 30);
     button->AddListener([side] { side->OnClick(); });
     button->gameObject->SetActive(false);  // until an offer is declined
     return side;
@@ -128,8 +128,8 @@ void BuildLobbyCards(Scene& scene, Transform* lobby, CardsHud& cards) {
 
     GameObject* rewardObj = kit::Group(scene, lobby, "BonusEntityReward");
     auto* reward = rewardObj->AddComponent<BonusEntityReward>();
-    reward->fighterButton = SideButton(scene, lobby, "BonusFighterButton", EntityType::Fighter, {95, 1080});
-    reward->archerButton = SideButton(scene, lobby, "BonusArcherButton", EntityType::Archer, {985, 1080});
+    reward->fighterButton = SideButton(scene, lobby, "BonusFighterButton", EntityType::Fighter, {78, 1250});
+    reward->archerButton = SideButton(scene, lobby, "BonusArcherButton", EntityType::Archer, {1002, 1250});
     for (int level = 1; level <= GameController::MAX_ENTITY_LEVEL; ++level) {
         reward->fighterSprites.push_back(PortraitSprite(EntityType::Fighter, level));
         reward->archerSprites.push_back(PortraitSprite(EntityType::Archer, level));

@@ -138,32 +138,41 @@ Hud BuildHud(Scene& scene) {
     Transform* root = canvas->transform;
 
     GameObject* healthParent = kit::Group(scene, root, "HealthIndicators");
-    GameObject* top = kit::Group(scene, root, "TopPanel", {540, 1800}, {1080, 240});
-    kit::Panel(scene, top->transform, "TopBar", {540, 1830}, {1080, 180}, PANEL_DARK);
-    Label* levelText = kit::Text(scene, top->transform, "LevelText", {540, 1860}, {400, 70}, "LEVEL 1", 56);
+    // The top bar, in three rows: the gold and the room's level; the player's level on the left
+    // (an orb, "level N" and the experience line) apart from the chapter's progress under the
+    // room's level; and a strip of its own for the skill icons (SkillsBuilder), below which the
+    // room's crowd begins.
+    GameObject* top = kit::Group(scene, root, "TopPanel", {540, 1795}, {1080, 250});
+    kit::Panel(scene, top->transform, "TopBar", {540, 1795}, {1080, 250}, PANEL_DARK);
+    // The room: a sword (a fight to win) and "LEVEL N", the chapter's line and name under them.
+    kit::Panel(scene, top->transform, "LevelIcon", {395, 1865}, {52, 52}, {0.92f, 0.92f, 0.95f, 1},
+               "icon-sword");
+    Label* levelText = kit::Text(scene, top->transform, "LevelText", {555, 1865}, {280, 70}, "LEVEL 1", 56);
     Image* coinIcon = kit::Panel(scene, top->transform, "BalanceCoin", {760, 1860}, {64, 64}, GOLD, "coin");
     Label* moneyText = kit::Text(scene, top->transform, "MoneyText", {900, 1860}, {220, 70}, "0", 52, GOLD);
-    Image* orbIcon = kit::Panel(scene, top->transform, "ExperienceIcon", {90, 1780}, {64, 64},
-                                {0.45f, 0.75f, 1, 1}, "orb");
-    Image* levelLineBack =
-        kit::Panel(scene, top->transform, "PlayerLevelBar", {300, 1780}, {360, 28}, {0, 0, 0, 0.5f});
-    Image* levelLine =
-        kit::Panel(scene, levelLineBack->transform, "Fill", {300, 1780}, {356, 24}, {0.45f, 0.75f, 1, 1});
-    levelLine->fillMethod = Image::FillMethod::Horizontal;
-    levelLine->fillAmount = 0;
-    Label* playerLevelText =
-        kit::Text(scene, top->transform, "PlayerLevelText", {300, 1730}, {300, 50}, "level 1", 36);
     Image* chapterBack =
-        kit::Panel(scene, top->transform, "LevelBar", {540, 1780}, {300, 22}, {0, 0, 0, 0.5f});
+        kit::Panel(scene, top->transform, "LevelBar", {555, 1790}, {260, 22}, {0, 0, 0, 0.5f});
     Image* chapterFill =
-        kit::Panel(scene, chapterBack->transform, "Fill", {540, 1780}, {296, 18}, BUTTON_GREEN);
+        kit::Panel(scene, chapterBack->transform, "Fill", {555, 1790}, {256, 18}, BUTTON_GREEN);
     chapterFill->fillMethod = Image::FillMethod::Horizontal;
     chapterFill->fillAmount = 0;
     Label* chapterText =
-        kit::Text(scene, chapterBack->transform, "ChapterText", {540, 1740}, {300, 44}, "CHAPTER 1", 34);
+        kit::Text(scene, chapterBack->transform, "ChapterText", {555, 1756}, {260, 40}, "CHAPTER 1", 30);
     auto* levelBar = chapterBack->gameObject->AddComponent<LevelBar>();
     levelBar->fillLine = chapterFill;
     levelBar->levelText = chapterText;
+    // The player: the experience orb, "level N" in small letters, and the experience line. The
+    // orb and the coin stay where the flying orbs and coins have always landed.
+    Image* orbIcon = kit::Panel(scene, top->transform, "ExperienceIcon", {90, 1780}, {64, 64},
+                                {0.45f, 0.75f, 1, 1}, "orb");
+    Label* playerLevelText = kit::Text(scene, top->transform, "PlayerLevelText", {265, 1806}, {260, 40},
+                                       "level 1", 34, {0.72f, 0.86f, 1, 1});
+    Image* levelLineBack =
+        kit::Panel(scene, top->transform, "PlayerLevelBar", {265, 1768}, {260, 24}, {0, 0, 0, 0.5f});
+    Image* levelLine =
+        kit::Panel(scene, levelLineBack->transform, "Fill", {265, 1768}, {256, 20}, {0.45f, 0.75f, 1, 1});
+    levelLine->fillMethod = Image::FillMethod::Horizontal;
+    levelLine->fillAmount = 0;
     Image* connection =
         kit::Panel(scene, top->transform, "ConnectionIndicator", {1050, 1900}, {20, 20}, Color::White());
 
@@ -172,7 +181,7 @@ Hud BuildHud(Scene& scene) {
     kit::MakeButton(scene, top->transform, "SettingsButton", {70, 1870}, {100, 100}, "SET", BUTTON_GREY,
                     [settingsPanel] { settingsPanel->OpenSettings(); });
     Button* rewardBtn =
-        kit::MakeButton(scene, top->transform, "RewardButton", {960, 1740}, {200, 80}, "+500", BUTTON_GREEN);
+        kit::MakeButton(scene, top->transform, "RewardButton", {960, 1770}, {200, 76}, "+500", BUTTON_GREEN);
 
     // Lobby: fight button and the lobby's side buttons.
     GameObject* lobby = kit::Group(scene, root, "LobbyPanel");

@@ -226,6 +226,11 @@ float UnitScale(int level) {
     return unit_model::Scale(level);
 }
 
+float BadgeHeight(EntityType type, int level) {
+    const float bossScale = type == EntityType::Boss ? 1.4f : 1.0f;
+    return unit_model::Get(type == EntityType::Archer, level).top * bossScale + 0.15f;
+}
+
 }  // namespace art
 
 void AddUnitArt(GameObject& unit, EntityType type, int level) {
@@ -242,13 +247,12 @@ void AddUnitArt(GameObject& unit, EntityType type, int level) {
     art->animator = model->GetComponent<Animator>();
     const float bossScale = type == EntityType::Boss ? 1.4f : 1.0f;
     BuildUnit(*model, *art, type == EntityType::Archer, bossScale);
-    const float top = unit_model::Get(type == EntityType::Archer, level).top * bossScale;
     // Coloured for the player's side until the first frame says otherwise.
     for (const UnitArt::Part& p : art->tinted)
         p.shape->color = unit_model::PartColor(*p.model, art::UnitColor(type, level, false));
     if (art->badge) {
         art->badge->badge = std::to_string(level);
-        art->badge->badgeHeight = top + 0.15f;
+        art->badge->badgeHeight = art::BadgeHeight(type, level);
         art->badge->badgeSize = 46;
     }
 }

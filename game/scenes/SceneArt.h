@@ -22,8 +22,10 @@ namespace art {
 
 /// Body colour of a unit: pale at level 1, deep at level 10.
 Color UnitColor(EntityType type, int level, bool enemy);
-/// Size factor of a unit of this level (1 at level 1).
+/// Size factor of a unit of this level.
 float UnitScale(int level);
+/// Height of a unit's level badge above its feet, in world units: just over its tier's gear.
+float BadgeHeight(EntityType type, int level);
 
 }  // namespace art
 

@@ -146,15 +146,16 @@ SkillHud BuildSkillHud(Scene& scene, Hud& hud) {
         parts.skillButtons.push_back(
             MakeBarButton(scene, hud.skillButtons->transform, i, 540 + static_cast<float>(i - 1) * 290, 250));
 
-    // The row of owned skills under the top bar; taken skills fly to it.
-    GameObject* row = kit::Group(scene, hud.topPanel->transform, "SkillIcons", {250, 1650}, {420, 64});
+    // The row of owned skills in the top bar's lowest strip, above the room's crowd; taken
+    // skills fly to it.
+    GameObject* row = kit::Group(scene, hud.topPanel->transform, "SkillIcons", {215, 1708}, {410, 52});
     parts.iconRow = static_cast<RectTransform*>(row->transform);
     for (int i = 0; i < ICON_SLOTS; ++i) {
-        const float x = 60 + static_cast<float>(i) * 76;
-        kit::Panel(scene, row->transform, fmt::format("IconBack{}", i), {x, 1650}, {64, 64}, EMPTY_SLOT,
+        const float x = 40 + static_cast<float>(i) * 70;
+        kit::Panel(scene, row->transform, fmt::format("IconBack{}", i), {x, 1708}, {52, 52}, EMPTY_SLOT,
                    "circle");
         Image* icon =
-            kit::Panel(scene, row->transform, fmt::format("Icon{}", i), {x, 1650}, {52, 52}, Color::White());
+            kit::Panel(scene, row->transform, fmt::format("Icon{}", i), {x, 1708}, {44, 44}, Color::White());
         icon->gameObject->SetActive(false);
         parts.skillIcons.push_back(icon);
     }
