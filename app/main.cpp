@@ -193,6 +193,11 @@ int main(int argc, char** argv) {
         game->RunFrame(dt);
     };
     vx::AutomationSession session(runFrame);
+    if (window) {
+        // Protocol keys and the virtual controller take the window's own event path.
+        session.keyFeed = [](vx::Key key, bool down) { vx::GameWindow::QueueKey(key, down); };
+        session.pads = &window->pads();
+    }
 
     int code = 0;
     if (!opt.scriptFile.empty()) {

@@ -6,7 +6,7 @@
 
 namespace vx {
 namespace {
-constexpr int KEY_COUNT = static_cast<int>(Key::Backspace) + 1;
+constexpr int KEY_COUNT = static_cast<int>(Key::BackTab) + 1;
 
 struct Slot {
     Touch touch;

@@ -6,7 +6,10 @@
 
 namespace vx {
 
-enum class Key { Escape, Return, Space, Backspace };
+/// The keys the game reads. Keyboards and game controllers report into the same keys (the
+/// controller's d-pad as the arrows, A as Return, B as Backspace, the shoulder buttons as Tab
+/// and Shift+Tab), so every control works alike on both.
+enum class Key { Escape, Return, Space, Backspace, Up, Down, Left, Right, Tab, BackTab };
 
 /// Touches and keys as the game reads them during a frame, and the feed through which the
 /// platform (the window's events, the automation protocol, tests) reports them.

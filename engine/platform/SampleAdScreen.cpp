@@ -71,6 +71,7 @@ SampleAdScreen* SampleAdScreen::Build(SceneManager& scenes) {
     screen->countdown_ = Text(scene, ad, "Countdown", {540, 820}, {820, 90}, "", 60);
     Image* close = Fill(scene, ad, "AdCloseButton", {540, 560}, {420, 130}, CLOSE_WAITING, "button");
     screen->closeButton_ = close->gameObject->AddComponent<Button>();
+    screen->closeButton_->cancel = true;  // the back key closes the ad, as this button would
     screen->closeImage_ = close;
     Text(scene, close->transform, "Label", {540, 560}, {420, 130}, "CLOSE", 56);
     screen->closeButton_->AddListener([screen] {

@@ -31,14 +31,16 @@ Selectable* SelectableAt(Vector2 point) {
     return UiHit::FindSelectableAt({scenes->activeScene(), scenes->persistentScene()}, point);
 }
 
-bool KeyOf(SDL_Keycode code, Key& key) {
-    switch (code) {
+// The keys of the keyboard the game reads. Alt+Enter is the window's own (full screen).
+bool KeyOf(const SDL_Keysym& sym, Key& key) {
+    switch (sym.sym) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:
             key = Key::Escape;
             return true;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
+            if (sym.mod & KMOD_ALT) return false;
             key = Key::Return;
             return true;
         case SDLK_SPACE:
@@ -47,9 +49,50 @@ bool KeyOf(SDL_Keycode code, Key& key) {
         case SDLK_BACKSPACE:
             key = Key::Backspace;
             return true;
+        case SDLK_UP:
+            key = Key::Up;
+            return true;
+        case SDLK_DOWN:
+            key = Key::Down;
+            return true;
+        case SDLK_LEFT:
+            key = Key::Left;
+            return true;
+        case SDLK_RIGHT:
+            key = Key::Right;
+            return true;
+        case SDLK_TAB:
+            key = (sym.mod & KMOD_SHIFT) ? Key::BackTab : Key::Tab;
+            return true;
         default:
             return false;
     }
+}
+
+// The keyboard key that reports `key` (the inverse of KeyOf).
+SDL_Keycode KeycodeOf(Key key) {
+    switch (key) {
+        case Key::Escape:
+            return SDLK_ESCAPE;
+        case Key::Return:
+            return SDLK_RETURN;
+        case Key::Space:
+            return SDLK_SPACE;
+        case Key::Backspace:
+            return SDLK_BACKSPACE;
+        case Key::Up:
+            return SDLK_UP;
+        case Key::Down:
+            return SDLK_DOWN;
+        case Key::Left:
+            return SDLK_LEFT;
+        case Key::Right:
+            return SDLK_RIGHT;
+        case Key::Tab:
+        case Key::BackTab:
+            return SDLK_TAB;
+    }
+    return SDLK_UNKNOWN;
 }
 
 double Seconds(uint64_t ticks) {
@@ -111,6 +154,8 @@ bool GameWindow::Open(int width, int height, const std::string& title) {
     }
     quit_ = false;
     lastFrameTicks_ = 0;
+    // Controllers plugged in now or later arrive as events; the game plays without any.
+    pads_.Start();
     return true;
 }
 
@@ -123,6 +168,7 @@ void GameWindow::AttachToSession() {
 
 void GameWindow::Close() {
     CancelAll();
+    pads_.Stop();
     renderer_.reset();
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
@@ -202,6 +248,7 @@ void GameWindow::CancelAll() {
 }
 
 void GameWindow::HandleEvent(const SDL_Event& e) {
+    if (pads_.HandleEvent(e)) return;
     switch (e.type) {
         case SDL_QUIT:
             quit_ = true;
@@ -248,7 +295,9 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             Key key;
-            if (!KeyOf(e.key.keysym.sym, key)) break;
+            if (!KeyOf(e.key.keysym, key)) break;
+            // Shift let go before Tab: the release is of the key that went down.
+            if (e.type == SDL_KEYUP && key == Key::Tab && Input::GetKey(Key::BackTab)) key = Key::BackTab;
             if (e.type == SDL_KEYDOWN) {
                 if (!e.key.repeat) Input::PressKey(key);
             } else {
@@ -259,6 +308,15 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
         default:
             break;
     }
+}
+
+bool GameWindow::QueueKey(Key key, bool down, bool shift) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = KeycodeOf(key);
+    e.key.keysym.mod = static_cast<Uint16>((shift || key == Key::BackTab) ? KMOD_LSHIFT : KMOD_NONE);
+    return SDL_PushEvent(&e) == 1;
 }
 
 void GameWindow::PumpEvents() {

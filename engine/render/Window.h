@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/input/GamePads.h"
+#include "engine/input/Input.h"
 #include "engine/render/Letterbox.h"
 
 struct SDL_Window;
@@ -64,6 +66,12 @@ public:
 
     // Event handling, public so tests can feed events without a display.
     void HandleEvent(const SDL_Event& event);
+    /// The game controllers, plugged in and out while the window is open.
+    GamePads& pads() { return pads_; }
+    /// Queues a key press or release as the keyboard would send it (the automation protocol's
+    /// keys in the window build): it arrives through the next PumpEvents, as a real key does.
+    /// `shift` holds Shift with it (Shift+Tab).
+    static bool QueueKey(Key key, bool down, bool shift = false);
 
 private:
     struct Press {
@@ -78,6 +86,7 @@ private:
     int FingerSlot(int64_t sdlFinger, bool create);
     Vector2 ClampToPicture(Vector2 windowPixel) const;
 
+    GamePads pads_;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
     bool startedVideo_ = false;

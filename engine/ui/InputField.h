@@ -27,6 +27,8 @@ public:
     /// Replaces the text as typing it would (filtered by the content type, cut at the limit).
     void SetText(std::string_view value);
     bool isFocused() const { return Focused() == this; }
+    /// Whether any field takes the keyboard now (Return and Backspace are its own then).
+    static bool AnyFocused() { return Focused() != nullptr; }
     /// Focuses the field (and unfocuses any other one).
     bool Click() override;
     void Deactivate();

@@ -7,6 +7,9 @@ namespace vx {
 class Selectable : public Behaviour {
 public:
     bool interactable = true;
+    /// Closes the panel it sits on (a close or decline button): the back key of the keyboard
+    /// and the game controller presses the uncovered one.
+    bool cancel = false;
 
     /// Interactable, enabled and on an object active in a running scene.
     bool IsClickable() const;

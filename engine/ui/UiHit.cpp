@@ -1,6 +1,8 @@
 #include "engine/ui/UiHit.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
@@ -48,6 +50,19 @@ void VisitScene(const Scene& scene, Vector2 point, bool buttonsOnly, Best& best)
     }
 }
 
+// Every clickable element under an active object and an enabled canvas, in drawing order.
+void Collect(const GameObject& go, std::vector<Selectable*>& out) {
+    if (!go.activeSelf()) return;
+    if (const Canvas* canvas = go.GetComponent<Canvas>(); canvas && !canvas->enabled()) return;
+    if (dynamic_cast<const RectTransform*>(go.transform)) {
+        for (const auto& c : go.components()) {
+            auto* s = dynamic_cast<Selectable*>(c.get());
+            if (s && s->IsClickable()) out.push_back(s);
+        }
+    }
+    for (size_t i = 0; i < go.ChildCount(); ++i) Collect(*go.ChildObject(i), out);
+}
+
 Selectable* Find(Scene& scene, Vector2 point, bool buttonsOnly) {
     Best best;
     VisitScene(scene, point, buttonsOnly, best);
@@ -70,6 +85,40 @@ Selectable* UiHit::FindSelectableAt(std::initializer_list<Scene*> scenes, Vector
         if (scene) VisitScene(*scene, point, false, best);
     }
     return best.hit;
+}
+
+void UiHit::FindUncovered(std::initializer_list<Scene*> scenes, std::vector<Selectable*>& out) {
+    out.clear();
+    for (Scene* scene : scenes) {
+        if (!scene) continue;
+        for (const auto& go : scene->objects()) {
+            if (!go->transform->parent()) Collect(*go, out);
+        }
+    }
+    // Covered where a click would land: an open overlay's backdrop hides the buttons beneath.
+    std::erase_if(out, [&](Selectable* s) {
+        Best best;
+        for (Scene* scene : scenes) {
+            if (scene) VisitScene(*scene, Centre(*s), false, best);
+        }
+        return best.hit != s;
+    });
+    // Rows of about half a button's height, from the top (y grows upwards), then left to right.
+    constexpr float ROW = 60;
+    std::stable_sort(out.begin(), out.end(), [](Selectable* a, Selectable* b) {
+        const Vector2 ca = Centre(*a), cb = Centre(*b);
+        const float ra = std::floor(-ca.y / ROW), rb = std::floor(-cb.y / ROW);
+        if (ra != rb) return ra < rb;
+        return ca.x < cb.x;
+    });
+}
+
+Vector2 UiHit::Centre(const Selectable& element) {
+    const auto* rt = dynamic_cast<const RectTransform*>(element.transform);
+    if (!rt) return {0, 0};
+    float x, y, w, h;
+    rt->ScreenRect(x, y, w, h);
+    return {x + w / 2, y + h / 2};
 }
 
 }  // namespace vx

@@ -1,5 +1,6 @@
 #pragma once
 #include <initializer_list>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -22,6 +23,12 @@ public:
     /// The same over several scenes drawn together (null entries are skipped): the top-most
     /// element of all of them, so a modal backdrop in one covers the others' buttons.
     static Selectable* FindSelectableAt(std::initializer_list<Scene*> scenes, Vector2 point);
+    /// Every clickable element that a click at the centre of its own rectangle would reach (so
+    /// nothing covers it there), over several scenes drawn together, in reading order: rows from
+    /// the top of the screen down, left to right within a row. What keyboard focus can reach.
+    static void FindUncovered(std::initializer_list<Scene*> scenes, std::vector<Selectable*>& out);
+    /// The centre of an element's rectangle in reference pixels (0, 0 without a RectTransform).
+    static Vector2 Centre(const Selectable& element);
 };
 
 }  // namespace vx

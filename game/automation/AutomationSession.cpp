@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/input/Camera.h"
+#include "engine/input/GamePads.h"
 #include "engine/input/Input.h"
 #include "engine/net/Json.h"
 #include "engine/platform/Application.h"
@@ -97,6 +98,8 @@ std::string AutomationSession::Run(const std::string& line) {
         return Drag(a, b);
     }
     if (cmd == "press" && argc == 1) return Press(w[1]);
+    if (cmd == "key" && argc == 1) return KeyPress(w[1]);
+    if (cmd == "pad" && argc == 1) return Pad(w[1]);
     if (cmd == "text" && argc >= 1) return TypeInto(w[1], argc >= 2 ? RestAfterWords(line, 2) : "");
     if (cmd == "ad" && argc == 1 && (w[1] == "complete" || w[1] == "close")) {
         // As if the player watched the ad on screen to the end, or closed it early.
@@ -156,6 +159,51 @@ std::string AutomationSession::Touch(const std::string& phase, float x, float y)
     } else {
         return "error: touch phase must be began, moved or ended";
     }
+    Frames(1);
+    return "ok";
+}
+
+std::string AutomationSession::KeyPress(const std::string& name) {
+    static constexpr std::pair<std::string_view, Key> KEYS[] = {
+        {"up", Key::Up},         {"down", Key::Down},   {"left", Key::Left},
+        {"right", Key::Right},   {"tab", Key::Tab},     {"backtab", Key::BackTab},
+        {"enter", Key::Return},  {"space", Key::Space}, {"backspace", Key::Backspace},
+        {"escape", Key::Escape},
+    };
+    for (const auto& [keyName, key] : KEYS) {
+        if (keyName != name) continue;
+        auto feed = [this, key = key](bool down) {
+            if (keyFeed) {
+                keyFeed(key, down);
+            } else if (down) {
+                Input::PressKey(key);
+            } else {
+                Input::ReleaseKey(key);
+            }
+        };
+        feed(true);
+        Frames(1);
+        feed(false);
+        Frames(1);
+        return "ok";
+    }
+    return "error: key must be up, down, left, right, tab, backtab, enter, space, backspace or escape";
+}
+
+std::string AutomationSession::Pad(const std::string& what) {
+    if (!pads) return "error: game controllers need the window build";
+    if (what == "attach" || what == "detach") {
+        if (!(what == "attach" ? pads->AttachVirtual() : pads->DetachVirtual()))
+            return "error: cannot " + what + " the virtual game controller";
+        Frames(2);  // the controller arrives (or leaves) as an event, as a real one does
+        return "ok";
+    }
+    PadButton button;
+    if (!GamePads::ButtonNamed(what, button))
+        return "error: pad needs attach, detach or a button: a, b, up, down, left, right, lb, rb";
+    if (!pads->SetVirtualButton(button, true)) return "error: no virtual game controller (pad attach)";
+    Frames(1);
+    pads->SetVirtualButton(button, false);
     Frames(1);
     return "ok";
 }

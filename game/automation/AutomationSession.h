@@ -4,11 +4,14 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/input/Input.h"
 
 namespace vx {
 
 /// The automation protocol: one command per line, one answer line per command ("ok",
 /// "error: ...", or JSON). Drives the game by running frames through `runFrame`.
+class GamePads;
+
 class AutomationSession {
 public:
     /// `runFrame` runs one frame of the game (input first, then the engine).
@@ -18,6 +21,12 @@ public:
     std::optional<std::string> Execute(const std::string& line);
 
     bool quitRequested() const { return quit_; }
+
+    /// How the protocol's `key` reaches the game. Unset (headless), straight into Input; the
+    /// window build queues it as a keyboard event, so it takes the window's own event path.
+    std::function<void(Key key, bool down)> keyFeed;
+    /// The window build's game controllers, for `pad` (a virtual controller); null headless.
+    GamePads* pads = nullptr;
     /// Commands that answered with an error so far.
     int errorCount() const { return errors_; }
 
@@ -29,6 +38,10 @@ private:
     std::string WaitFor(const std::string& path, const std::string& value, double seconds);
     std::string Touch(const std::string& phase, float x, float y);
     std::string Drag(int from, int to);
+    /// A key pressed and let go, a frame each.
+    std::string KeyPress(const std::string& name);
+    /// The virtual game controller: plug in, unplug, or a button pressed and let go.
+    std::string Pad(const std::string& what);
     std::string Press(const std::string& name);
     /// Types `value` into the text field named `name`, replacing its text.
     std::string TypeInto(const std::string& name, const std::string& value);

@@ -12,12 +12,15 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusRing.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Outline.h"
 #include "game/ads/MediationAds.h"
 #include "game/ads/NewCustomAds.h"
 #include "game/battle/GameController.h"
 #include "game/battle/LevelController.h"
 #include "game/battle/UIController.h"
+#include "game/board/BoardCursor.h"
 #include "game/board/BuyEntityButton.h"
 #include "game/board/Entity.h"
 #include "game/board/MergeGrid.h"
@@ -317,6 +320,14 @@ json Build(std::string_view only) {
     if (TutorialController* tutorial = TutorialController::Instante; tutorial && want("tutorial"))
         s["tutorial"] = tutorial->GetCurrentStep();
     if (MediationAds::Instance && want("ads")) s["ads"] = AdsState();
+    if (BoardCursor* cursor = scene && want("keys") ? FindInScene<BoardCursor>(scene) : nullptr) {
+        // Keyboard and controller play: the button in focus, the board cursor's cell.
+        const Selectable* focused = cursor->focus ? cursor->focus->Focused() : nullptr;
+        const bool cursorShown = cursor->marker && cursor->marker->gameObject->activeSelf();
+        s["keys"] = {{"focus", focused ? json(focused->gameObject->name) : json(nullptr)},
+                     {"cursor", cursorShown ? json(cursor->Cell()) : json(nullptr)},
+                     {"carrying", cursor->Carrying()}};
+    }
     if (DebugBalanceLoaded* balance = DebugBalanceLoaded::Instante; balance && want("balance")) {
         s["balance"] = {{"loaded", balance->isLoaded},
                         {"connection", balance->correctConnection},

@@ -70,6 +70,10 @@ bool BoardAcceptsTouches(bool canMove) {
 
 }  // namespace
 
+bool MergeGrid::AcceptsTouches() const {
+    return BoardAcceptsTouches(canMove);
+}
+
 MergeSlot* MergeGrid::Slot(int index) const {
     if (index < 0 || static_cast<size_t>(index) >= _allGridSlots.size()) return nullptr;
     return _allGridSlots[static_cast<size_t>(index)];

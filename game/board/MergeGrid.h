@@ -53,6 +53,9 @@ public:
     bool CanPlace(int firstSelectIndex, int secondSelectIndex) const;
     /// The two cells hold equal units (kind and level) below the top level, so they merge.
     bool CanMerge(int firstSelectIndex, int secondSelectIndex) const;
+    /// Whether a finger on the board would drag now: in the lobby, no drop playing, no overlay
+    /// open over it.
+    bool AcceptsTouches() const;
     /// The drop: a 0.2 s animation, then move, merge or swap, then save.
     Routine ReplaceSlots(int firstSelectIndex, int secondSelectIndex);
 

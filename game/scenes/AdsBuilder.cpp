@@ -61,6 +61,7 @@ AdsObjects BuildAds(Scene& scene) {
               {0.8f, 0.8f, 0.85f, 1});
     house->interCloseBtn = kit::MakeButton(scene, inter->transform, "HouseAdCloseButton", {990, 1840},
                                            {120, 120}, "X", PLACEHOLDER, [house] { house->CloseInterAD(); });
+    house->interCloseBtn->cancel = true;  // the back key closes the ad, as this button does
     house->interAdPolicyBtn = kit::MakeButton(scene, inter->transform, "HouseAdPolicyButton", {540, 150},
                                               {420, 90}, "Privacy policy", PLACEHOLDER);
     house->interObject->SetActive(false);

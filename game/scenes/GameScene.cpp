@@ -12,6 +12,7 @@
 #include "game/scenery/AudioManager.h"
 #include "game/scenery/SoundBank.h"
 #include "game/scenes/BoardBuilder.h"
+#include "game/scenes/ControlsBuilder.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/HudBuilder.h"
 #include "game/scenes/PoolBuilder.h"
@@ -86,6 +87,7 @@ void BuildGameScene(Scene& scene) {
     parts.level->levelChapters = BuildChapters();
     parts.tutorial = managers->AddComponent<TutorialController>();
     WireScene(parts);
+    BuildControls(scene, room.grid);
 }
 
 }  // namespace vx
