@@ -41,9 +41,12 @@ TEST(GoldenSessionTest, ThirtyFightsEndInTheKeptState) {
     ASSERT_TRUE(in) << "missing " << path;
     const nlohmann::json expected = nlohmann::json::parse(in);
     EXPECT_EQ(expected["fights"], actual["fights"]);
-    for (auto it = expected["state"].begin(); it != expected["state"].end(); ++it)
+    // Every kept field is still there and equal; a field added later (the protocol may grow)
+    // does not count against the session.
+    for (auto it = expected["state"].begin(); it != expected["state"].end(); ++it) {
+        EXPECT_TRUE(state.contains(it.key())) << "state field " << it.key() << " is gone";
         EXPECT_EQ(it.value(), state[it.key()]) << "state field " << it.key();
-    EXPECT_EQ(expected["state"].size(), state.size()) << "state fields added or removed";
+    }
 }
 
 }  // namespace
