@@ -21,6 +21,7 @@
 #include "engine/ui/UiHit.h"
 #include "game/automation/GameStateJson.h"
 #include "game/automation/ProtocolWords.h"
+#include "game/automation/StateCheck.h"
 #include "game/board/MergeGrid.h"
 #include "game/board/RecycleSlot.h"
 
@@ -131,12 +132,12 @@ std::string AutomationSession::Run(const std::string& line) {
 
 std::string AutomationSession::WaitFor(const std::string& path, const std::string& value, double seconds) {
     const long limit = std::lround(seconds * FRAMES_PER_SECOND);
-    // Only the field the path starts in is built each frame.
-    const std::string field = path.substr(0, path.find('.'));
+    // Compiled once; each frame only looks at the one value.
+    const StateCheck check(path, value);
     for (long frame = 0;; ++frame) {
-        nlohmann::json state = BuildGameStateField(field);
-        if (const nlohmann::json* v = FindStatePath(state, path); v && Matches(*v, value)) return "ok";
+        if (check.Holds()) return "ok";
         if (frame >= limit || quit_) {
+            const nlohmann::json state = BuildGameStateField(path.substr(0, path.find('.')));
             const nlohmann::json* v = FindStatePath(state, path);
             return fmt::format("error: {} is {} after {} s, not {}", path, v ? DumpJson(*v) : "absent",
                                seconds, value);
