@@ -13,7 +13,11 @@ constexpr float RATE = static_cast<float>(AudioClip::FREQUENCY);
 constexpr float RELEASE = 0.01f;  // seconds of fade at a note's end, so notes never click
 }  // namespace
 
-Synth::Synth(float seconds) : mix_(static_cast<size_t>(std::max(0.0f, seconds) * RATE), 0.0f) {}
+Synth::Synth(float seconds) : mix_(SampleCount(seconds), 0.0f) {}
+
+size_t Synth::SampleCount(float seconds) {
+    return static_cast<size_t>(std::max(0.0f, seconds) * RATE);
+}
 
 size_t Synth::Index(float seconds) const {
     const auto i = static_cast<long>(std::lround(std::max(0.0f, seconds) * RATE));

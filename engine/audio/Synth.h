@@ -17,6 +17,8 @@ public:
 
     /// A buffer `seconds` long at AudioClip::FREQUENCY.
     explicit Synth(float seconds);
+    /// How many samples a synth of `seconds` makes.
+    static size_t SampleCount(float seconds);
 
     /// A note from `start` for `duration` seconds: `attack` rise, exponential decay to
     /// `sustain` share over the note, short release at the end.

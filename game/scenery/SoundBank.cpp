@@ -15,9 +15,18 @@ using Wave = Synth::Wave;
 // A four-bar loop in A minor (Am, F, C, G) at 112 beats a minute: bass on the strong beats,
 // an eighth-note arpeggio, kick, snare and hats. It loops seamlessly because every note ends
 // inside the loop.
+constexpr float BEAT = 60.0f / 112.0f;
+constexpr float BAR = 4 * BEAT;
+// Each clip's length, known before it is made.
+constexpr float MUSIC_SECONDS = 4 * BAR;
+constexpr float HUM_SECONDS = 4.0f;
+constexpr float WIND_SECONDS = 5.0f;
+constexpr float BIRDS_SECONDS = 3.0f;
+constexpr float HIT_SECONDS = 0.14f;
+constexpr float KILL_SECONDS = 0.4f;
+constexpr float COIN_SECONDS = 0.3f;
+
 std::unique_ptr<AudioClip> MakeMusic() {
-    constexpr float BEAT = 60.0f / 112.0f;
-    constexpr float BAR = 4 * BEAT;
     struct Chord {
         float bass;
         std::array<float, 3> tones;
@@ -28,7 +37,7 @@ std::unique_ptr<AudioClip> MakeMusic() {
         {130.81f, {261.63f, 329.63f, 392.00f}},  // C
         {98.00f, {196.00f, 246.94f, 293.66f}},   // G
     }};
-    Synth s(4 * BAR);
+    Synth s(MUSIC_SECONDS);
     for (size_t bar = 0; bar < chords.size(); ++bar) {
         const float t0 = static_cast<float>(bar) * BAR;
         const Chord& c = chords[bar];
@@ -57,7 +66,7 @@ std::unique_ptr<AudioClip> MakeMusic() {
 
 // Low machine hum with a slow rumble: the factory rooms' kind of background.
 std::unique_ptr<AudioClip> MakeHum() {
-    Synth s(4.0f);
+    Synth s(HUM_SECONDS);
     s.Note(0, 4.0f, 55, 0.5f, Wave::Saw, 0.6f, 0.7f);
     s.Note(0, 4.0f, 110, 0.2f, Wave::Sine, 0.6f, 0.7f);
     s.Noise(0, 4.0f, 0.3f, 0.03f, false, 11);
@@ -66,7 +75,7 @@ std::unique_ptr<AudioClip> MakeHum() {
 
 // Wind: filtered noise that swells and falls.
 std::unique_ptr<AudioClip> MakeWind() {
-    Synth s(5.0f);
+    Synth s(WIND_SECONDS);
     s.Noise(0.0f, 2.6f, 0.6f, 0.05f, false, 21);
     s.Noise(1.8f, 3.2f, 0.5f, 0.08f, false, 22);
     return s.ToClip("ambience_wind", 0.5f);
@@ -74,7 +83,7 @@ std::unique_ptr<AudioClip> MakeWind() {
 
 // A few bird chirps: quick rising and falling whistles.
 std::unique_ptr<AudioClip> MakeBirds() {
-    Synth s(3.0f);
+    Synth s(BIRDS_SECONDS);
     const std::array<float, 6> starts{0.1f, 0.28f, 0.9f, 1.05f, 1.9f, 2.3f};
     for (size_t i = 0; i < starts.size(); ++i) {
         const float base = 2200.0f + 300.0f * static_cast<float>(i % 3);
@@ -86,7 +95,7 @@ std::unique_ptr<AudioClip> MakeBirds() {
 
 // A blade or arrow striking: a bright noise burst over a falling thump.
 std::unique_ptr<AudioClip> MakeHit() {
-    Synth s(0.14f);
+    Synth s(HIT_SECONDS);
     s.Noise(0, 0.08f, 0.7f, 0.6f, true, 31);
     s.Sweep(0, 0.14f, 520, 160, 0.6f, Wave::Triangle);
     return s.ToClip("hit", 0.8f);
@@ -94,7 +103,7 @@ std::unique_ptr<AudioClip> MakeHit() {
 
 // A unit falling: a long descending groan and a dull crash.
 std::unique_ptr<AudioClip> MakeKill() {
-    Synth s(0.4f);
+    Synth s(KILL_SECONDS);
     s.Sweep(0, 0.4f, 380, 70, 0.6f, Wave::Saw);
     s.Noise(0.02f, 0.3f, 0.5f, 0.2f, true, 41);
     return s.ToClip("kill", 0.8f);
@@ -102,7 +111,7 @@ std::unique_ptr<AudioClip> MakeKill() {
 
 // The coin: two quick bright notes, the second a fourth above.
 std::unique_ptr<AudioClip> MakeCoin() {
-    Synth s(0.3f);
+    Synth s(COIN_SECONDS);
     s.Note(0, 0.08f, 987.77f, 0.5f, Wave::Square, 0.002f, 0.6f);
     s.Note(0.07f, 0.23f, 1318.51f, 0.5f, Wave::Square, 0.002f, 0.1f);
     return s.ToClip("coin", 0.6f);
@@ -116,16 +125,21 @@ const SoundBank& SoundBank::Get() {
 }
 
 SoundBank::SoundBank() {
-    auto keep = [this](std::unique_ptr<AudioClip> clip) {
-        AudioDevice::Prepare(*clip);
-        owned_.push_back(std::move(clip));
+    // Each clip is synthesised when its samples are first needed: at once for a sound device
+    // (which takes its copy now), never in a headless game, which plays silently.
+    auto keep = [this](const char* name, float seconds, std::unique_ptr<AudioClip> (*make)()) {
+        owned_.push_back(std::make_unique<AudioClip>(name, Synth::SampleCount(seconds), [make] {
+            return make()->samples();
+        }));
+        AudioDevice::Prepare(*owned_.back());
         return owned_.back().get();
     };
-    music = keep(MakeMusic());
-    ambience = {keep(MakeHum()), keep(MakeWind()), keep(MakeBirds())};
-    hit = keep(MakeHit());
-    kill = keep(MakeKill());
-    coin = keep(MakeCoin());
+    music = keep("music", MUSIC_SECONDS, MakeMusic);
+    ambience = {keep("ambience_hum", HUM_SECONDS, MakeHum), keep("ambience_wind", WIND_SECONDS, MakeWind),
+                keep("ambience_birds", BIRDS_SECONDS, MakeBirds)};
+    hit = keep("hit", HIT_SECONDS, MakeHit);
+    kill = keep("kill", KILL_SECONDS, MakeKill);
+    coin = keep("coin", COIN_SECONDS, MakeCoin);
 }
 
 }  // namespace vx
