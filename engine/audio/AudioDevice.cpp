@@ -1,7 +1,6 @@
 #include "engine/audio/AudioDevice.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <array>
@@ -10,6 +9,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/MediaLibraries.h"
 
 namespace vx {
 namespace {
@@ -67,8 +67,8 @@ Mix_Chunk* ChunkFor(const AudioClip& constClip) {
         out[2 * i + 1] = samples[i];
     }
     // QuickLoad keeps a pointer to the buffer: the clip owns it for the chunk's life.
-    Mix_Chunk* chunk =
-        Mix_QuickLoad_RAW(clip.deviceBuffer.data(), static_cast<Uint32>(clip.deviceBuffer.size()));
+    Mix_Chunk* chunk = media::Mixer()->QuickLoad_RAW(clip.deviceBuffer.data(),
+                                                     static_cast<Uint32>(clip.deviceBuffer.size()));
     clip.deviceData = chunk;
     if (chunk) State().prepared.push_back(&clip);
     return chunk;
@@ -90,14 +90,21 @@ bool AudioDevice::OpenDevice() {
         Announce(std::string("no audio device (") + SDL_GetError() + ")");
         return false;
     }
-    if (Mix_OpenAudioDevice(AudioClip::FREQUENCY, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+    // The sound library is loaded with the device, not at the program's start.
+    const media::MixerFunctions* mixer = media::Mixer();
+    if (!mixer) {
+        Announce("no audio device (no sound library)");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    if (mixer->OpenAudioDevice(AudioClip::FREQUENCY, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
         Announce(std::string("no audio device (") + Mix_GetError() + ")");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_AllocateChannels(SOURCE_CHANNELS + ONE_SHOT_CHANNELS);
+    media::Mixer()->AllocateChannels(SOURCE_CHANNELS + ONE_SHOT_CHANNELS);
     // Sources own the first channels; one-shots take any free channel after them.
-    Mix_ReserveChannels(SOURCE_CHANNELS);
+    media::Mixer()->ReserveChannels(SOURCE_CHANNELS);
     s.backend = Backend::Mixer;
     for (Channel& c : s.sources) c.clip = nullptr;
     for (Channel& c : s.oneShots) c.clip = nullptr;
@@ -113,14 +120,14 @@ void AudioDevice::UseSilent(const std::string& reason) {
 void AudioDevice::Close() {
     DeviceState& s = State();
     if (s.backend != Backend::Mixer) return;
-    Mix_HaltChannel(-1);
+    media::Mixer()->HaltChannel(-1);
     for (AudioClip* clip : s.prepared) {
-        Mix_FreeChunk(static_cast<Mix_Chunk*>(clip->deviceData));
+        media::Mixer()->FreeChunk(static_cast<Mix_Chunk*>(clip->deviceData));
         clip->deviceData = nullptr;
         clip->deviceBuffer.clear();
     }
     s.prepared.clear();
-    Mix_CloseAudio();
+    media::Mixer()->CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     s.backend = Backend::Silent;
     for (Channel& c : s.sources) c.clip = nullptr;
@@ -170,27 +177,28 @@ void AudioDevice::Play(int channel, const AudioClip& clip, float volume, bool lo
     const_cast<AudioClip&>(clip).playCount += 1;
     if (State().backend != Backend::Mixer) return;
     if (Mix_Chunk* chunk = ChunkFor(clip)) {
-        Mix_Volume(channel, ToMixerVolume(volume));
-        Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+        media::Mixer()->Volume(channel, ToMixerVolume(volume));
+        media::Mixer()->PlayChannelTimed(channel, chunk, loop ? -1 : 0, -1);
     }
 }
 
 void AudioDevice::Stop(int channel) {
     if (channel < 0 || channel >= SOURCE_CHANNELS) return;
     State().sources[static_cast<size_t>(channel)].clip = nullptr;
-    if (State().backend == Backend::Mixer) Mix_HaltChannel(channel);
+    if (State().backend == Backend::Mixer) media::Mixer()->HaltChannel(channel);
 }
 
 void AudioDevice::SetVolume(int channel, float volume) {
     if (channel < 0 || channel >= SOURCE_CHANNELS) return;
-    if (State().backend == Backend::Mixer) Mix_Volume(channel, ToMixerVolume(volume));
+    if (State().backend == Backend::Mixer) media::Mixer()->Volume(channel, ToMixerVolume(volume));
 }
 
 bool AudioDevice::IsPlaying(int channel) {
     if (channel < 0 || channel >= SOURCE_CHANNELS) return false;
     const Channel& c = State().sources[static_cast<size_t>(channel)];
     if (State().backend != Backend::Mixer) return SilentPlaying(c);
-    return c.clip && Mix_Playing(channel) && Mix_GetChunk(channel) == c.clip->deviceData;
+    return c.clip && media::Mixer()->Playing(channel) &&
+           media::Mixer()->GetChunk(channel) == c.clip->deviceData;
 }
 
 void AudioDevice::PlayOneShot(const AudioClip& clip, float volume) {
@@ -198,10 +206,10 @@ void AudioDevice::PlayOneShot(const AudioClip& clip, float volume) {
     if (s.backend == Backend::Mixer) {
         Mix_Chunk* chunk = ChunkFor(clip);
         if (!chunk) return;
-        const int channel = Mix_PlayChannel(-1, chunk, 0);
+        const int channel = media::Mixer()->PlayChannelTimed(-1, chunk, 0, -1);
         if (channel < SOURCE_CHANNELS) return;  // none free: dropped
         const_cast<AudioClip&>(clip).playCount += 1;
-        Mix_Volume(channel, ToMixerVolume(volume));
+        media::Mixer()->Volume(channel, ToMixerVolume(volume));
         s.oneShots[static_cast<size_t>(channel - SOURCE_CHANNELS)] = Channel{&clip, Now(), false, true};
         return;
     }
@@ -221,7 +229,8 @@ void AudioDevice::PlayingOneShots(std::vector<const AudioClip*>& out) {
         bool playing = false;
         if (s.backend == Backend::Mixer) {
             const int channel = static_cast<int>(i) + SOURCE_CHANNELS;
-            playing = c.clip && Mix_Playing(channel) && Mix_GetChunk(channel) == c.clip->deviceData;
+            playing = c.clip && media::Mixer()->Playing(channel) &&
+                      media::Mixer()->GetChunk(channel) == c.clip->deviceData;
         } else {
             playing = SilentPlaying(c);
         }
@@ -244,7 +253,7 @@ void AudioDevice::Forget(AudioClip& clip) {
     auto it = std::find(s.prepared.begin(), s.prepared.end(), &clip);
     if (it == s.prepared.end()) return;
     s.prepared.erase(it);
-    if (s.backend == Backend::Mixer) Mix_FreeChunk(static_cast<Mix_Chunk*>(clip.deviceData));
+    if (s.backend == Backend::Mixer) media::Mixer()->FreeChunk(static_cast<Mix_Chunk*>(clip.deviceData));
     clip.deviceData = nullptr;
 }
 

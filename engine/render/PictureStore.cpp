@@ -1,12 +1,12 @@
 #include "engine/render/PictureStore.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstring>
 #include <map>
 
 #include "engine/core/SessionLocals.h"
+#include "engine/platform/MediaLibraries.h"
 
 namespace vx {
 namespace {
@@ -48,7 +48,13 @@ std::shared_ptr<const Picture> PictureStore::Decode(const std::vector<uint8_t>& 
         error = SDL_GetError();
         return nullptr;
     }
-    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
+    const media::ImageFunctions* images = media::Images();
+    if (!images) {
+        SDL_RWclose(rw);
+        error = "no picture library";
+        return nullptr;
+    }
+    SDL_Surface* loaded = images->Load_RW(rw, 1);
     if (!loaded) {
         error = std::string("not a picture: ") + IMG_GetError();
         return nullptr;

@@ -1,7 +1,6 @@
 #include "engine/render/SdlRenderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/input/Camera.h"
+#include "engine/platform/MediaLibraries.h"
 #include "engine/render/BackdropCache.h"
 #include "engine/render/CardArt.h"
 #include "engine/render/DrawPreparation.h"
@@ -543,7 +543,8 @@ bool SdlRenderer::SaveRegion(const std::string& pngPath, int x, int y, int w, in
         SDL_RWops* out = SDL_RWFromFile(pngPath.c_str(), "wb");
         ok = out != nullptr;
         if (ok) {
-            ok = IMG_SavePNG_RW(shot, out, 0) == 0;
+            const media::ImageFunctions* images = media::Images();
+            ok = images && images->SavePNG_RW(shot, out, 0) == 0;
             ok = SDL_RWclose(out) == 0 && ok;
             // A half-written picture is no screenshot; never remove anything but a plain file.
             std::error_code ec;

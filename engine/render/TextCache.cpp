@@ -1,12 +1,12 @@
 #include "engine/render/TextCache.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/platform/MediaLibraries.h"
 
 namespace vx {
 namespace {
@@ -17,11 +17,21 @@ constexpr int MAX_PIXEL_SIZE = 400;
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
-    // TTF_Init counts its callers, so every cache starts and stops it once.
-    ttfStarted_ = TTF_Init() == 0;
-    if (!ttfStarted_) Log::Warning(std::string("Text rendering is off: ") + TTF_GetError());
     entries_.reserve(256);
     key_.reserve(128);
+}
+
+bool TextCache::StartFonts() {
+    if (fontsTried_) return ttfStarted_;
+    fontsTried_ = true;
+    // The font library is loaded with the first text, not with the renderer: a renderer made
+    // for screenshots that are never taken loads nothing.
+    ttf_ = media::Fonts();
+    // TTF_Init counts its callers, so every cache starts and stops it once.
+    ttfStarted_ = ttf_ && ttf_->Init() == 0;
+    if (ttf_ && !ttfStarted_) Log::Warning(std::string("Text rendering is off: ") + TTF_GetError());
+    if (!ttf_) Log::Warning("Text rendering is off: no font library");
+    return ttfStarted_;
 }
 
 TextCache::~TextCache() {
@@ -29,28 +39,29 @@ TextCache::~TextCache() {
         if (e.text.texture) SDL_DestroyTexture(e.text.texture);
     }
     for (auto& [key, font] : fonts_) {
-        if (font) TTF_CloseFont(font);
+        if (font) ttf_->CloseFont(font);
     }
-    if (ttfStarted_) TTF_Quit();
+    if (ttfStarted_) ttf_->Quit();
 }
 
-bool TextCache::fontsAvailable() const {
+bool TextCache::fontsAvailable() {
     std::error_code ec;
-    return ttfStarted_ && std::filesystem::exists(REGULAR_FONT, ec) && std::filesystem::exists(BOLD_FONT, ec);
+    return StartFonts() && std::filesystem::exists(REGULAR_FONT, ec) &&
+           std::filesystem::exists(BOLD_FONT, ec);
 }
 
 TTF_Font* TextCache::Font(int pixelSize, bool bold) {
-    if (!ttfStarted_) return nullptr;
+    if (!StartFonts()) return nullptr;
     auto key = std::make_pair(pixelSize, bold);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
     if (fonts_.size() >= MAX_FONTS) {
         for (auto& [k, font] : fonts_) {
-            if (font) TTF_CloseFont(font);
+            if (font) ttf_->CloseFont(font);
         }
         fonts_.clear();
     }
-    TTF_Font* font = TTF_OpenFont(bold ? BOLD_FONT : REGULAR_FONT, pixelSize);
+    TTF_Font* font = ttf_->OpenFont(bold ? BOLD_FONT : REGULAR_FONT, pixelSize);
     if (!font && !warned_) {
         warned_ = true;
         Log::Warning(std::string("Cannot open the game's font; text is not drawn: ") + TTF_GetError());
@@ -77,15 +88,15 @@ TextCache::Text TextCache::Get(std::string_view text, int pixelSize, bool bold, 
     if (TTF_Font* font = Font(pixelSize, bold)) {
         const bool multiline = text.find('\n') != std::string_view::npos;
         if (multiline) {
-            TTF_SetFontWrappedAlign(font, align == LineAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                                          : align == LineAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                      : TTF_WRAPPED_ALIGN_CENTER);
+            ttf_->SetFontWrappedAlign(font, align == LineAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                            : align == LineAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                        : TTF_WRAPPED_ALIGN_CENTER);
         }
         const std::string s(text);
         const SDL_Color white{255, 255, 255, 255};
         // Wrapping at width 0 breaks only at the text's own line breaks.
-        SDL_Surface* surface = multiline ? TTF_RenderUTF8_Blended_Wrapped(font, s.c_str(), white, 0)
-                                         : TTF_RenderUTF8_Blended(font, s.c_str(), white);
+        SDL_Surface* surface = multiline ? ttf_->RenderUTF8_Blended_Wrapped(font, s.c_str(), white, 0)
+                                         : ttf_->RenderUTF8_Blended(font, s.c_str(), white);
         if (surface) {
             entry.text.texture = SDL_CreateTextureFromSurface(renderer_, surface);
             entry.text.width = surface->w;

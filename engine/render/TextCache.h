@@ -9,6 +9,9 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
+namespace vx::media {
+struct FontFunctions;
+}
 
 namespace vx {
 
@@ -38,7 +41,8 @@ public:
     /// Ends a frame: texts unused for a while are released.
     void EndFrame();
     size_t size() const { return entries_.size(); }
-    bool fontsAvailable() const;
+    /// Whether texts can be drawn (loads the font library the first time).
+    bool fontsAvailable();
 
 private:
     struct Entry {
@@ -46,9 +50,13 @@ private:
         uint64_t lastUsed = 0;
     };
     TTF_Font* Font(int pixelSize, bool bold);
+    /// Loads and starts the font library once; whether it runs.
+    bool StartFonts();
 
     SDL_Renderer* renderer_;
+    const media::FontFunctions* ttf_ = nullptr;  // the font library, null when it cannot be loaded
     bool ttfStarted_ = false;
+    bool fontsTried_ = false;
     bool warned_ = false;
     uint64_t frame_ = 0;
     std::string key_;  // reused to look entries up without allocating

@@ -17,7 +17,8 @@ namespace {
 
 // The value as a string field of the state compares: quotes around it are optional.
 std::string Unquoted(const std::string& value) {
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') return value.substr(1, value.size() - 2);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        return value.substr(1, value.size() - 2);
     return value;
 }
 
@@ -47,8 +48,9 @@ std::function<bool()> Compile(const std::string& path, const std::string& value)
         };
     }
     if (path == "frame")
-        return NumberCheck(value, [] { return std::optional<double>(static_cast<double>(Time::frameCount)); });
-    if (path == "time") return NumberCheck(value, [] { return std::optional<double>(Time::time); });
+        return NumberCheck(value,
+                           [] { return std::optional<double>(static_cast<double>(Time::frameCount())); });
+    if (path == "time") return NumberCheck(value, [] { return std::optional<double>(Time::time()); });
     if (path == "money") {
         return NumberCheck(value, []() -> std::optional<double> {
             GameController* game = GameController::Instante;

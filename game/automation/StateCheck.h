@@ -20,8 +20,8 @@ public:
 
 private:
     std::string path_, value_;
-    std::string field_;                 // the top-level field the path starts in
-    std::function<bool()> direct_;      // empty: the JSON lookup
+    std::string field_;             // the top-level field the path starts in
+    std::function<bool()> direct_;  // empty: the JSON lookup
 };
 
 }  // namespace vx

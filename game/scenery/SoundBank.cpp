@@ -128,9 +128,8 @@ SoundBank::SoundBank() {
     // Each clip is synthesised when its samples are first needed: at once for a sound device
     // (which takes its copy now), never in a headless game, which plays silently.
     auto keep = [this](const char* name, float seconds, std::unique_ptr<AudioClip> (*make)()) {
-        owned_.push_back(std::make_unique<AudioClip>(name, Synth::SampleCount(seconds), [make] {
-            return make()->samples();
-        }));
+        owned_.push_back(std::make_unique<AudioClip>(name, Synth::SampleCount(seconds),
+                                                     [make] { return make()->samples(); }));
         AudioDevice::Prepare(*owned_.back());
         return owned_.back().get();
     };

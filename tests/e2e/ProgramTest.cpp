@@ -243,5 +243,28 @@ TEST_F(ProgramTest, CommandLineBasics) {
     EXPECT_EQ(std::string(buf.data()).rfind("vantrix ", 0), 0u);
 }
 
+// A headless game draws no text, reads no picture and plays no sound: the libraries for those
+// (and their codecs) are not loaded, neither at start nor while it plays a fight.
+TEST_F(ProgramTest, HeadlessGameLoadsNoPictureSoundOrFontLibrary) {
+    std::ofstream(dir / "script.txt")
+        << "wait-for scene Game 30\npref-set first_tutorial int 1\npress FightButton\nframes 600\nquit\n";
+    // The loader names every library it loads, those opened on first use too.
+    const std::string cmd = "XDG_CONFIG_HOME=" + (dir / "config").string() + " LD_DEBUG=files " +
+                            std::string(VANTRIX_BINARY) + " --headless --seed 7 --data-dir " +
+                            (dir / "data").string() + " --script " + (dir / "script.txt").string() +
+                            " 2>&1 >/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
+    std::string loaded;
+    std::array<char, 1 << 16> buf{};
+    while (fgets(buf.data(), buf.size(), pipe.get())) {
+        const std::string line = buf.data();
+        if (line.find("file=") != std::string::npos) loaded += line;
+    }
+    pclose(pipe.release());
+    ASSERT_NE(loaded.find("libSDL2-2.0"), std::string::npos) << "the loader's report was not read";
+    for (const char* library : {"libSDL2_image", "libSDL2_mixer", "libSDL2_ttf", "libpng", "libfreetype"})
+        EXPECT_EQ(loaded.find(library), std::string::npos) << library << " was loaded";
+}
+
 }  // namespace
 }  // namespace vx

@@ -44,15 +44,15 @@ TEST(GameStateFieldTest, CompiledChecksAnswerAsTheStateDoes) {
     game.Command("press FightButton");
     game.Frames(30);
     const nlohmann::json state = BuildGameState();
-    const std::vector<std::string> paths = {"scene",         "gameState",  "frame",       "time",
-                                            "money",         "tutorial",   "level.chapter", "level.level",
-                                            "level.global",  "level.loop"};
+    const std::vector<std::string> paths = {"scene",        "gameState", "frame",         "time",
+                                            "money",        "tutorial",  "level.chapter", "level.level",
+                                            "level.global", "level.loop"};
     for (const std::string& path : paths) {
         const nlohmann::json* now = FindStatePath(state, path);
         ASSERT_NE(now, nullptr) << path;
         const std::string same = now->is_string() ? now->get<std::string>() : now->dump();
-        const std::vector<std::string> values = {same,  "\"" + same + "\"", same + "1", "-1", "0",
-                                                 "1.0", "Fight",           "abc",      "",   "1e400"};
+        const std::vector<std::string> values = {
+            same, "\"" + same + "\"", same + "1", "-1", "0", "1.0", "Fight", "abc", "", "1e400"};
         for (const std::string& value : values) {
             const StateCheck check(path, value);
             EXPECT_TRUE(check.direct()) << path;
