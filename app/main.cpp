@@ -1,12 +1,13 @@
 // The game's program: command line, settings, the headless frame loop and the automation
 // protocol.
-#include <CLI/CLI.hpp>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <random>
 
+#include "app/CommandLine.h"
 #include "app/ProgramOptions.h"
 #include "app/SimulateCommand.h"
 #include "engine/audio/AudioDevice.h"
@@ -47,33 +48,7 @@ int RunCommands(std::istream& in, vx::AutomationSession& session) {
 
 int main(int argc, char** argv) {
     vx::ProgramOptions opt;
-    CLI::App app{"Vantrix: a merge-and-battle game"};
-    app.set_version_flag("--version", std::string("vantrix ") + VANTRIX_VERSION);
-    app.add_flag("--headless", opt.headless, "Run without a window or sound device (tests, automation)");
-    app.add_option("--seed", opt.seed, "Seed of the random generator, for reproducible runs");
-    app.add_option("--data-dir", opt.dataDir, "Folder for the save, preferences and log");
-    app.add_option("--config", opt.configFile, "Settings file (JSON)");
-    app.add_option("--balance-url", opt.balanceUrl, "Base address of the published balance document");
-    app.add_option("--script", opt.scriptFile, "Run automation commands from this file, then quit");
-    app.add_flag("--control", opt.control, "Read automation commands from standard input");
-    app.add_option("--simulate", opt.simulate,
-                   "Play N fights in each of the --games games headless with the balance bot; write "
-                   "simulation.csv and simulation.svg")
-        ->check(CLI::Range(1, 1000000));
-    app.add_option("--games", opt.games,
-                   "With --simulate: new games to play, game g with seed + g - 1 (default 8)")
-        ->check(CLI::Range(1, 100000));
-    app.add_option("--policy", opt.policy,
-                   "With --simulate: no-videos (never watches a video) or videos (watches every one offered)")
-        ->check(CLI::IsMember({"no-videos", "videos"}));
-    app.add_option("--out", opt.outDir, "With --simulate: the folder for the table and the picture");
-    app.add_option("--jobs", opt.jobs,
-                   "With --simulate: processes sharing the games (default: one per core); the result is the "
-                   "same for any number")
-        ->check(CLI::Range(1, 1024));
-    app.add_option("--gallery", opt.galleryDir,
-                   "Write the art sheet (every unit tier and card picture as a PNG) into DIR and quit");
-    CLI11_PARSE(app, argc, argv);
+    if (const std::optional<int> exitCode = vx::ParseCommandLine(argc, argv, opt)) return *exitCode;
 
     if (!opt.galleryDir.empty()) {
         // The art sheet needs neither settings nor a data folder: it draws offscreen and stops.
@@ -139,7 +114,11 @@ int main(int argc, char** argv) {
     start.settings = settings;
     start.seed = opt.seed ? *opt.seed : std::random_device{}();
     start.headless = opt.headless;
-    vx::Log::OpenFile(start.dataDir / "vantrix.log");
+    // The log goes to the desktop's state folder, or with --data-dir beside the save. Once it has
+    // a file, the terminal stays quiet: what the player must know is said on screen or printed
+    // by this program itself; without a file the log keeps writing to standard error.
+    if (vx::Log::OpenFile(vx::DataFolder::ResolveState(opt.dataDir) / "vantrix.log"))
+        vx::Log::SetConsole(false);
     if (!settingsWarning.empty()) vx::Log::Warning(settingsWarning);
     if (!lockProblem.empty())
         vx::Log::Warning("The data folder cannot be locked (" + lockProblem +

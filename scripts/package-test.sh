@@ -19,7 +19,7 @@ fail() { echo "package-test: $*" >&2; exit 1; }
 # Starts the installed program with a fresh home and checks that it runs on the installed data.
 check_installed() {
   local prefix=$1 label=$2
-  for f in bin/vantrix share/vantrix/data/balance share/applications/vantrix.desktop \
+  for f in games/vantrix share/games/vantrix/balance share/applications/vantrix.desktop \
            share/icons/hicolor/scalable/apps/vantrix.svg; do
     [ -e "$prefix/$f" ] || fail "$label: $f is missing"
   done
@@ -29,7 +29,7 @@ check_installed() {
   grep -qx "Exec=vantrix" "$prefix/share/applications/vantrix.desktop" || fail "$label: the menu entry does not start vantrix"
   # A start money only the installed copy has: proof the program read its own prefix's data.
   local sheet
-  sheet=$(grep -l "START GAME MONEY" "$prefix"/share/vantrix/data/balance/*.csv | head -1)
+  sheet=$(grep -l "START GAME MONEY" "$prefix"/share/games/vantrix/balance/*.csv | head -1)
   [ -n "$sheet" ] || fail "$label: no sheet holds the start money"
   sed -i 's/^START GAME MONEY,.*/START GAME MONEY,4321/' "$sheet"
   local home="$SCRATCH/home-$label"
@@ -37,7 +37,7 @@ check_installed() {
   printf 'wait-for scene Game 30\nstate\nquit\n' > "$SCRATCH/script"
   local out
   out=$(cd / && env -u VANTRIX_DATA HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-        "$prefix/bin/vantrix" --headless --seed 1 --script "$SCRATCH/script" 2>/dev/null) || fail "$label: the program failed"
+        "$prefix/games/vantrix" --headless --seed 1 --script "$SCRATCH/script" 2>/dev/null) || fail "$label: the program failed"
   echo "$out" | grep -q '"money":4321' || fail "$label: the installed program did not use its installed data"
   [ -f "$home/.local/share/vantrix/prefs.sqlite" ] || fail "$label: no data folder in the home"
   echo "package-test: $label ok"

@@ -163,7 +163,7 @@ void Log::Error(std::string_view message) {
     Write(LogLevel::Error, message);
 }
 
-void Log::OpenFile(const std::filesystem::path& path) {
+bool Log::OpenFile(const std::filesystem::path& path) {
     LogState& s = State();
     try {
         // Every kill logs a save: keep the file bounded (three files of 5 MB at most).
@@ -171,9 +171,11 @@ void Log::OpenFile(const std::filesystem::path& path) {
         s.file = std::make_shared<spdlog::logger>("vantrix_file", sink);
         s.file->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
         s.file->set_level(spdlog::level::info);
+        return true;
     } catch (const spdlog::spdlog_ex& e) {
         s.file.reset();
         Warning(std::string("Log file unavailable: ") + e.what());
+        return false;
     }
 }
 

@@ -21,7 +21,8 @@ public:
     static void Write(LogLevel level, std::string_view message);
 
     /// Adds a file sink at `path` (appending). Safe to call more than once; the last call wins.
-    static void OpenFile(const std::filesystem::path& path);
+    /// False (and a warning) when the file cannot be opened.
+    static bool OpenFile(const std::filesystem::path& path);
     /// Turns the standard-error sink on or off (tests keep it quiet).
     static void SetConsole(bool enabled);
     /// The last `count` lines, oldest first, each as "[level] message".

@@ -31,23 +31,39 @@ std::filesystem::path HomeFolder() {
 
 }  // namespace
 
-std::filesystem::path DataFolder::Resolve(const std::string& overrideDir) {
-    std::filesystem::path folder;
-    if (!overrideDir.empty()) {
-        folder = overrideDir;
-    } else {
-        // The XDG rules say a relative XDG_DATA_HOME is invalid and must be ignored.
-        std::filesystem::path xdg = Env("XDG_DATA_HOME");
-        if (!xdg.empty() && xdg.is_absolute()) {
-            folder = xdg / APP_FOLDER;
-        } else {
-            folder = HomeFolder() / ".local" / "share" / APP_FOLDER;
-        }
-    }
+namespace {
+
+// $VARIABLE/vantrix when the variable holds an absolute folder (the XDG rules say a relative one
+// is invalid and must be ignored), else $HOME/fallback/vantrix.
+std::filesystem::path XdgFolder(const char* variable, const std::filesystem::path& fallback) {
+    std::filesystem::path xdg = Env(variable);
+    if (!xdg.empty() && xdg.is_absolute()) return xdg / APP_FOLDER;
+    return HomeFolder() / fallback / APP_FOLDER;
+}
+
+std::filesystem::path Created(const std::filesystem::path& folder) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) Log::Error("Data folder " + folder.string() + " cannot be created: " + ec.message());
     return folder;
+}
+
+}  // namespace
+
+std::filesystem::path DataFolder::DefaultUserData() {
+    return XdgFolder("XDG_DATA_HOME", std::filesystem::path(".local") / "share");
+}
+
+std::filesystem::path DataFolder::DefaultState() {
+    return XdgFolder("XDG_STATE_HOME", std::filesystem::path(".local") / "state");
+}
+
+std::filesystem::path DataFolder::Resolve(const std::string& overrideDir) {
+    return Created(overrideDir.empty() ? DefaultUserData() : std::filesystem::path(overrideDir));
+}
+
+std::filesystem::path DataFolder::ResolveState(const std::string& overrideDir) {
+    return Created(overrideDir.empty() ? DefaultState() : std::filesystem::path(overrideDir));
 }
 
 std::filesystem::path DataFolder::BundledData() {
@@ -58,16 +74,12 @@ std::filesystem::path DataFolder::BundledData() {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        std::filesystem::path prefix = exe.parent_path().parent_path();
-        for (const auto& candidate : {prefix / "data", prefix / "share" / APP_FOLDER / "data"}) {
-            if (std::filesystem::is_directory(candidate, ec)) return candidate;
+        const std::filesystem::path dir = exe.parent_path();
+        for (const auto& candidate : {dir / VANTRIX_DATA_FROM_BINARY, dir / "data"}) {
+            if (std::filesystem::is_directory(candidate, ec)) return candidate.lexically_normal();
         }
     }
-#ifdef VANTRIX_SOURCE_DATA_DIR
-    return VANTRIX_SOURCE_DATA_DIR;
-#else
     return "data";
-#endif
 }
 
 }  // namespace vx

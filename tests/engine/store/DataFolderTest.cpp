@@ -58,24 +58,39 @@ TEST_F(DataFolderTest, OverrideWinsAndIsCreated) {
     EXPECT_TRUE(fs::is_directory(wanted));
 }
 
-TEST_F(DataFolderTest, FallsBackFromXdgDataHomeToHome) {
+// The data folder (save, preferences) and the state folder (log) follow the same rules, each
+// from its own variable.
+TEST_F(DataFolderTest, FallsBackFromTheXdgVariableToHome) {
     const fs::path home = root / "home";
-    const fs::path underHome = home / ".local" / "share" / "vantrix";
     struct Case {
-        std::optional<std::string> xdgDataHome;
-        fs::path expected;
+        std::optional<std::string> value;
+        bool valid;
     };
     const Case cases[] = {
-        {(root / "xdg").string(), root / "xdg" / "vantrix"},
-        {std::nullopt, underHome},
-        {"", underHome},
-        {"relative/dir", underHome},  // a relative XDG path is invalid and ignored
+        {(root / "xdg").string(), true},
+        {std::nullopt, false},
+        {"", false},
+        {"relative/dir", false},  // a relative XDG path is invalid and ignored
     };
     ScopedEnv homeEnv("HOME", home.string());
-    for (const Case& c : cases) {
-        ScopedEnv xdg("XDG_DATA_HOME", c.xdgDataHome);
-        EXPECT_EQ(DataFolder::Resolve(""), c.expected) << c.xdgDataHome.value_or("(unset)");
-        EXPECT_TRUE(fs::is_directory(c.expected)) << c.expected;
+    struct Kind {
+        const char* variable;
+        fs::path underHome;
+        fs::path (*resolve)(const std::string&);
+    };
+    const Kind kinds[] = {
+        {"XDG_DATA_HOME", home / ".local" / "share" / "vantrix", DataFolder::Resolve},
+        {"XDG_STATE_HOME", home / ".local" / "state" / "vantrix", DataFolder::ResolveState},
+    };
+    for (const Kind& k : kinds) {
+        for (const Case& c : cases) {
+            ScopedEnv xdg(k.variable, c.value);
+            const fs::path expected = c.valid ? fs::path(*c.value) / "vantrix" : k.underHome;
+            EXPECT_EQ(k.resolve(""), expected) << k.variable << "=" << c.value.value_or("(unset)");
+            EXPECT_TRUE(fs::is_directory(expected)) << expected;
+        }
+        const fs::path wanted = root / "given";
+        EXPECT_EQ(k.resolve(wanted.string()), wanted) << "--data-dir keeps everything together";
     }
 }
 
