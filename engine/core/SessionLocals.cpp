@@ -5,6 +5,27 @@
 #include <cstdlib>
 
 namespace vx {
+
+struct DetachedLocals {
+    union {
+        SessionLocals locals;
+    };
+    constexpr DetachedLocals() : locals(SessionLocals::DetachedTag{}) {}
+    ~DetachedLocals() {}
+};
+
+namespace {
+constinit DetachedLocals g_detached;
+}  // namespace
+
+constinit SessionLocals* SessionLocals::current_ = &g_detached.locals;
+
+SessionLocals* SessionLocals::MakeCurrent(SessionLocals* locals) {
+    SessionLocals* previous = current_;
+    current_ = locals ? locals : &g_detached.locals;
+    return previous == &g_detached.locals ? nullptr : previous;
+}
+
 namespace {
 uint64_t g_nextSerial = 0;
 // The locals alive now, with their serial numbers.
@@ -28,6 +49,7 @@ SessionLocals::~SessionLocals() {
 }
 
 bool SessionLocals::Alive(const SessionLocals* locals, uint64_t serial) {
+    if (locals == &g_detached.locals) return true;
     const auto& living = Living();
     return std::find(living.begin(), living.end(), std::make_pair(locals, serial)) != living.end();
 }
@@ -39,12 +61,6 @@ size_t SessionLocals::NextSlot() {
         std::abort();
     }
     return next++;
-}
-
-SessionLocals& SessionLocals::Detached() {
-    // Never destroyed: code that runs outside a session may still use it while the process ends.
-    static SessionLocals* detached = new SessionLocals();
-    return *detached;
 }
 
 void SessionLocals::Adopt(size_t slot, void* state, void (*destroy)(void*)) {

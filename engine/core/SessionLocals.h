@@ -29,16 +29,10 @@ public:
     SessionLocals& operator=(const SessionLocals&) = delete;
 
     /// The locals of the session that runs now, or the detached ones when none does.
-    static SessionLocals& Current() {
-        SessionLocals* c = current_;
-        return c ? *c : Detached();
-    }
-    /// Makes `locals` current (null: the detached ones) and returns what was current.
-    static SessionLocals* MakeCurrent(SessionLocals* locals) {
-        SessionLocals* previous = current_;
-        current_ = locals;
-        return previous;
-    }
+    static SessionLocals& Current() { return *current_; }
+    /// Makes `locals` current (null: the detached ones) and returns what was current (null for
+    /// the detached ones).
+    static SessionLocals* MakeCurrent(SessionLocals* locals);
     /// True while these locals have not been destroyed (they are told apart by a serial number,
     /// so a new session at the same address is not mistaken for a gone one).
     static bool Alive(const SessionLocals* locals, uint64_t serial);
@@ -70,7 +64,12 @@ private:
     static size_t NextSlot();
     template <class T>
     static inline const size_t SlotOf = NextSlot();
-    static SessionLocals& Detached();
+
+    // The detached locals are made before anything runs (so a lookup never finds no locals)
+    // and never destroyed (code that runs while the process ends may still use them).
+    friend struct DetachedLocals;
+    struct DetachedTag {};
+    constexpr explicit SessionLocals(DetachedTag) : serial_(0) {}
 
     template <class T>
     void* Make(size_t slot) {
@@ -80,7 +79,7 @@ private:
     }
     void Adopt(size_t slot, void* state, void (*destroy)(void*));
 
-    static inline SessionLocals* current_ = nullptr;
+    static SessionLocals* current_;
     std::array<void*, MAX_TYPES> slots_{};
     std::array<void (*)(void*), MAX_TYPES> destroy_{};
     std::vector<size_t> made_;  // slots in the order their states were made

@@ -29,11 +29,6 @@ Engine::~Engine() {
         session->engine_ = nullptr;
 }
 
-Engine* Engine::Current() {
-    Session* session = Session::Current();
-    return session ? session->engine_ : nullptr;
-}
-
 BehaviourScratch::BehaviourScratch() : engine_(Engine::Current()) {
     if (!engine_) {
         own_ = std::make_unique<std::vector<Behaviour*>>();

@@ -5,6 +5,7 @@
 
 #include "engine/routine/Scheduler.h"
 #include "engine/scene/HookList.h"
+#include "engine/scene/Session.h"
 
 namespace vx {
 
@@ -79,6 +80,11 @@ private:
 /// A list of behaviours borrowed from the current engine for the length of a scope, so that
 /// activating objects during play allocates nothing once the lists have grown. A nested scope
 /// (an OnEnable that activates another object) borrows the next list.
+inline Engine* Engine::Current() {
+    Session* session = Session::Current();
+    return session ? session->engine_ : nullptr;
+}
+
 class BehaviourScratch {
 public:
     BehaviourScratch();
