@@ -1,6 +1,7 @@
 #include "engine/store/DurableFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,9 +32,18 @@ DurableFile::DurableFile(std::filesystem::path file)
 
 bool DurableFile::Write(std::string_view bytes, int& error) const {
     error = 0;
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A FIFO or a device left under the temporary name must neither block the writer nor be
+    // renamed over the save.
+    const int fd =
+        ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
     if (fd < 0) {
         error = errno;
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = EINVAL;
+        ::close(fd);
         return false;
     }
     bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;

@@ -1,6 +1,7 @@
 #include "engine/store/PreferenceStore.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <iterator>
 #include <limits>
@@ -67,6 +68,33 @@ bool Exec(sqlite3* db, const char* sql) {
     return false;
 }
 
+// Why `file` must not be opened at all, or empty: it exists and is not a plain file. Opening a
+// FIFO or a device for reading would wait for a writer that never comes.
+std::string SpecialFileProblem(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return {};
+    if (S_ISDIR(info.st_mode)) return "it is a folder";
+    if (S_ISFIFO(info.st_mode)) return "it is a FIFO, not a plain file";
+    if (S_ISSOCK(info.st_mode)) return "it is a socket, not a plain file";
+    return "it is a device, not a plain file";
+}
+
+// An SQLite file address for `file`: the characters that mean something in one are escaped.
+std::string FileUri(const std::filesystem::path& file, const char* query) {
+    std::string uri = "file:";
+    for (char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char HEX[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += HEX[static_cast<unsigned char>(c) >> 4];
+            uri += HEX[static_cast<unsigned char>(c) & 15];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + query;
+}
+
 }  // namespace
 
 PreferenceStore::PreferenceStore() {
@@ -89,7 +117,16 @@ void PreferenceStore::Adopt(const std::filesystem::path& newFile, sqlite3* newDb
     statements = newStatements;
     file = newFile;
     failureReported = false;
+    keepsWrites = true;
     LoadCache();
+}
+
+void PreferenceStore::StandIn(sqlite3* copied, const Statements& copiedStatements) {
+    sqlite3* memory = copied;
+    Statements memoryStatements = copiedStatements;
+    if (!memory && Connect(IN_MEMORY, memory, memoryStatements) != SQLITE_OK) return;
+    Adopt(IN_MEMORY, memory, memoryStatements);
+    keepsWrites = false;
 }
 
 bool PreferenceStore::Open(const std::filesystem::path& newFile) {
@@ -125,12 +162,61 @@ bool PreferenceStore::OpenOrRecover(const std::filesystem::path& newFile) {
             Log::Error("Preference store " + name + " is damaged and cannot be moved aside");
         }
     }
-    if (code != SQLITE_OK) {
-        Log::Error("Preference store " + newFile.string() + " unavailable: settings are not kept this run");
+    if (code == SQLITE_OK && sqlite3_db_readonly(newDb, "main") == 1) {
+        // SQLite opened a file it may not write read-only: its writes would all fail.
+        Disconnect(newDb, newStatements);
+        code = SQLITE_READONLY;
+    }
+    if (code == SQLITE_OK) {
+        Adopt(newFile, newDb, newStatements);
+        return true;
+    }
+    const std::string name = newFile.string();
+    if (const std::string special = SpecialFileProblem(newFile); !special.empty()) {
+        // Never opened, never replaced: it may be someone's on purpose.
+        Log::Error("Preference store " + name + " cannot be read (" + special +
+                   "); it is left as it is and settings are not kept this run");
+        StandIn(nullptr, {});
         return false;
     }
-    Adopt(newFile, newDb, newStatements);
-    return true;
+    std::error_code ec;
+    if (std::filesystem::exists(newFile, ec) && CopyIntoMemory(newFile, newDb, newStatements) == SQLITE_OK) {
+        // A read-only folder (or file): the player's settings still apply, only changes are lost.
+        Log::Error("Preference store " + name +
+                   " cannot be written; its settings are used but changes are not kept this run");
+        StandIn(newDb, newStatements);
+        return false;
+    }
+    Log::Error("Preference store " + name + " unavailable: settings are not kept this run");
+    StandIn(nullptr, {});
+    return false;
+}
+
+int PreferenceStore::CopyIntoMemory(const std::filesystem::path& file, sqlite3*& db, Statements& statements) {
+    // A plain read-only open reads the write-ahead log too, but needs its index file beside the
+    // database; in a folder that cannot be written, only an immutable open reads at all (without
+    // the changes still in the log, which a clean exit leaves empty).
+    for (const char* query : {"?mode=ro", "?immutable=1"}) {
+        sqlite3* source = nullptr;
+        const std::string uri = FileUri(file, query);
+        int code = sqlite3_open_v2(uri.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        sqlite3* memory = nullptr;
+        Statements none{};
+        if (code == SQLITE_OK) code = sqlite3_open_v2(IN_MEMORY, &memory, SQLITE_OPEN_READWRITE, nullptr);
+        if (code == SQLITE_OK) {
+            sqlite3_backup* backup = sqlite3_backup_init(memory, "main", source, "main");
+            code = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(memory);
+            if (backup) sqlite3_backup_finish(backup);
+            if (code == SQLITE_DONE) code = Prepare(file.string() + " (copy in memory)", memory, statements);
+        }
+        sqlite3_close(source);
+        if (code == SQLITE_OK) {
+            db = memory;
+            return SQLITE_OK;
+        }
+        Disconnect(memory, none);
+    }
+    return SQLITE_CANTOPEN;
 }
 
 void PreferenceStore::Close() {
@@ -160,8 +246,11 @@ void PreferenceStore::LoadCache() {
 }
 
 int PreferenceStore::Connect(const std::filesystem::path& file, sqlite3*& db, Statements& statements) {
-    static_assert(std::size(STATEMENT_SQL) == COUNT);
     const std::string name = file.string();
+    if (const std::string special = file == IN_MEMORY ? "" : SpecialFileProblem(file); !special.empty()) {
+        Log::Error("Preference store " + name + " cannot be opened: " + special);
+        return SQLITE_CANTOPEN;
+    }
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     if (int code = sqlite3_open_v2(name.c_str(), &db, flags, nullptr); code != SQLITE_OK) {
         Log::Error("Preference store " + name +
@@ -169,6 +258,11 @@ int PreferenceStore::Connect(const std::filesystem::path& file, sqlite3*& db, St
         Disconnect(db, statements);
         return code;
     }
+    return Prepare(name, db, statements);
+}
+
+int PreferenceStore::Prepare(const std::string& name, sqlite3*& db, Statements& statements) {
+    static_assert(std::size(STATEMENT_SQL) == COUNT);
     sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
 
     // WAL keeps each commit cheap; synchronous FULL makes a committed write survive power loss too.
@@ -260,7 +354,7 @@ bool PreferenceStore::SetInt(const std::string& key, int value) {
     c.isInt = true;
     c.number = value;
     c.text.clear();
-    return true;
+    return keepsWrites;
 }
 
 bool PreferenceStore::SetString(const std::string& key, const std::string& value) {
@@ -273,19 +367,19 @@ bool PreferenceStore::SetString(const std::string& key, const std::string& value
     c.isInt = false;
     c.number = 0;
     c.text = value;
-    return true;
+    return keepsWrites;
 }
 
 bool PreferenceStore::DeleteKey(const std::string& key) {
     if (!RunWrite(Bind(DELETE_KEY, &key), "deleting a key")) return false;
     cache.erase(key);
-    return true;
+    return keepsWrites;
 }
 
 bool PreferenceStore::DeleteAll() {
     if (!RunWrite(Bind(DELETE_ALL, nullptr), "deleting all keys")) return false;
     cache.clear();
-    return true;
+    return keepsWrites;
 }
 
 std::vector<std::string> PreferenceStore::Keys() const {

@@ -33,9 +33,15 @@ public:
     bool Open(const std::filesystem::path& file);
     /// Opens the game's store at `file` as Open does, but a file that is damaged (not a database,
     /// corrupt) is set aside as `file` + ".corrupt" (numbered when taken), logged, and a new
-    /// store is started in its place. Any other failure (no access, locked) keeps the previous
-    /// store and logs that settings will not be kept this run. True when `file` is in use.
+    /// store is started in its place. A file that can be read but not written (a read-only
+    /// folder or file) is copied into memory: its settings are used, and changes last this run
+    /// only. Anything else (not a plain file, no access) leaves an empty store in memory. Either
+    /// way KeepsWrites() turns false and the log says that settings are not kept this run. True
+    /// when `file` is in use for writing.
     bool OpenOrRecover(const std::filesystem::path& file);
+    /// False while the store is a stand-in for a file it could not open for writing: writes
+    /// then last only this run, and every write reports false.
+    bool KeepsWrites() const { return keepsWrites; }
     /// Closes the file; the store carries on empty, in memory.
     void Close();
     /// The file in use, or IN_MEMORY.
@@ -48,13 +54,14 @@ public:
     int GetInt(const std::string& key, int defaultValue = 0) const;
     /// The key's text; `defaultValue` when the key is missing or holds an int.
     std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
-    /// Writes the key as an int, replacing whatever it held. False when the store refused the
-    /// write (logged): a full disk, a read-only file.
+    /// Writes the key as an int, replacing whatever it held. False when the write is not kept:
+    /// the store refused it (logged; a full disk), or the store does not keep writes (see
+    /// KeepsWrites; the value is used for the rest of the run).
     bool SetInt(const std::string& key, int value);
     /// Writes the key as text, replacing whatever it held. Any bytes are kept verbatim. False when
-    /// the store refused the write (logged).
+    /// the write is not kept, as for SetInt.
     bool SetString(const std::string& key, const std::string& value);
-    /// False when the store refused the delete (logged).
+    /// False when the delete is not kept, as for SetInt.
     bool DeleteKey(const std::string& key);
     bool DeleteAll();
     /// All keys, in byte order.
@@ -65,7 +72,17 @@ private:
     using Statements = std::array<sqlite3_stmt*, COUNT>;
 
     /// Opens and prepares `file`; the SQLite result code (SQLITE_OK on success, logged otherwise).
+    /// A file that exists but is not a plain file (a FIFO, a device, a socket, a folder) is
+    /// never opened: SQLITE_CANTOPEN.
     static int Connect(const std::filesystem::path& file, sqlite3*& db, Statements& statements);
+    /// Sets up an open connection (journal, schema, statements); the SQLite result code.
+    static int Prepare(const std::string& name, sqlite3*& db, Statements& statements);
+    /// A new in-memory store holding what `file` holds, read without writing to it or beside
+    /// it; the SQLite result code.
+    static int CopyIntoMemory(const std::filesystem::path& file, sqlite3*& db, Statements& statements);
+    /// Serves `copied` (or, when null, an empty store) in memory in place of a file that cannot be
+    /// written: writes last this run only.
+    void StandIn(sqlite3* copied, const Statements& copiedStatements);
     static void Disconnect(sqlite3*& db, Statements& statements);
     /// Closes the current file and serves `newFile` through the connection opened on it.
     void Adopt(const std::filesystem::path& newFile, sqlite3* newDb, const Statements& newStatements);
@@ -87,6 +104,7 @@ private:
     std::map<std::string, Cached, std::less<>> cache;
     std::filesystem::path file;
     bool failureReported = false;  // a failing write is logged once until a write succeeds again
+    bool keepsWrites = true;
 };
 
 }  // namespace vx

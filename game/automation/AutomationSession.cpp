@@ -117,7 +117,7 @@ std::string AutomationSession::Run(const std::string& line) {
     if (cmd == "pref-delete" && argc == 1) {
         return PreferenceStore::Instance().DeleteKey(w[1])
                    ? "ok"
-                   : "error: the preference store refused the delete (see the log)";
+                   : "error: the preference store did not keep the delete (see the log)";
     }
     if (cmd == "screenshot" && argc >= 1) {
         std::string file = RestAfterWords(line, 1);
@@ -316,11 +316,13 @@ std::string AutomationSession::PrefSet(const std::string& key, const std::string
     if (kind == "int") {
         int v = 0;
         if (!ParseNumber(value, v)) return "error: not an int: " + value;
-        return prefs.SetInt(key, v) ? "ok" : "error: the preference store refused the write (see the log)";
+        return prefs.SetInt(key, v) ? "ok"
+                                    : "error: the preference store did not keep the write (see the log)";
     }
     if (kind == "text") {
-        return prefs.SetString(key, value) ? "ok"
-                                           : "error: the preference store refused the write (see the log)";
+        return prefs.SetString(key, value)
+                   ? "ok"
+                   : "error: the preference store did not keep the write (see the log)";
     }
     return "error: kind must be int or text";
 }

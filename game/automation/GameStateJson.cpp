@@ -269,6 +269,7 @@ json Build(std::string_view only) {
         add(ui->noAdInfo);
         add(ui->noEmptyCellsInfo);
         add(ui->saveBlockedInfo);
+        add(ui->settingsNotKeptInfo);
         if (MergeGrid* grid = MergeGrid::Instante; grid && grid->recycleSlot)
             add(grid->recycleSlot->confirmPanel);
         if (GameController* game = GameController::Instante; game && game->skillsController)

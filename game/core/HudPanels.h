@@ -37,6 +37,8 @@ public:
     GameObject* noEmptyCellsInfo = nullptr;
     /// Shown for the whole run when the saved game exists but cannot be read: nothing is saved.
     GameObject* saveBlockedInfo = nullptr;
+    /// Shown for the whole run when the preferences cannot be written: settings are not kept.
+    GameObject* settingsNotKeptInfo = nullptr;
     GameObject* gameModesPanel = nullptr;
     ResultPanel* resultPanel = nullptr;
     Transform* collectPanel = nullptr;

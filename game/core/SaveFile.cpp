@@ -259,7 +259,9 @@ SaveFile::ReadStatus SaveFile::Read(const std::filesystem::path& path, SaveData&
         if (problemOut) *problemOut = why;
         return ReadStatus::Unreadable;
     };
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Never waiting at the open: a FIFO put in the save's place would otherwise hang the start
+    // before the check below could refuse it.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT) return ReadStatus::Missing;
         return unreadable(std::strerror(errno));

@@ -366,6 +366,11 @@ Hud BuildHud(Scene& scene) {
     kit::Text(scene, saveBlocked->transform, "Text", {540, 1640}, {1020, 110},
               "Saved game unreadable: progress is not saved", 40);
     saveBlocked->gameObject->SetActive(false);
+    Image* settingsNotKept =
+        kit::Panel(scene, root, "SettingsNotKeptInfo", {540, 1510}, {1040, 120}, {0.55f, 0.1f, 0.1f, 0.9f});
+    kit::Text(scene, settingsNotKept->transform, "Text", {540, 1510}, {1020, 110},
+              "Settings cannot be saved: changes are not kept this run", 40);
+    settingsNotKept->gameObject->SetActive(false);
     BuildShareNotice(scene, root);
 
     Image* fade = kit::Panel(scene, root, "SwitchRoomFade", {540, 960}, {1080, 1920}, {0, 0, 0, 0.85f});
@@ -409,6 +414,7 @@ Hud BuildHud(Scene& scene) {
     hud.noAdInfo = noAd->gameObject;
     hud.noEmptyCellsInfo = noCells->gameObject;
     hud.saveBlockedInfo = saveBlocked->gameObject;
+    hud.settingsNotKeptInfo = settingsNotKept->gameObject;
     hud.debugPanel = debugBg->gameObject;
     hud.switchRoomFade = fade->gameObject;
     hud.buyFighter = buyFighter;
@@ -438,6 +444,7 @@ UIController* AttachHudControllers(Hud& hud) {
     ui->noAdInfo = hud.noAdInfo;
     ui->noEmptyCellsInfo = hud.noEmptyCellsInfo;
     ui->saveBlockedInfo = hud.saveBlockedInfo;
+    ui->settingsNotKeptInfo = hud.settingsNotKeptInfo;
     ui->gameModesPanel = hud.gameModesOverlay;
     ui->resultPanel = hud.result;
     ui->collectPanel = hud.collectPanel->transform;

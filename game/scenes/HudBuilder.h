@@ -51,6 +51,7 @@ struct Hud {
     GameObject* noAdInfo = nullptr;
     GameObject* noEmptyCellsInfo = nullptr;
     GameObject* saveBlockedInfo = nullptr;
+    GameObject* settingsNotKeptInfo = nullptr;
     GameObject* debugPanel = nullptr;
     BuyEntityButton* buyFighter = nullptr;  // "BuyFighterButton"
     BuyEntityButton* buyArcher = nullptr;   // "BuyArcherButton"

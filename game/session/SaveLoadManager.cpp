@@ -62,6 +62,12 @@ void SaveLoadManager::Load() {
     if (!prefs.HasKey("vibration")) prefs.SetInt("vibration", 1);
     if (!prefs.HasKey("sound")) prefs.SetInt("sound", 1);
 
+    if (!prefs.KeepsWrites()) {
+        // The store has told the log why; the player sees it for the whole run.
+        if (UIController* ui = UIController::Instante; ui && ui->settingsNotKeptInfo)
+            ui->settingsNotKeptInfo->SetActive(true);
+    }
+
     ::vx::SaveData loaded;
     std::string problem;
     SaveState& state = State();
