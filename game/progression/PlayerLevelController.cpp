@@ -8,6 +8,7 @@
 #include "game/core/BattleState.h"
 #include "game/core/DebugBalance.h"
 #include "game/core/SaveLoad.h"
+#include "game/core/SavedValueLimits.h"
 
 namespace vx {
 
@@ -36,7 +37,8 @@ void PlayerLevelController::CollectExperience(int count) {
 }
 
 void PlayerLevelController::UpdateLevel() {
-    if (currentExperience < _experienceToNextLevel) return;
+    if (currentExperience < _experienceToNextLevel || currentLevel >= SavedValueLimits::MAX_PLAYER_LEVEL)
+        return;
     // One level per call: an orb that crosses two thresholds leaves the second level-up to the
     // next arriving orb, so each choice of skills is offered on its own.
     recievedNewLevels += 1;

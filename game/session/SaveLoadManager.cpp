@@ -15,6 +15,7 @@
 #include "game/core/DebugBalanceLoaded.h"
 #include "game/core/GameEnvironment.h"
 #include "game/core/SaveFile.h"
+#include "game/core/SavedValueLimits.h"
 #include "game/progression/PlayerLevelController.h"
 #include "game/skills/SkillsController.h"
 
@@ -85,6 +86,7 @@ void SaveLoadManager::Load() {
     if (status == SaveFile::ReadStatus::Ok) {
         saveData = std::move(loaded);
         Log::Info("Game data loaded!");
+        for (const std::string& warning : SavedValueLimits::Clamp(saveData)) Log::Warning(warning);
     } else {
         Log::Info("Empty save data. Creating New");
         saveData = ::vx::SaveData{};

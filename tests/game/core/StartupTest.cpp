@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <fstream>
 #include <sstream>
 
@@ -18,6 +19,7 @@
 #include "game/core/DebugBalance.h"
 #include "game/core/DebugBalanceLoaded.h"
 #include "game/core/SaveFile.h"
+#include "game/core/SavedValueLimits.h"
 #include "game/progression/PlayerLevelController.h"
 #include "game/session/SaveLoadManager.h"
 
@@ -208,6 +210,42 @@ TEST(StartupTest, SavedGameIsLoadedAndDamagedSaveStartsANewGame) {
         ASSERT_TRUE(game.WaitForGameScene());
         EXPECT_EQ(game.State()["money"], 600);
         EXPECT_TRUE(std::filesystem::exists(dir / "SaveData.dat.corrupt"));
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(StartupTest, NumbersNoGameMakesAreHeldInTheirRangesWhenASaveLoads) {
+    // A save whose checksum is right but whose numbers were edited: nothing may wrap later.
+    std::filesystem::path dir = MakeTestDataDir("vantrix-startup");
+    SaveData saved;
+    saved.moneyCount = INT_MIN;
+    saved.currentPlayerLevel = INT_MAX;
+    saved.currentPlayerExperience = -5;
+    saved.currentGlobalLevel = -3;
+    saved.allEntity = {{EntityType::Fighter, 1, 0}};
+    ASSERT_TRUE(SaveFile::Write(dir / "SaveData.dat", saved));
+    {
+        GameHarness game({"", 1, dir});
+        ASSERT_TRUE(game.WaitForGameScene());
+        auto s = game.State();
+        EXPECT_EQ(s["money"], 0);
+        EXPECT_EQ(s["player"]["level"], SavedValueLimits::MAX_PLAYER_LEVEL);
+        EXPECT_EQ(s["player"]["experience"], 0);
+        EXPECT_EQ(s["saveData"]["currentGlobalLevel"], 0);
+        for (const char* field :
+             {"moneyCount", "currentPlayerLevel", "currentPlayerExperience", "currentGlobalLevel"}) {
+            const std::string said = std::string("[warning] Saved ") + field + " = ";
+            EXPECT_TRUE(std::any_of(
+                s["log"].begin(), s["log"].end(),
+                [&](const auto& line) { return line.template get<std::string>().rfind(said, 0) == 0; }))
+                << field << " " << s["log"].dump();
+        }
+        // The most experience there is brings no level past the top, and no wrap.
+        PlayerLevelController* player = GameController::Instante->playerLevelController;
+        player->flyingOrbs = 1;
+        player->CollectExperience(INT_MAX);
+        EXPECT_EQ(player->currentLevel, SavedValueLimits::MAX_PLAYER_LEVEL);
+        EXPECT_EQ(player->currentExperience, INT_MAX);
     }
     std::filesystem::remove_all(dir);
 }
