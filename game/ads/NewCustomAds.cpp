@@ -7,6 +7,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Utf8.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/Url.h"
 #include "engine/platform/AddressOpener.h"
@@ -90,7 +91,8 @@ Routine NewCustomAds::CustomAdCheck() {
     // The server may send its quotes as HTML entities inside a percent-encoded body.
     const std::string text = ReplaceAll(UrlUnescape(request->text()), "&quot;", "\"");
     request.reset();
-    Log::Info(text);
+    // The answer may be up to MAX_ANSWER_BYTES and comes on every check: its start is enough.
+    Log::Info(Excerpt(text));
     std::string error;
     std::optional<CustomAdsCheck> check = ParseCustomAdsCheck(text, error);
     if (!check) {

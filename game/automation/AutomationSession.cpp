@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/Utf8.h"
 #include "engine/input/Camera.h"
 #include "engine/input/GamePads.h"
 #include "engine/input/Input.h"
@@ -53,7 +54,9 @@ void AutomationSession::Frames(int count) {
 std::optional<std::string> AutomationSession::Execute(const std::string& line) {
     size_t start = line.find_first_not_of(" \t\r");
     if (start == std::string::npos || line[start] == '#') return std::nullopt;
-    std::string answer = Run(line.substr(start));
+    // An error answer may echo what it was sent; the answer line stays valid UTF-8 whatever
+    // bytes came in.
+    std::string answer = ValidUtf8(Run(line.substr(start)));
     if (answer.rfind("error", 0) == 0) ++errors_;
     return answer;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/Json.h"
 #include "engine/net/Url.h"
@@ -79,10 +80,10 @@ void GetUtmParameter::GetUTM() {
     prefs.SetString("referrerUrl", s1);
     Log::Info("referrerUrl : " + prefs.GetString("referrerUrl", ""));
 
-    // The endpoint reads the referrer's own '=' and '&' as they are; only what would break the
-    // address (spaces, control characters, '#', non-ASCII) is percent-encoded.
+    // Each value is percent-encoded, the referrer's own '=' and '&' too: unencoded they would
+    // end adv_sub5 early and add parameters of the referrer's choosing.
     CallUtmParameter = GameEnvironment::settings().attributionBaseUrl + RECORD_PATH +
-                       EscapeUnsafeUrlChars(pieces[3]) + "&adv_sub5=" + EscapeUnsafeUrlChars(s1);
+                       PercentEncode(pieces[3]) + "&adv_sub5=" + PercentEncode(s1);
     StartCoroutine(Upload());
 }
 
@@ -98,7 +99,7 @@ Routine GetUtmParameter::Upload() {
     }
     const std::string answer = DecodeAttributionText(request->text());
     request.reset();
-    Log::Info(answer);
+    Log::Info(Excerpt(answer));
     const std::optional<Response> parsed = ParseAttributionAnswer(answer);
     if (!parsed) {
         Log::Warning("Attribution answer is not a JSON object; the report is made again at the next start");

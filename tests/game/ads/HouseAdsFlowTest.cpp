@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/Log.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -79,6 +80,25 @@ TEST(HouseAdsFlowTest, AdCheckAnswerDecidesTheRunsHouseAds) {
         const std::string houseAds = game.State()["ads"]["houseAds"].dump();
         EXPECT_EQ(houseAds, c.decision ? "\"" + std::string(c.decision) + "\"" : "null") << c.what;
     }
+}
+
+TEST(HouseAdsFlowTest, TheAdCheckAnswerIsLoggedAsItsStartAndItsLength) {
+    // The check comes on every start of the ad service; its answer may be a quarter of a MiB.
+    LoopbackServer server;
+    const std::string body = R"({"status":403,"message":")" + std::string(200000, 'm') + R"("})";
+    server.SetRoute(CHECK, body, "application/json");
+    Log::ClearRecent();
+    GameHarness game(WithServer(server));
+    ASSERT_TRUE(game.RunUntil([&] { return server.RequestCount(CHECK) > 0; }, 10));
+    game.Frames(60);
+    bool logged = false;
+    for (const std::string& line : Log::Messages()) {
+        EXPECT_LT(line.size(), 1000u) << line.substr(0, 80);
+        if (line.rfind(R"({"status":403)", 0) != 0) continue;
+        logged = true;
+        EXPECT_EQ(line, body.substr(0, 200) + " ... (" + std::to_string(body.size()) + " bytes)");
+    }
+    EXPECT_TRUE(logged);
 }
 
 TEST(HouseAdsFlowTest, HouseBannerFromTheThirdLevelAndInterstitialAfterThirtySeconds) {

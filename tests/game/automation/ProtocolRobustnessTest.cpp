@@ -47,6 +47,16 @@ TEST(ProtocolRobustnessTest, InvalidUtf8NeverBreaksTheJsonAnswers) {
     ASSERT_EQ(game.Command("pref-set name text bad \xFF\xFE bytes"), "ok");
     EXPECT_EQ(game.Command("pref-get name"), "\"bad \xEF\xBF\xBD\xEF\xBF\xBD bytes\"");
     EXPECT_THAT(game.Command("wait-for scene \xFF 0"), HasSubstr("error: scene is \"Game\""));
+    // Error answers echo what they were sent, as valid UTF-8.
+    EXPECT_EQ(game.Command("press \xFF\xFE"
+                           "Bad"),
+              "error: no button named \xEF\xBF\xBD\xEF\xBF\xBD"
+              "Bad");
+    for (const char* line :
+         {"wait-for scene \xFF 0", "touch \xC3 1 2", "frobnicate \xED\xA0\x80 \xF4\x90\x80\x80"}) {
+        const std::string answer = game.Command(line);
+        EXPECT_NO_THROW((void)nlohmann::json(answer).dump()) << answer;
+    }
 }
 
 TEST(ProtocolRobustnessTest, PrefWritesTheStoreRefusesAnswerAnError) {
