@@ -35,15 +35,15 @@ std::string UrlUnescape(std::string_view text) {
     return out;
 }
 
-std::string EscapeUnsafeUrlChars(std::string_view text) {
+std::string PercentEncode(std::string_view value) {
     static constexpr char HEX[] = "0123456789ABCDEF";
     std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
+    out.reserve(value.size());
+    for (char c : value) {
         const auto u = static_cast<unsigned char>(c);
-        const bool unsafe = u <= 0x20 || u >= 0x7F || c == '#' || c == '"' || c == '<' || c == '>' ||
-                            c == '\\' || c == '^' || c == '`' || c == '{' || c == '|' || c == '}';
-        if (!unsafe) {
+        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                                c == '-' || c == '.' || c == '_' || c == '~';
+        if (unreserved) {
             out.push_back(c);
             continue;
         }

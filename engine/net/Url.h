@@ -8,9 +8,9 @@ namespace vx {
 /// "A" and '+' becomes a space. A '%' not followed by two hex digits is kept as it is.
 std::string UrlUnescape(std::string_view text);
 
-/// Percent-encodes only what would make an address invalid or change more than its query:
-/// spaces, control characters, '#', non-ASCII bytes and the characters an address may not hold
-/// ("<>\"\\^`{|}"). Everything else, "=", "&" and "%" included, passes as it is.
-std::string EscapeUnsafeUrlChars(std::string_view text);
+/// Percent-encodes a value for an address's query: every byte but the unreserved characters
+/// (letters, digits and "-._~") becomes %XX, so a value can hold "&", "=", "#", "%" or any
+/// bytes without adding parameters or changing the address.
+std::string PercentEncode(std::string_view value);
 
 }  // namespace vx

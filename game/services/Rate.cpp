@@ -8,13 +8,11 @@
 namespace vx {
 
 std::string Rate::AppDetailsPage(const std::string& packageId) {
-    return GameEnvironment::settings().storeBaseUrl +
-           "/store/apps/details?id=" + EscapeUnsafeUrlChars(packageId);
+    return GameEnvironment::settings().storeBaseUrl + "/store/apps/details?id=" + PercentEncode(packageId);
 }
 
 std::string Rate::DeveloperPage(const std::string& developerId) {
-    return GameEnvironment::settings().storeBaseUrl +
-           "/store/apps/dev?id=" + EscapeUnsafeUrlChars(developerId);
+    return GameEnvironment::settings().storeBaseUrl + "/store/apps/dev?id=" + PercentEncode(developerId);
 }
 
 void Rate::RateApp() {

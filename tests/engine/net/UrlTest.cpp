@@ -27,22 +27,28 @@ TEST(UrlUnescapeTest, DecodesEscapesAndLeavesInvalidOnesAlone) {
     for (const Case& c : cases) EXPECT_EQ(UrlUnescape(c.in), c.out) << c.in;
 }
 
-TEST(EscapeUnsafeUrlCharsTest, KeepsTheQuerysOwnSeparatorsAndEncodesWhatWouldBreakTheAddress) {
+TEST(PercentEncodeTest, AQueryValueCanHoldAnyBytesWithoutChangingTheAddress) {
     struct Case {
         std::string_view in;
         std::string out;
     };
     const Case cases[] = {
-        {"utm_source=ads&utm_medium=c123", "utm_source=ads&utm_medium=c123"},
-        {"a%20b/c?d", "a%20b/c?d"},
+        {"com.vantrix.game", "com.vantrix.game"},
+        {"A-z_0.9~", "A-z_0.9~"},
+        {"com.x&utm_source=evil", "com.x%26utm_source%3Devil"},
+        {"utm_source=ads&utm_medium=c123", "utm_source%3Dads%26utm_medium%3Dc123"},
+        {"50%", "50%25"},
         {"two words", "two%20words"},
-        {"frag#ment", "frag%23ment"},
+        {"frag#ment?q", "frag%23ment%3Fq"},
         {"line\nbreak\t", "line%0Abreak%09"},
         {"caf\xC3\xA9", "caf%C3%A9"},
-        {"<\"{|}\\^`>", "%3C%22%7B%7C%7D%5C%5E%60%3E"},
+        {"/+", "%2F%2B"},
         {std::string_view("nul\0", 4), "nul%00"},
     };
-    for (const Case& c : cases) EXPECT_EQ(EscapeUnsafeUrlChars(c.in), c.out) << c.in;
+    for (const Case& c : cases) {
+        EXPECT_EQ(PercentEncode(c.in), c.out) << c.in;
+        EXPECT_EQ(UrlUnescape(PercentEncode(c.in)), c.in) << "decodes back: " << c.in;
+    }
 }
 
 }  // namespace

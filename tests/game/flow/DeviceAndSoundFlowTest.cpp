@@ -134,7 +134,7 @@ TEST(DeviceAndSoundFlowTest, WithTheBridgeTheRecordArrivesOnceAndTheNextStartSen
     EXPECT_EQ(
         server.RequestedTargets(),
         (std::vector<std::string>{
-            "/record?vendor=Oxbrant&app=vantrix&clickid=c123&adv_sub5=utm_source=ads&utm_medium=c123"}));
+            "/record?vendor=Oxbrant&app=vantrix&clickid=c123&adv_sub5=utm_source%3Dads%26utm_medium%3Dc123"}));
     EXPECT_EQ(bridge.objects, 2) << "the second start does not ask the Android side";
     std::filesystem::remove_all(dir);
 }

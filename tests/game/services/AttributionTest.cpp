@@ -119,16 +119,16 @@ TEST_F(AttributionTest, TheRecordIsSentOnceWithTheReferrerAndNeverAgainAfterStat
     for (const char* line :
          {"utmSource : ads", "utmMedium : c123", "referrerUrl : utm_source=ads&utm_medium=c123"})
         EXPECT_EQ(Logged(line), 1) << line;
-    EXPECT_EQ(utm->CallUtmParameter,
-              server.BaseUrl() +
-                  "/record?vendor=Oxbrant&app=vantrix&clickid=c123&adv_sub5=utm_source=ads&utm_medium=c123");
+    EXPECT_EQ(
+        utm->CallUtmParameter,
+        server.BaseUrl() +
+            "/record?vendor=Oxbrant&app=vantrix&clickid=c123&adv_sub5=utm_source%3Dads%26utm_medium%3Dc123");
 
     ASSERT_TRUE(RunUntilRecords(1));
     Frames(60);
-    EXPECT_EQ(
-        server.RequestedTargets(),
-        (std::vector<std::string>{
-            "/record?vendor=Oxbrant&app=vantrix&clickid=c123&adv_sub5=utm_source=ads&utm_medium=c123"}));
+    EXPECT_EQ(server.RequestedTargets(),
+              (std::vector<std::string>{"/record?vendor=Oxbrant&app=vantrix&clickid=c123&adv_sub5=utm_source%"
+                                        "3Dads%26utm_medium%3Dc123"}));
     EXPECT_EQ(PreferenceStore::Instance().GetInt("FirstCallUTM", 0), 1);
     EXPECT_EQ(Logged("UTM Parameter Call Success!"), 1);
 
@@ -219,14 +219,15 @@ TEST_F(AttributionTest, BrokenReferrersAndAMissingAndroidSideSendNothing) {
     }
 }
 
-TEST_F(AttributionTest, WhatWouldBreakTheAddressIsPercentEncodedAndTheRestKept) {
+TEST_F(AttributionTest, EveryQueryValueIsPercentEncodedSoTheReferrerAddsNoParameters) {
     server.SetRoute("/record", R"({"status":200})", "application/json");
     bridge.referrer = "utm_source=my ads&utm_medium=c#1&x=caf\xC3\xA9";
     Start();
     ASSERT_TRUE(RunUntilRecords(1));
-    EXPECT_EQ(server.RequestedTargets().at(0),
-              "/record?vendor=Oxbrant&app=vantrix&clickid=c%231&adv_sub5=utm_source=my%20ads&utm_medium=c%"
-              "231&x=caf%C3%A9");
+    EXPECT_EQ(
+        server.RequestedTargets().at(0),
+        "/record?vendor=Oxbrant&app=vantrix&clickid=c%231&adv_sub5=utm_source%3Dmy%20ads%26utm_medium%3Dc%"
+        "231%26x%3Dcaf%C3%A9");
     EXPECT_EQ(Pref("utmMedium"), "c#1") << "the preferences keep the referrer as received";
 }
 

@@ -198,6 +198,12 @@ TEST_F(DeviceServicesTest, StorePagesOpenOnlyAsWebAddressesWithoutAShell) {
     EXPECT_EQ(launched,
               (std::vector<std::string>{"https://store.example.org/store/apps/details?id=com.vantrix.game",
                                         "https://store.example.org/store/apps/dev?id=Oxbrant%20Games"}));
+    // A package id holding '&' and '=' stays one value of the query.
+    Application::identifier = "com.x&utm_source=evil";
+    rate->RateApp();
+    EXPECT_EQ(launched.back(), "https://store.example.org/store/apps/details?id=com.x%26utm_source%3Devil");
+    Application::identifier = "com.vantrix.game";
+    launched.pop_back();
 
     for (const char* base : {"", "file:///etc", "javascript:alert(1)//", "ftp://store.example.org",
                              "https://", "https:///path", "-https://x"}) {
