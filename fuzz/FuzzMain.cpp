@@ -17,6 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         return t;
     }();
-    target->run(std::string_view(reinterpret_cast<const char*>(data), size));
+    vx::fuzz::Run(*target, std::string_view(reinterpret_cast<const char*>(data), size));
     return 0;
 }

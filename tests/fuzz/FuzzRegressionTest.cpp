@@ -17,6 +17,9 @@ TEST(FuzzRegressionTest, EveryKeptInputRunsCleanThroughItsTarget) {
     int count = 0;
     const Target* targets = Targets(count);
     int inputs = 0;
+    // Quietly: a fuzzing run feeds the targets millions of inputs.
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
     for (int i = 0; i < count; ++i) {
         const std::filesystem::path folder = root / targets[i].name;
         ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder << " holds the target's seeds";
@@ -24,10 +27,12 @@ TEST(FuzzRegressionTest, EveryKeptInputRunsCleanThroughItsTarget) {
             std::ifstream in(entry.path(), std::ios::binary);
             const std::string bytes{std::istreambuf_iterator<char>(in), {}};
             SCOPED_TRACE(entry.path().string());
-            targets[i].run(bytes);  // a broken promise aborts the test program
+            fuzz::Run(targets[i], bytes);  // a broken promise aborts the test program
             ++inputs;
         }
     }
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_GE(inputs, count) << "every target has at least one seed";
 }
 

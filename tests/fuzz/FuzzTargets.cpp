@@ -147,4 +147,9 @@ const Target* FindTarget(std::string_view name) {
     return nullptr;
 }
 
+void Run(const Target& target, std::string_view input) {
+    Log::SetConsole(false);
+    target.run(input);
+}
+
 }  // namespace vx::fuzz

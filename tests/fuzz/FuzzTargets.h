@@ -18,4 +18,8 @@ const Target* Targets(int& count);
 /// The target called `name`, or null.
 const Target* FindTarget(std::string_view name);
 
+/// Runs `target` on `input` with the game's log kept off the console: a fuzzing run tries
+/// millions of inputs, and a line for each would bury the fuzzer's own report.
+void Run(const Target& target, std::string_view input);
+
 }  // namespace vx::fuzz

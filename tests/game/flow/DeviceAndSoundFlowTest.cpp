@@ -131,10 +131,9 @@ TEST(DeviceAndSoundFlowTest, WithTheBridgeTheRecordArrivesOnceAndTheNextStartSen
         game.RunUntil([&server] { return server.RequestCount("/record") > 0; }, 5);
         game.Frames(60);
     }
-    EXPECT_EQ(
-        server.RequestedTargets(),
-        (std::vector<std::string>{
-            "/record?vendor=Oxbrant&app=vantrix&clickid=c123&adv_sub5=utm_source%3Dads%26utm_medium%3Dc123"}));
+    EXPECT_EQ(server.RequestedTargets(),
+              (std::vector<std::string>{"/record?vendor=Oxbrant&app=vantrix&clickid=c123&adv_sub5=utm_source%"
+                                        "3Dads%26utm_medium%3Dc123"}));
     EXPECT_EQ(bridge.objects, 2) << "the second start does not ask the Android side";
     std::filesystem::remove_all(dir);
 }
