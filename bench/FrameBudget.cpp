@@ -8,6 +8,8 @@
 //                 the pools and buffers up), per frame
 //   lobby_frame   the lobby drawn whole by the software renderer at 540x960, per frame
 //   save_data     what SaveData() costs the frame that calls it, per call
+//   wait_for_check  what `wait-for gameState Result` adds to each frame it waits: one look at
+//                 its compiled check, per look
 //
 // Outside valgrind the client requests do nothing and the program only checks that it runs.
 // `--plant-busy-loop N` adds a loop of N steps to every frame (the check's own test uses it to
@@ -22,6 +24,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/SdlRenderer.h"
 #include "fixtures/FullBoardFight.h"
+#include "game/automation/StateCheck.h"
 #include "game/battle/GameController.h"
 #include "game/core/SaveLoad.h"
 
@@ -30,6 +33,7 @@ namespace {
 
 constexpr int LOBBY_FRAMES = 20;
 constexpr int SAVES = 200;
+constexpr int CHECKS = 1000;
 
 // Starts a piece: instrumentation on, counters cleared, nothing collected until Collect().
 void BeginPiece() {
@@ -108,7 +112,15 @@ int Run(long long plantedSteps) {
         game->Frames(1);  // a save per kill: about one every few frames, not back to back
     }
     EndPiece("save_data", SAVES);
-    return 0;
+
+    const StateCheck check("gameState", "Result");
+    int holds = 0;
+    BeginPiece();
+    Collect();
+    for (int i = 0; i < CHECKS; ++i) holds += check.Holds() ? 1 : 0;
+    Collect();
+    EndPiece("wait_for_check", CHECKS);
+    return holds >= 0 ? 0 : 1;
 }
 
 }  // namespace
