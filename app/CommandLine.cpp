@@ -42,6 +42,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, ProgramOptions& opt) 
     app.add_option("--data-dir", opt.dataDir, "Folder for the save, preferences and log");
     app.add_option("--config", opt.configFile, "Settings file (JSON)");
     app.add_option("--balance-url", opt.balanceUrl, "Base address of the published balance document");
+    app.add_option(
+        "--sheets", opt.sheetsDir,
+        "Read the nine balance sheets from this folder (bundled file names or sheet ids) instead of "
+        "downloading them");
     app.add_option("--script", opt.scriptFile, "Run automation commands from this file, then quit");
     app.add_flag("--control", opt.control, "Read automation commands from standard input");
     CLI::Option* simulate =

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/core/GameSettings.h"
 
@@ -14,6 +15,7 @@ struct ProgramOptions {
     std::string dataDir;
     std::string configFile;
     std::string balanceUrl;
+    std::string sheetsDir;
     std::string scriptFile;
     bool control = false;
     /// --simulate N: play N fights a game with the balance bot instead of running the game.
@@ -24,6 +26,11 @@ struct ProgramOptions {
     int jobs = 0;
     /// --gallery DIR: write the art sheet into DIR instead of running the game.
     std::string galleryDir;
+    /// --shard K/M: play the K-th of M equal parts of the games.
+    std::string shard;
+    /// --merge-simulation OUT DIR...: join shard folders into one table and picture.
+    std::string mergeOut;
+    std::vector<std::string> mergeDirs;
 };
 
 /// Reads a settings file (JSON) into `settings`; keys that are absent keep their values.

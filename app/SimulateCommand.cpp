@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -18,8 +19,11 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Log.h"
+#include "engine/net/HttpClient.h"
 #include "game/automation/Simulation.h"
 #include "game/automation/SimulationTable.h"
+#include "game/core/BalanceChecks.h"
 #include "game/core/BalanceSheet.h"
 
 namespace vx {
@@ -45,6 +49,51 @@ fs::path ScratchBase() {
     if (!std::getenv("TMPDIR") && fs::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0)
         return "/dev/shm";
     return fs::temp_directory_path();
+}
+
+// The sheets under test, before any game is played: a designer's folder, a published document,
+// or the bundled copy, each checked as the game checks them. For a download, `childSettings`
+// points the games at a scratch copy of what was fetched, so every game plays the same sheets
+// and the server is asked once.
+BalanceSource LoadSheetsUnderTest(const GameSettings& settings, const fs::path& scratch,
+                                  GameSettings& childSettings) {
+    const BalanceTable bundled = LoadBundledBalance(settings.bundledDataDir + "/balance");
+    BalanceSource source;
+    if (!settings.balanceSheetsDir.empty()) {
+        source = LoadBalanceFolder(settings.balanceSheetsDir, settings.balanceSheetIds);
+    } else if (!settings.balanceBaseUrl.empty()) {
+        source.name = settings.balanceBaseUrl;
+        HttpClient client({settings.httpConnectTimeoutMs, settings.httpTotalTimeoutMs,
+                           static_cast<size_t>(settings.httpMaxBytes)});
+        std::array<std::shared_ptr<HttpRequest>, 9> requests;
+        for (size_t i = 0; i < requests.size(); ++i) requests[i] = client.Get(settings.SheetUrl(i));
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(settings.balanceDownloadTimeoutMs);
+        while (client.InFlight() > 0 && std::chrono::steady_clock::now() < deadline) client.Poll(50);
+        fs::create_directories(scratch);
+        for (size_t i = 0; i < requests.size(); ++i) {
+            const HttpRequest& r = *requests[i];
+            const char* sheetName = BALANCE_SHEETS[i].constantName;
+            if (!r.isDone()) {
+                source.Problem(fmt::format("Balance sheet {} not downloaded from {}: no answer within {} ms",
+                                           sheetName, r.url(), settings.balanceDownloadTimeoutMs));
+            } else if (r.result() != HttpResult::Success) {
+                source.Problem(fmt::format("Balance sheet {} not downloaded from {}: {}", sheetName, r.url(),
+                                           r.error()));
+            } else {
+                AddBalanceSheet(source, i, r.text());
+                std::ofstream(scratch / BALANCE_SHEETS[i].fileName, std::ios::binary) << r.text();
+            }
+        }
+        childSettings.balanceBaseUrl.clear();
+        childSettings.balanceSheetsDir = scratch.string();
+        childSettings.balanceSheetIds = {};
+    } else {
+        source = LoadBalanceFolder(settings.bundledDataDir + "/balance", settings.balanceSheetIds);
+        source.name = "bundled";
+    }
+    CheckBalanceSource(source, bundled);
+    return source;
 }
 
 // One game, in a child process: a new game in a scratch data folder. Each fight goes to the
@@ -275,8 +324,32 @@ int RunSimulateCommand(const SimulateOptions& options, const GameSettings& setti
     plan.fights = std::max(0, options.fights);
     plan.seed = options.seed;
     plan.policy = options.policy;
-    plan.sheetSource = "bundled";
-    plan.sheetKeys = static_cast<int>(LoadBundledBalance(settings.bundledDataDir + "/balance").size());
+
+    // The sheets are checked before anything is played: a run on sheets the game would only
+    // partly take says nothing about them.
+    Log::SetConsole(false);
+    std::string work = (ScratchBase() / "vantrix-simulation-XXXXXX").string();
+    if (!mkdtemp(work.data())) {
+        std::cerr << "vantrix: cannot make a scratch folder\n";
+        return 2;
+    }
+    struct RemoveWork {
+        std::string dir;
+        ~RemoveWork() {
+            std::error_code ec;
+            fs::remove_all(dir, ec);
+        }
+    } removeWork{work};
+    GameSettings gameSettings = settings;
+    const BalanceSource source = LoadSheetsUnderTest(settings, fs::path(work) / "sheets", gameSettings);
+    if (!source.problems.empty()) {
+        for (const std::string& problem : source.problems) std::cerr << "vantrix: " << problem << '\n';
+        std::cerr << fmt::format("vantrix: the sheets from {} have {} problem(s); nothing was simulated\n",
+                                 source.name, source.problems.size());
+        return 2;
+    }
+    plan.sheetSource = source.name;
+    plan.sheetKeys = source.Keys();
     int jobs =
         options.jobs > 0 ? options.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     jobs = std::clamp(jobs, 1, plan.games);
@@ -291,7 +364,7 @@ int RunSimulateCommand(const SimulateOptions& options, const GameSettings& setti
 
     std::vector<SimulationRow> rows;
     std::vector<std::string> problems;
-    const bool ok = PlayGames(plan, 1, plan.games, jobs, settings, rows, problems);
+    const bool ok = PlayGames(plan, 1, plan.games, jobs, gameSettings, rows, problems);
     for (const std::string& problem : problems) std::cerr << "vantrix: simulation: " << problem << '\n';
 
     {

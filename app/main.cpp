@@ -22,6 +22,7 @@
 #include "engine/store/DataFolder.h"
 #include "engine/store/FolderLock.h"
 #include "game/automation/AutomationSession.h"
+#include "game/core/BalanceChecks.h"
 #include "game/scenes/UnitGallery.h"
 #include "game/startup/GameStartup.h"
 
@@ -83,7 +84,16 @@ int main(int argc, char** argv) {
     }
     if (!opt.balanceUrl.empty()) settings.balanceBaseUrl = opt.balanceUrl;
     settings.version = VANTRIX_VERSION;
+    if (!opt.sheetsDir.empty()) settings.balanceSheetsDir = opt.sheetsDir;
     settings.bundledDataDir = vx::DataFolder::BundledData().string();
+    // Without its bundled sheets the game would start with no gold and an unusable shop.
+    if (const std::string problem = vx::BundledBalanceProblem(settings.bundledDataDir); !problem.empty()) {
+        const std::string message = "cannot start: " + problem + " (reinstall the game, or set VANTRIX_DATA)";
+        std::cerr << "vantrix: " << message << '\n';
+        if (!opt.headless && opt.simulate == 0 && opt.mergeOut.empty())
+            vx::GameWindow::ShowErrorBox("Vantrix cannot start", message);
+        return 2;
+    }
 
     if (opt.simulate > 0) {
         // Designers' tool: the game plays itself in scratch folders; the player's data is untouched.

@@ -91,12 +91,17 @@ BalanceRange RangeOfBalanceKey(std::string_view key) {
     return {};
 }
 
-int DropOutOfRangeBalance(BalanceTable& sheet, std::string_view sheetName) {
+int DropOutOfRangeBalance(BalanceTable& sheet, std::string_view sheetName,
+                          std::vector<std::string>* problems) {
+    auto warn = [problems](std::string message) {
+        Log::Warning(message);
+        if (problems) problems->push_back(std::move(message));
+    };
     std::vector<std::string> dropped;
     for (const auto& [key, value] : sheet) {
         if (RangeOfBalanceKey(key).Contains(value)) continue;
-        Log::Warning(fmt::format("Balance sheet {}: \"{}\" = {} is out of range; the bundled value is kept",
-                                 sheetName, key, value));
+        warn(fmt::format("Balance sheet {}: \"{}\" = {} is out of range; the bundled value is kept",
+                         sheetName, key, value));
         dropped.push_back(key);
     }
     for (const std::string& key : dropped) sheet.erase(key);
@@ -109,9 +114,8 @@ int DropOutOfRangeBalance(BalanceTable& sheet, std::string_view sheetName) {
         std::string maxKey = key.substr(0, key.size() - 3) + "Max";
         auto high = sheet.find(maxKey);
         if (high == sheet.end() || low <= high->second) continue;
-        Log::Warning(
-            fmt::format("Balance sheet {}: \"{}\" = {} is above \"{}\" = {}; the bundled values are kept",
-                        sheetName, key, low, maxKey, high->second));
+        warn(fmt::format("Balance sheet {}: \"{}\" = {} is above \"{}\" = {}; the bundled values are kept",
+                         sheetName, key, low, maxKey, high->second));
         dropped.push_back(key);
         dropped.push_back(maxKey);
     }

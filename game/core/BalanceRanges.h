@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/core/Types.h"
 
@@ -24,7 +25,8 @@ BalanceRange RangeOfBalanceKey(std::string_view key);
 /// Removes from one downloaded sheet's keys every value outside its key's range, and both ends of
 /// a gold or experience range whose minimum is above its maximum, each with a warning naming the
 /// sheet, the key and the value. The game then keeps its bundled value for those keys. Returns
-/// how many keys were removed.
-int DropOutOfRangeBalance(BalanceTable& sheet, std::string_view sheetName);
+/// how many keys were removed. The warnings also go to `problems` when given.
+int DropOutOfRangeBalance(BalanceTable& sheet, std::string_view sheetName,
+                          std::vector<std::string>* problems = nullptr);
 
 }  // namespace vx

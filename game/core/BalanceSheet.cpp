@@ -70,8 +70,12 @@ std::optional<float> ParseSheetNumber(std::string_view cell) {
     return value;
 }
 
-int ParseBalanceSheet(std::string_view text, SheetKind kind, BalanceTable& table,
-                      std::string_view sheetName) {
+int ParseBalanceSheet(std::string_view text, SheetKind kind, BalanceTable& table, std::string_view sheetName,
+                      std::vector<std::string>* problems) {
+    auto warn = [problems](std::string message) {
+        Log::Warning(message);
+        if (problems) problems->push_back(std::move(message));
+    };
     int added = 0;
     // Spreadsheet exports may start with a UTF-8 byte-order mark; it would glue itself to the
     // first key ("\xEF\xBB\xBFBASE HP") and that key would silently never be found.
@@ -134,12 +138,12 @@ int ParseBalanceSheet(std::string_view text, SheetKind kind, BalanceTable& table
                 break;
         }
         if (!problem.empty()) {
-            Log::Warning(fmt::format("Balance sheet {}: row {} skipped: {}", sheetName, r + 1, problem));
+            warn(fmt::format("Balance sheet {}: row {} skipped: {}", sheetName, r + 1, problem));
             continue;
         }
         for (auto& [key, value] : pending) {
             if (!table.emplace(key, value).second) {
-                Log::Warning(fmt::format("Balance sheet {}: duplicate key \"{}\" skipped", sheetName, key));
+                warn(fmt::format("Balance sheet {}: duplicate key \"{}\" skipped", sheetName, key));
                 continue;
             }
             ++added;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/core/Types.h"
 
@@ -26,8 +27,10 @@ std::optional<float> ParseSheetNumber(std::string_view cell);
 
 /// Adds every key of one sheet's CSV text to `table`. Rows are split at line feeds, cells at
 /// commas, no quoting. A malformed row (too few cells, a number that does not parse) and a key
-/// already in the table are skipped with a warning naming `sheetName`. Returns the keys added.
-int ParseBalanceSheet(std::string_view text, SheetKind kind, BalanceTable& table, std::string_view sheetName);
+/// already in the table are skipped with a warning naming `sheetName` (also added to `problems`
+/// when given). Returns the keys added.
+int ParseBalanceSheet(std::string_view text, SheetKind kind, BalanceTable& table, std::string_view sheetName,
+                      std::vector<std::string>* problems = nullptr);
 
 /// Reads the bundled sheets from `folder` into one table (the designers' defaults).
 BalanceTable LoadBundledBalance(const std::string& folder);

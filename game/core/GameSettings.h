@@ -11,6 +11,9 @@ struct GameSettings {
     /// Base address of the published balance document; sheets are fetched from
     /// base + "/pub?gid=" + id + "&single=true&output=csv".
     std::string balanceBaseUrl;
+    /// A designer's folder holding the nine sheets (by their bundled file names or their ids);
+    /// when set, the sheets are read from it instead of downloaded.
+    std::string balanceSheetsDir;
     /// Sheet ids in download order (level, fighter, archer, gold, experience, player level,
     /// buy, passive skills, active skills).
     std::array<std::string, 9> balanceSheetIds{"0", "1", "2", "3", "4", "5", "6", "7", "8"};

@@ -28,6 +28,9 @@ void BuildLoadingScene(Scene& scene) {
     auto* balance = loader->AddComponent<DebugBalanceLoaded>();
     for (size_t i = 0; i < balance->sheetUrls.size(); ++i)
         balance->sheetUrls[i] = GameEnvironment::settings().SheetUrl(i);
+    balance->sheetsFolder = GameEnvironment::settings().balanceSheetsDir;
+    balance->sheetIds = GameEnvironment::settings().balanceSheetIds;
+    balance->bundledDataDir = GameEnvironment::settings().bundledDataDir;
     balance->downloadTimeoutSeconds =
         static_cast<double>(GameEnvironment::settings().balanceDownloadTimeoutMs) / 1000.0;
 

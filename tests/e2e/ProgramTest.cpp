@@ -208,6 +208,38 @@ TEST_F(ProgramTest, ASilentServerHoldsTheLoadingScreenOnlyAsLongAsTheDownloadBou
     EXPECT_TRUE(told) << s["log"].dump();
 }
 
+/// The game takes a designer's sheet folder as it takes a download: a misspelled key is a warning
+/// naming it, and the key it should have been keeps its bundled value.
+TEST_F(ProgramTest, SheetsFromAFolderWarnAboutAMisspelledKeyAndKeepTheBundledValue) {
+    const std::filesystem::path sheets = dir / "sheets";
+    std::filesystem::copy(VANTRIX_SOURCE_DATA_DIR "/balance", sheets);
+    std::ofstream(sheets / "buy_entity.csv", std::ios::trunc)
+        << "BASE PRICE,50\nPRICE COEFFICIENT,1.08\nSTART GAME MONY,4321\n";
+    int code = -1;
+    auto lines = Run("wait-for scene Game 30\nstate\nquit\n", "--sheets " + sheets.string(), &code);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(code, 0);
+    const auto s = nlohmann::json::parse(lines[1]);
+    EXPECT_EQ(s["money"], 600);
+    const std::string log = s["log"].dump();
+    EXPECT_NE(log.find("unknown key \\\"START GAME MONY\\\" = 4321"), std::string::npos) << log;
+    EXPECT_NE(log.find("gives no \\\"START GAME MONEY\\\"; the bundled value 600 is kept"), std::string::npos)
+        << log;
+}
+
+/// Without its bundled sheets the game would start with no gold: it refuses, in one line.
+TEST_F(ProgramTest, WithoutTheBundledDataTheGameRefusesToStart) {
+    const std::string cmd = "VANTRIX_DATA=" + (dir / "no-such-folder").string() + " " + VANTRIX_BINARY +
+                            " --headless --data-dir " + (dir / "data").string() + " 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
+    std::string out;
+    std::array<char, 4096> buf{};
+    while (fgets(buf.data(), buf.size(), pipe.get())) out += buf.data();
+    EXPECT_EQ(WEXITSTATUS(pclose(pipe.release())), 2);
+    EXPECT_EQ(out, "vantrix: cannot start: the bundled data folder " + (dir / "no-such-folder").string() +
+                       " is missing (no balance sheets there) (reinstall the game, or set VANTRIX_DATA)\n");
+}
+
 /// Without a display SDL would quietly open an invisible window and the game would run on unseen;
 /// the program must say so and stop. Asking for the dummy driver by name still gives a window.
 TEST_F(ProgramTest, WithoutADisplayTheWindowBuildSaysSoAndStops) {

@@ -126,5 +126,51 @@ TEST_F(SimulatorTest, TheVideosPolicyWatchesWhatIsOffered) {
     EXPECT_NE(Read(dir / "plain/simulation.csv"), Read(dir / "videos/simulation.csv"));
 }
 
+// A designer tries a changed sheet from a folder, without a server; a mistake in it, or a source
+// that cannot be reached, stops the run with the sheet, the key or the address named.
+TEST_F(SimulatorTest, ADesignersSheetsAreTakenAndTheirMistakesStopTheRun) {
+    const fs::path sheets = dir / "sheets";
+    fs::copy(VANTRIX_SOURCE_DATA_DIR "/balance", sheets);
+    auto edit = [&sheets](const std::string& from, const std::string& to) {
+        std::string text = Read(sheets / "buy_entity.csv");
+        text.replace(text.find(from), from.size(), to);
+        std::ofstream(sheets / "buy_entity.csv", std::ios::trunc) << text;
+    };
+    edit("START GAME MONEY,600", "START GAME MONEY,4321");
+    const Run bundled = Vantrix("--simulate 1 --games 1 --seed 2 --out " + (dir / "bundled").string());
+    const Run rich = Vantrix("--simulate 1 --games 1 --seed 2 --sheets " + sheets.string() + " --out " +
+                             (dir / "rich").string());
+    ASSERT_EQ(bundled.code, 0) << bundled.out;
+    ASSERT_EQ(rich.code, 0) << rich.out;
+    const SimulationTable a = Table(dir / "bundled/simulation.csv");
+    const SimulationTable b = Table(dir / "rich/simulation.csv");
+    ASSERT_EQ(a.rows.size(), 1u);
+    ASSERT_EQ(b.rows.size(), 1u);
+    // The bot spends most of the extra gold on units before its first fight (until its shopping
+    // round's limit of moves), so both the gold left and the army show the sheet's value.
+    EXPECT_GT(b.rows[0].r.goldBefore, a.rows[0].r.goldBefore + 500);
+    EXPECT_GT(b.rows[0].r.armyPower, 5 * a.rows[0].r.armyPower);
+    EXPECT_EQ(b.plan.sheetSource, sheets.string());
+    EXPECT_EQ(b.plan.sheetKeys, a.plan.sheetKeys);
+    EXPECT_NE(rich.out.find("sheets: " + sheets.string() + ", "), std::string::npos) << rich.out;
+
+    edit("START GAME MONEY,4321", "START GAME MONY,4321");
+    const Run misspelled = Vantrix("--simulate 1 --games 1 --sheets " + sheets.string() + " --out " +
+                                   (dir / "misspelled").string());
+    EXPECT_NE(misspelled.code, 0);
+    EXPECT_NE(misspelled.out.find("BUY_ENTITY_URL: unknown key \"START GAME MONY\" = 4321"),
+              std::string::npos)
+        << misspelled.out;
+    EXPECT_NE(misspelled.out.find("gives no \"START GAME MONEY\""), std::string::npos) << misspelled.out;
+    EXPECT_FALSE(fs::exists(dir / "misspelled/simulation.csv")) << "nothing is simulated on broken sheets";
+
+    const Run unreachable = Vantrix("--simulate 1 --games 1 --balance-url http://127.0.0.1:9/x --out " +
+                                    (dir / "unreachable").string());
+    EXPECT_NE(unreachable.code, 0);
+    EXPECT_NE(unreachable.out.find("LEVEL_BALANCE_URL not downloaded from http://127.0.0.1:9/x/pub?gid=0"),
+              std::string::npos)
+        << unreachable.out;
+}
+
 }  // namespace
 }  // namespace vx
