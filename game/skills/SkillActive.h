@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "game/core/BalanceChecks.h"
 #include "game/skills/Skill.h"
 
 namespace vx {
@@ -16,7 +17,8 @@ public:
 
     /// The shortest cooldown any reduction leaves: a downloaded reduction as long as the cooldown
     /// itself would otherwise leave the skill never ready again.
-    static constexpr float MIN_COOLDOWN = 1.0f;
+    /// The same floor the balance checks warn about (game/core/BalanceChecks.h).
+    static constexpr float MIN_COOLDOWN = MIN_EFFECTIVE_COOLDOWN;
     /// The cooldown with `reduction` seconds taken off (the cooldown passive's multiplier, which
     /// answers 1 when the passive is not owned), never below MIN_COOLDOWN. The skill bar and the
     /// state dump both count down against this.
