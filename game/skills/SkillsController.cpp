@@ -1,11 +1,7 @@
 #include "game/skills/SkillsController.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Rounding.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
@@ -24,7 +20,6 @@
 #include "game/skills/AddSkillButton.h"
 #include "game/skills/FlyingSkill.h"
 #include "game/skills/SkillButton.h"
-#include "game/skills/SkillCatalog.h"
 
 namespace vx {
 
@@ -36,24 +31,6 @@ constexpr float GAP_OPEN = 300;
 constexpr float ROW_CLOSED_SPACING = -200;
 constexpr float SLIDE_SPEED = 1.5f;  // slide progress per second of fixed step, per rendered frame
 constexpr float FLY_ICON_WAIT = 0.45f;
-
-// Balance keys by position in passiveSkills.
-constexpr const char* PASSIVE_KEYS[] = {
-    "ARMOR", "ATTACK BOOST", "COOLDOWN REDUCTION", "EXPERIENCE BOOST", "GOLD INCOME", "HPBOOST"};
-struct ActiveKeys {
-    const char* first;
-    const char* second;
-    const char* cooldown;
-};
-// Balance keys by position in activeSkills; one cooldown (suffix 1) for all levels.
-constexpr ActiveKeys ACTIVE_KEYS[] = {
-    {"CHAINLIGHTING HITCOUNT", "CHAINLIGHTING DAMAGE", "CHAINLIGHTING COOLDOWN1"},
-    {"FROST BREATH HITCOUNT", "FROST BREATH FREEZETIME", "FROST BREATH COOLDOWN1"},
-    {"HEAL HITCOUNT", "HEAL HEALTH", "HEAL COOLDOWN1"},
-    {"INVULNERABILITY HITCOUNT", "INVULNERABILITY TIME", "INVULNERABILITY COOLDOWN1"},
-    {"METEOR HITRADIUS", "METEOR DAMAGE", "METEOR COOLDOWN1"},
-    {"RPG HITCOUNT", "RPG DAMAGE", "RPG COOLDOWN1"},
-};
 
 PlayerLevelController* PlayerLevel() {
     BattleState* game = BattleState::Instante;
@@ -67,20 +44,9 @@ void LowerPendingLevels() {
         p->recievedNewLevels = std::max(0, p->recievedNewLevels - 1);
 }
 
-template <class T>
-bool Owns(const std::vector<T*>& list, const Skill* skill) {
-    return std::find(list.begin(), list.end(), skill) != list.end();
-}
-
 }  // namespace
 
-SkillsController::SkillsController() {
-    ownAssets_ = MakeSkillAssets();
-    for (auto& asset : ownAssets_) {
-        if (auto* a = dynamic_cast<SkillActive*>(asset.get())) activeSkills.push_back(a);
-        if (auto* p = dynamic_cast<SkillPassive*>(asset.get())) passiveSkills.push_back(p);
-    }
-}
+SkillsController::SkillsController() = default;
 
 SkillsController::~SkillsController() = default;
 
@@ -94,74 +60,8 @@ void SkillsController::Update() {
     effects.Advance(Time::deltaTime());
 }
 
-SkillActive* SkillsController::FindActive(SkillType type) const {
-    for (SkillActive* s : activeSkills) {
-        if (s && s->skillType == type) return s;
-    }
-    return nullptr;
-}
-
-SkillPassive* SkillsController::FindPassive(SkillType type) const {
-    for (SkillPassive* s : passiveSkills) {
-        if (s && s->skillType == type) return s;
-    }
-    return nullptr;
-}
-
-SkillPassive* SkillsController::GetPassiveSkill(SkillType type) const {
-    for (SkillPassive* s : currentPassiveSkills) {
-        if (s->skillType == type) return s;
-    }
-    return nullptr;
-}
-
-SkillActive* SkillsController::GetActiveSkill(SkillType type) const {
-    for (SkillActive* s : currentActiveSkills) {
-        if (s->skillType == type) return s;
-    }
-    return nullptr;
-}
-
-float SkillsController::GetMultiplier(SkillType type) const {
-    const SkillPassive* skill = GetPassiveSkill(type);
-    return skill ? skill->GetMultiplier() : 1.0f;
-}
-
 void SkillsController::ReceiveNewLevel() {
     SelectSkills(false);
-}
-
-std::vector<Skill*> SkillsController::GetNewSkills(int count) {
-    std::vector<Skill*> a(activeSkills.begin(), activeSkills.end());
-    std::vector<Skill*> p(passiveSkills.begin(), passiveSkills.end());
-    std::vector<Skill*> offer;
-    while (count > 0) {
-        if (a.empty() && p.empty()) break;
-        // The kind is drawn afresh for every candidate, ineligible ones included.
-        const bool passive = Random::Range(0, 2) == 1;
-        std::vector<Skill*>* list = passive ? &p : &a;
-        if (list->empty()) list = passive ? &a : &p;
-        const int pick = Random::Range(0, static_cast<int>(list->size()));
-        Skill* candidate = (*list)[static_cast<size_t>(pick)];
-        if (CanTake(candidate)) {
-            offer.push_back(candidate);
-            --count;
-        }
-        list->erase(list->begin() + pick);
-    }
-    return offer;
-}
-
-bool SkillsController::CanTake(const Skill* skill) const {
-    if (!skill) return false;
-    if (skill->activeType == SkillActiveType::Passive) {
-        return Owns(currentPassiveSkills, skill)
-                   ? skill->currentLevel < skill->maxLevel
-                   : static_cast<int>(currentPassiveSkills.size()) < maxPassiveSkillCount;
-    }
-    return Owns(currentActiveSkills, skill)
-               ? skill->currentLevel < skill->maxLevel
-               : static_cast<int>(currentActiveSkills.size()) < maxActiveSkillCount;
 }
 
 Skill* SkillsController::AssetOf(const AddSkillButton* card) const {
@@ -227,7 +127,7 @@ void SkillsController::SelectSkills(bool isReward) {
 }
 
 void SkillsController::GrantActive(SkillActive* skill) {
-    if (Owns(currentActiveSkills, skill)) {
+    if (OwnsActive(skill)) {
         // Its button keeps the stars it got when the skill was first owned.
         skill->currentLevel += 1;
         return;
@@ -246,7 +146,7 @@ void SkillsController::GrantActive(SkillActive* skill) {
 }
 
 void SkillsController::GrantPassive(SkillPassive* skill) {
-    if (!Owns(currentPassiveSkills, skill)) currentPassiveSkills.push_back(skill);
+    if (!OwnsPassive(skill)) currentPassiveSkills.push_back(skill);
     skill->currentLevel += 1;
     if (skill->skillType != SkillType::Passive_HPBoost) return;
     // Living units keep their share of their unboosted health (at most all of it), applied to
@@ -362,14 +262,7 @@ void SkillsController::ResetSkills() {
     for (Image* icon : skillIcons) {
         if (icon) SetActiveIfPresent(icon->gameObject, false);
     }
-    currentActiveSkills.clear();
-    currentPassiveSkills.clear();
-    for (SkillActive* s : activeSkills) {
-        if (s) s->currentLevel = 0;
-    }
-    for (SkillPassive* s : passiveSkills) {
-        if (s) s->currentLevel = 0;
-    }
+    ForgetOwned();
     for (SkillButton* button : allSkillButtons) {
         if (button) SetActiveIfPresent(button->gameObject, false);
     }
@@ -483,42 +376,7 @@ bool SkillsController::PickerOpen() const {
 }
 
 void SkillsController::OnBalanceLoaded(const BalanceTable& data) {
-    // Levels are the consecutive first keys from 1; a gap ends them. A skill the table holds no
-    // level of keeps the values it has (the bundled ones), so a failed download plays on them.
-    for (size_t k = 0; k < std::size(PASSIVE_KEYS) && k < passiveSkills.size(); ++k) {
-        std::vector<float> values;
-        for (int i = 1;; ++i) {
-            auto it = data.find(fmt::format("{}{}", PASSIVE_KEYS[k], i));
-            if (it == data.end()) break;
-            values.push_back(it->second);
-        }
-        if (!values.empty() && passiveSkills[k]) passiveSkills[k]->SetMultiplier(std::move(values));
-    }
-    for (size_t k = 0; k < std::size(ACTIVE_KEYS) && k < activeSkills.size(); ++k) {
-        const ActiveKeys& keys = ACTIVE_KEYS[k];
-        std::vector<float> first, second;
-        bool whole = true;
-        for (int i = 1;; ++i) {
-            auto f = data.find(fmt::format("{}{}", keys.first, i));
-            if (f == data.end()) break;
-            auto s = data.find(fmt::format("{}{}", keys.second, i));
-            if (s == data.end()) {
-                whole = false;
-                break;
-            }
-            first.push_back(f->second);
-            second.push_back(s->second);
-        }
-        if (first.empty() && whole) continue;
-        auto cooldown = data.find(keys.cooldown);
-        if (!whole || cooldown == data.end()) {
-            // An incomplete skill keeps the values it had rather than half of new ones.
-            Log::Warning(
-                fmt::format("Balance: skill values of {} incomplete, kept as they were", keys.first));
-            continue;
-        }
-        if (activeSkills[k]) activeSkills[k]->SetSettings(cooldown->second, first, second);
-    }
+    TakeBalance(data);
 }
 
 void SkillsController::OnDataLoaded(SaveData saveData) {
@@ -531,7 +389,7 @@ void SkillsController::OnDataLoaded(SaveData saveData) {
     // the wrong kind are skipped; a level above what the balance now holds is kept within it.
     for (const SkillData& record : saveData.activeSkills) {
         SkillActive* skill = FindActive(record.skillType);
-        if (!skill || Owns(currentActiveSkills, skill)) continue;
+        if (!skill || OwnsActive(skill)) continue;
         if (static_cast<int>(currentActiveSkills.size()) >= maxActiveSkillCount) continue;
         const int level = std::clamp(record.level, 1, std::max(1, skill->maxLevel));
         for (int l = 0; l < level; ++l) GrantActive(skill);
@@ -540,7 +398,7 @@ void SkillsController::OnDataLoaded(SaveData saveData) {
     }
     for (const SkillData& record : saveData.passiveSkills) {
         SkillPassive* skill = FindPassive(record.skillType);
-        if (!skill || Owns(currentPassiveSkills, skill)) continue;
+        if (!skill || OwnsPassive(skill)) continue;
         if (static_cast<int>(currentPassiveSkills.size()) >= maxPassiveSkillCount) continue;
         const int level = std::clamp(record.level, 1, std::max(1, skill->maxLevel));
         for (int l = 0; l < level; ++l) GrantPassive(skill);

@@ -1,5 +1,4 @@
 #pragma once
-#include <memory>
 #include <vector>
 
 #include "engine/routine/Routine.h"
@@ -7,6 +6,7 @@
 #include "game/core/SaveData.h"
 #include "game/core/Types.h"
 #include "game/skills/SkillActive.h"
+#include "game/skills/SkillBook.h"
 #include "game/skills/SkillEffects.h"
 #include "game/skills/SkillPassive.h"
 
@@ -17,19 +17,13 @@ class HorizontalLayoutGroup;
 class Image;
 class SkillButton;
 
-/// Owns the player's skills: takes their per-level values from the balance table, keeps the
-/// owned active and passive skills, answers the passive multipliers, and runs the skill picker
-/// (a free choice on every new player level, then the other cards for rewarded videos; a whole
-/// rewarded offer at the start of a chapter). The active skills' effects run here, so that
-/// resetting the skills or starting a fight cuts them off.
-class SkillsController : public Behaviour {
+/// The player's skills in the game scene. What is owned, at which level and within which caps
+/// is its SkillBook; this part runs the skill picker (a free choice on every new player level,
+/// then the other cards for rewarded videos; a whole rewarded offer at the start of a chapter),
+/// keeps the skill bar and the owned-skill icons, restores the saved skills, and runs the
+/// active skills' effects, so that resetting the skills or starting a fight cuts them off.
+class SkillsController : public Behaviour, public SkillBook {
 public:
-    /// The six active skills in this order: ChainLighting, FrostBreath, Heal, Invulnerability,
-    /// Meteor, RPG. The balance values are placed by position.
-    std::vector<SkillActive*> activeSkills;
-    /// The six passive skills in this order: Armor, AttackBoost, CooldownReduction,
-    /// ExperienceBoost, GoldIncome, HPBoost.
-    std::vector<SkillPassive*> passiveSkills;
     HorizontalLayoutGroup* horizontalLayoutGroup = nullptr;  // the picker's row of cards
     GameObject* addSkillPanel = nullptr;                     // the picker
     GameObject* noThanksButton = nullptr;
@@ -40,10 +34,6 @@ public:
     /// Where a flying icon is drawn: above the picker and the fight panel alike (falls back to
     /// the fight panel when unset).
     Transform* flyingLayer = nullptr;
-    std::vector<SkillActive*> currentActiveSkills;    // in order of first acquisition
-    std::vector<SkillPassive*> currentPassiveSkills;  // in order of first acquisition
-    int maxPassiveSkillCount = 3;
-    int maxActiveSkillCount = 3;
     AddSkillButton* lastCollectedSkill = nullptr;
     SkillType adSkillType = SkillType::Active_meteor;
     SkillActiveType adSkillActiveType = SkillActiveType::Active;
@@ -52,18 +42,12 @@ public:
     /// The effects of the active skills in the running battle.
     SkillEffects effects;
 
-    /// Comes with its own twelve skill assets (display data and run-time levels); a scene may
-    /// point the two lists at others.
     SkillsController();
     ~SkillsController() override;
 
     void Awake() override;
     void Update() override;
 
-    /// The owned passive skill's multiplier; 1 for a passive that is not owned.
-    float GetMultiplier(SkillType type) const;
-    /// The first owned active skill of that type, or null.
-    SkillActive* GetActiveSkill(SkillType type) const;
     /// A new player level was reached: a free choice of skills.
     void ReceiveNewLevel();
     /// Opens the picker with a fresh offer; `isReward` makes every card ask for a rewarded ad.
@@ -82,15 +66,9 @@ public:
     void ResetSkills();
     /// Makes every skill ready and cuts off every running effect (start of each fight).
     void ResetCooldown();
-    /// Draws an offer of up to `count` distinct skills that can be taken.
-    std::vector<Skill*> GetNewSkills(int count);
 
     void OnBalanceLoaded(const BalanceTable& data);
     void OnDataLoaded(SaveData data);
-
-    /// Whether `skill` can be taken now: owned and below its top level, or not owned while
-    /// fewer skills of its kind are owned than the cap.
-    bool CanTake(const Skill* skill) const;
 
     /// Whether the picker is open (state dumps, tests).
     bool PickerOpen() const;
@@ -101,9 +79,6 @@ public:
     float CooldownLeft(const SkillActive* skill) const;
 
 private:
-    SkillActive* FindActive(SkillType type) const;
-    SkillPassive* FindPassive(SkillType type) const;
-    SkillPassive* GetPassiveSkill(SkillType type) const;
     /// Makes `skill` owned, or one level higher; gives a newly owned active skill a button.
     void GrantActive(SkillActive* skill);
     void GrantPassive(SkillPassive* skill);
@@ -125,7 +100,6 @@ private:
     Routine SpawnFlyingSkill(AddSkillButton* btn);
     Routine AdSkills();
 
-    std::vector<std::unique_ptr<Skill>> ownAssets_;
     Coroutine adSkillsRoutine_;
 };
 
