@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the layers of the source tree: app/ -> game/ -> engine/; inside game/, every folder has
 # a rank (below) and includes only folders of a lower rank; the platform libraries (SDL, curl,
-# SQLite, spdlog) are used only in engine/ and app/.
+# SQLite, spdlog, fontconfig) are used only in engine/ and app/.
 # Prints every offending include and exits 1 when there is one.
 #
 #   check-layers.sh [ROOT]   checks the tree at ROOT (the repository by default)
@@ -109,7 +109,7 @@ if [ -d game ]; then
     }')
 fi
 
-platform="${inc}(SDL2?/|SDL[_.a-z]|curl/|sqlite3|spdlog/)"
+platform="${inc}(SDL2?/|SDL[_.a-z]|curl/|sqlite3|spdlog/|fontconfig/)"
 outside=()
 for dir in game tests bench; do [ -d "$dir" ] && outside+=("$dir"); done
 if [ ${#outside[@]} -gt 0 ]; then

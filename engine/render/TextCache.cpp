@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/MediaLibraries.h"
+#include "engine/render/FontFinder.h"
 
 namespace vx {
 namespace {
@@ -46,8 +47,8 @@ TextCache::~TextCache() {
 
 bool TextCache::fontsAvailable() {
     std::error_code ec;
-    return StartFonts() && std::filesystem::exists(REGULAR_FONT, ec) &&
-           std::filesystem::exists(BOLD_FONT, ec);
+    return StartFonts() && std::filesystem::exists(FontFinder::Regular(), ec) &&
+           std::filesystem::exists(FontFinder::Bold(), ec);
 }
 
 TTF_Font* TextCache::Font(int pixelSize, bool bold) {
@@ -61,7 +62,7 @@ TTF_Font* TextCache::Font(int pixelSize, bool bold) {
         }
         fonts_.clear();
     }
-    TTF_Font* font = ttf_->OpenFont(bold ? BOLD_FONT : REGULAR_FONT, pixelSize);
+    TTF_Font* font = ttf_->OpenFont((bold ? FontFinder::Bold() : FontFinder::Regular()).c_str(), pixelSize);
     if (!font && !warned_) {
         warned_ = true;
         Log::Warning(std::string("Cannot open the game's font; text is not drawn: ") + TTF_GetError());

@@ -15,14 +15,11 @@ struct FontFunctions;
 
 namespace vx {
 
-/// Renders text with the DejaVu fonts into textures and keeps them while they are used.
+/// Renders text with the DejaVu fonts (found by FontFinder) into textures and keeps them while they are used.
 /// Texts are rendered white and tinted when drawn, so a colour change costs nothing. A text not
 /// drawn for a while is dropped. Without the fonts nothing is drawn (and that is logged once).
 class TextCache {
 public:
-    static constexpr const char* REGULAR_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    static constexpr const char* BOLD_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-
     /// Horizontal placement of the lines of a text with several lines.
     enum class LineAlign { Left, Center, Right };
 

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Camera.h"
 #include "engine/input/Input.h"
+#include "engine/render/FontFinder.h"
 #include "engine/render/Letterbox.h"
 #include "engine/render/MeshShape.h"
 #include "engine/render/SdlRenderer.h"
@@ -218,7 +219,10 @@ TEST_F(RenderTest, FillAmountCutsTheImage) {
 }
 
 TEST_F(RenderTest, LabelIsDrawnInItsColour) {
-    ASSERT_TRUE(std::filesystem::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"));
+    // The font configuration names the two DejaVu faces, whatever folder they are installed in.
+    ASSERT_TRUE(std::filesystem::exists(FontFinder::Bold())) << FontFinder::Bold();
+    ASSERT_NE(FontFinder::Regular(), FontFinder::Bold());
+    EXPECT_NE(FontFinder::Bold().find("DejaVuSans"), std::string::npos) << FontFinder::Bold();
     build = [&](Scene& s) {
         GameObject* go = s.CreateObject("Text", canvas->transform, true);
         auto* rt = static_cast<RectTransform*>(go->transform);
