@@ -16,7 +16,9 @@ namespace vx {
 /// the current one. Code that runs outside every session (a unit test of one class) gets the
 /// detached state, which lives as long as the process.
 ///
-/// A lookup is a couple of loads: the current locals, then the type's slot. Main thread only.
+/// A lookup is a couple of loads: the current locals, then the type's slot. Main thread only, and
+/// not from the initialiser of a static object (a type's slot is numbered while the program
+/// starts).
 class SessionLocals {
 public:
     /// State types the process can hold; the slots are fixed so that a lookup never allocates.
