@@ -28,10 +28,19 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Selectable.h"
 #include "engine/video/VideoPlayer.h"
 
 namespace vx {
 namespace {
+
+// A held button sinks by this many reference pixels and darkens by this much.
+constexpr float PRESS_SINK = 6;
+constexpr float PRESS_SHADE = 0.78f;
+
+Color PressedColor(Color c) {
+    return {c.r * PRESS_SHADE, c.g * PRESS_SHADE, c.b * PRESS_SHADE, c.a};
+}
 
 Color Mul(Color c, float k) {
     return {c.r * k, c.g * k, c.b * k, c.a};
@@ -197,7 +206,7 @@ void SdlRenderer::ToSurfaceRect(float x, float y, float w, float h, float& sx, f
     }
     Vector2 topLeft = box_.ToSurface({x, y + h});
     sx = topLeft.x;
-    sy = topLeft.y;
+    sy = topLeft.y + (pressed_ > 0 ? PRESS_SINK * box_.scale : 0);
     sw = w * box_.scale;
     sh = h * box_.scale;
 }
@@ -302,6 +311,13 @@ void SdlRenderer::DrawCanvas(const GameObject& go, bool root) {
     if (!go.activeSelf()) return;
     // A canvas inside a canvas is drawn on its own, at its own sorting order.
     if (!root && go.GetComponent<Canvas>()) return;
+    // A button held down is drawn pressed: it and everything on it sink and darken a little.
+    bool pressed = false;
+    for (const auto& c : go.components()) {
+        if (const auto* s = dynamic_cast<const Selectable*>(c.get()); s && s->held && s->IsClickable())
+            pressed = true;
+    }
+    if (pressed) ++pressed_;
     if (const auto* rt = dynamic_cast<const RectTransform*>(go.transform)) {
         for (const auto& c : go.components()) {
             if (const auto* image = dynamic_cast<const Image*>(c.get())) {
@@ -312,10 +328,11 @@ void SdlRenderer::DrawCanvas(const GameObject& go, bool root) {
         }
     }
     for (const Transform* child : go.transform->children()) DrawCanvas(*child->gameObject, false);
+    if (pressed) --pressed_;
 }
 
 void SdlRenderer::DrawImage(const Image& image, const RectTransform& rt) {
-    const Color color = image.color;
+    const Color color = pressed_ > 0 ? PressedColor(image.color) : image.color;
     if (color.a <= 0) return;
     float rx, ry, rw, rh;
     rt.ScreenRect(rx, ry, rw, rh);
@@ -498,7 +515,8 @@ void SdlRenderer::DrawLabel(const Label& label, const RectTransform& rt) {
     SDL_SetTextureAlphaMod(t.texture, Byte(label.color.a * 0.35f));
     SDL_RenderCopyF(renderer_, t.texture, nullptr, &shadow);
     SDL_FRect dst{tx, ty, tw, th};
-    SDL_SetTextureColorMod(t.texture, Byte(label.color.r), Byte(label.color.g), Byte(label.color.b));
+    const Color tint = pressed_ > 0 ? PressedColor(label.color) : label.color;
+    SDL_SetTextureColorMod(t.texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
     SDL_SetTextureAlphaMod(t.texture, Byte(label.color.a));
     SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
 }

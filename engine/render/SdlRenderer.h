@@ -105,6 +105,7 @@ private:
     std::unique_ptr<BackdropCache> backdrop_;
     Letterbox box_;
     Vector2 worldOffset_;
+    int pressed_ = 0;  // how many held buttons the canvas walk is inside
     Stats stats_;
     std::vector<const MeshShape*> shapes_;
     std::vector<const ParticleSystem*> effects_;

@@ -31,6 +31,13 @@ Selectable* SelectableAt(Vector2 point) {
     return UiHit::FindSelectableAt({scenes->activeScene(), scenes->persistentScene()}, point);
 }
 
+// The locked (not interactable) element shown under a reference point, when nothing clickable is.
+Selectable* LockedAt(Vector2 point) {
+    SceneManager* scenes = SceneManager::Current();
+    if (!scenes) return nullptr;
+    return UiHit::FindLockedAt({scenes->activeScene(), scenes->persistentScene()}, point);
+}
+
 // The keys of the keyboard the game reads. Alt+Enter is the window's own (full screen).
 bool KeyOf(const SDL_Keysym& sym, Key& key) {
     switch (sym.sym) {
@@ -213,6 +220,10 @@ void GameWindow::Begin(int finger, Vector2 windowPixel) {
     Selectable* target = SelectableAt(point);
     p.target = target ? target->LifeToken() : std::weak_ptr<void>{};
     p.targetPtr = target;
+    if (target) target->held = true;  // drawn pressed until the finger lets go
+    Selectable* locked = target ? nullptr : LockedAt(point);
+    p.locked = locked ? locked->LifeToken() : std::weak_ptr<void>{};
+    p.lockedPtr = locked;
     Input::PressTouch(finger, point);
 }
 
@@ -230,18 +241,27 @@ void GameWindow::End(int finger, Vector2 windowPixel) {
     Input::ReleaseTouch(finger, point);
     // A click is a press and a release on the same element, as with a finger on a phone. The
     // element may have gone (a scene change) in between: its life token tells.
+    if (p.targetPtr && !p.target.expired()) static_cast<Selectable*>(p.targetPtr)->held = false;
     if (p.targetPtr && !p.target.expired() && letterbox().Contains(windowPixel)) {
         Selectable* now = SelectableAt(point);
         if (now == p.targetPtr) now->Click();
     }
+    // A press and release on a locked button: it says why it does nothing.
+    if (p.lockedPtr && !p.locked.expired() && letterbox().Contains(windowPixel)) {
+        Selectable* now = LockedAt(point);
+        if (now == p.lockedPtr) now->Refuse();
+    }
     p.target.reset();
     p.targetPtr = nullptr;
+    p.locked.reset();
+    p.lockedPtr = nullptr;
 }
 
 void GameWindow::CancelAll() {
     for (int i = 0; i < FINGERS; ++i) {
         Press& p = presses_[static_cast<size_t>(i)];
         if (!p.down) continue;
+        if (p.targetPtr && !p.target.expired()) static_cast<Selectable*>(p.targetPtr)->held = false;
         p = Press{};
         Input::CancelTouch(i);
     }

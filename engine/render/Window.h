@@ -78,6 +78,8 @@ private:
         bool down = false;
         std::weak_ptr<void> target;  // the button or toggle it went down on
         void* targetPtr = nullptr;
+        std::weak_ptr<void> locked;  // or the locked one it went down on, which refuses
+        void* lockedPtr = nullptr;
     };
     void Begin(int finger, Vector2 windowPixel);
     void Move(int finger, Vector2 windowPixel);

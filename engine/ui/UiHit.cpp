@@ -24,7 +24,7 @@ bool Contains(const RectTransform& rt, Vector2 p) {
 }
 
 // Walks in drawing order; a later hit at the same or a higher sorting order is on top.
-void Visit(const GameObject& go, int order, Vector2 p, bool buttonsOnly, Best& best) {
+void Visit(const GameObject& go, int order, Vector2 p, bool buttonsOnly, Best& best, bool locked = false) {
     if (!go.activeSelf()) return;
     if (const Canvas* canvas = go.GetComponent<Canvas>()) {
         if (!canvas->enabled()) return;
@@ -37,16 +37,20 @@ void Visit(const GameObject& go, int order, Vector2 p, bool buttonsOnly, Best& b
             best = {nullptr, order};
         for (const auto& c : go.components()) {
             auto* s = dynamic_cast<Selectable*>(c.get());
-            if (!s || (buttonsOnly && !dynamic_cast<Button*>(s)) || !s->IsClickable()) continue;
+            if (!s || (buttonsOnly && !dynamic_cast<Button*>(s))) continue;
+            // Looking for locked elements, a clickable one still takes the point (and hides
+            // any locked one beneath it).
+            if (!s->IsClickable() && !(locked && s->gameObject && s->isActiveAndEnabled())) continue;
             if (Contains(*rt, p)) best = {s, order};
         }
     }
-    for (size_t i = 0; i < go.ChildCount(); ++i) Visit(*go.ChildObject(i), order, p, buttonsOnly, best);
+    for (size_t i = 0; i < go.ChildCount(); ++i)
+        Visit(*go.ChildObject(i), order, p, buttonsOnly, best, locked);
 }
 
-void VisitScene(const Scene& scene, Vector2 point, bool buttonsOnly, Best& best) {
+void VisitScene(const Scene& scene, Vector2 point, bool buttonsOnly, Best& best, bool locked = false) {
     for (const auto& go : scene.objects()) {
-        if (!go->transform->parent()) Visit(*go, 0, point, buttonsOnly, best);
+        if (!go->transform->parent()) Visit(*go, 0, point, buttonsOnly, best, locked);
     }
 }
 
@@ -119,6 +123,14 @@ Vector2 UiHit::Centre(const Selectable& element) {
     float x, y, w, h;
     rt->ScreenRect(x, y, w, h);
     return {x + w / 2, y + h / 2};
+}
+
+Selectable* UiHit::FindLockedAt(std::initializer_list<Scene*> scenes, Vector2 point) {
+    Best best;
+    for (Scene* scene : scenes) {
+        if (scene) VisitScene(*scene, point, false, best, true);
+    }
+    return best.hit && !best.hit->IsClickable() ? best.hit : nullptr;
 }
 
 }  // namespace vx

@@ -29,6 +29,9 @@ public:
     static void FindUncovered(std::initializer_list<Scene*> scenes, std::vector<Selectable*>& out);
     /// The centre of an element's rectangle in reference pixels (0, 0 without a RectTransform).
     static Vector2 Centre(const Selectable& element);
+    /// The top-most element that shows at `point` but is not interactable (a locked button),
+    /// when no clickable element is over it there; null otherwise.
+    static Selectable* FindLockedAt(std::initializer_list<Scene*> scenes, Vector2 point);
 };
 
 }  // namespace vx

@@ -18,8 +18,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/ads/MediationAds.h"
+#include "game/services/ShareNotice.h"
 
 namespace vx {
+
+namespace {
+// What the player is told when a link of an ad (its page, its privacy policy) cannot open.
+constexpr const char* NO_LINK = "Link not available";
+}  // namespace
 
 namespace {
 const std::string HOUSE_ADS_KEY = "CustomAdsCheck";
@@ -140,7 +146,9 @@ void NewCustomAds::Bind(Button* button, std::string url) {
     if (!button) return;
     button->RemoveAllListeners();
     // The opener takes web addresses only; anything else from the server is logged and ignored.
-    button->AddListener([url = std::move(url)] { AddressOpener::OpenURL(url); });
+    button->AddListener([url = std::move(url)] {
+        if (!AddressOpener::OpenURL(url)) ShareNotice::Post(NO_LINK);
+    });
 }
 
 void NewCustomAds::ShowBanner() {
@@ -271,7 +279,7 @@ void NewCustomAds::CloseInterAD() {
 }
 
 void NewCustomAds::OpenPolicy() {
-    if (adsData) AddressOpener::OpenURL(adsData->ppLink);
+    if (adsData && !AddressOpener::OpenURL(adsData->ppLink)) ShareNotice::Post(NO_LINK);
 }
 
 bool NewCustomAds::bannerShown() const {

@@ -266,7 +266,11 @@ std::string AutomationSession::Press(const std::string& name) {
     if (!target) return "error: no button named " + name;
     Selectable* button = clickable(target);
     if (!target->activeInHierarchy()) return "error: " + name + " is not active";
-    if (!button->interactable) return "error: " + name + " is not interactable";
+    if (!button->interactable) {
+        // As a finger's press would, the locked button still says why it does nothing.
+        button->Refuse();
+        return "error: " + name + " is not interactable";
+    }
     // As a finger would: the press lands only where the button is the top-most clickable thing,
     // so a button under a modal backdrop or a full-screen ad cannot be pressed through it.
     if (auto* rect = dynamic_cast<RectTransform*>(target->transform)) {

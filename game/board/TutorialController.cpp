@@ -2,8 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/ui/Label.h"
 #include "game/board/BuyEntityButton.h"
 #include "game/core/BattleState.h"
 
@@ -30,6 +32,48 @@ void TutorialController::Start() {
     Interactable(_settingsBtn, false);
     Interactable(_buyFighterBtn, true);
     for (Button* button : _otherLobbyButtons) Interactable(button, false);
+    ShowStepLine();
+}
+
+const char* TutorialController::StepLine(int step) {
+    switch (step) {
+        case 0:
+            return "Buy a fighter";
+        case 1:
+            return "Drag it onto the same fighter to merge";
+        case 2:
+            return "Start the fight!";
+        default:
+            return "";
+    }
+}
+
+void TutorialController::ShowStepLine() {
+    if (GetCurrentStep() < 0 || GetCurrentStep() > 2) return;
+    if (_stepText) _stepText->text = StepLine(_currentStep);
+    lineShownAt_ = Time::realtimeSinceStartup();
+}
+
+bool TutorialController::LobbyCovered() const {
+    for (const GameObject* cover : _covers) {
+        if (cover && cover->activeInHierarchy()) return true;
+    }
+    return false;
+}
+
+void TutorialController::Update() {
+    const int step = GetCurrentStep();
+    if (step < 0 || step > 2) {
+        SetActiveIfPresent(_stepLine, false);
+        return;
+    }
+    const bool covered = LobbyCovered();
+    SetActiveIfPresent(_buyFighterHand, step == 0 && !covered);
+    if (mergeHand) SetActiveIfPresent(mergeHand->gameObject, step == 1 && !covered);
+    SetActiveIfPresent(_startFightHand, step == 2 && !covered);
+    const bool lineTime =
+        lineShownAt_ >= 0 && Time::realtimeSinceStartup() - lineShownAt_ < static_cast<double>(LINE_SECONDS);
+    SetActiveIfPresent(_stepLine, lineTime && !covered);
 }
 
 void TutorialController::ForgetUnfinishedTutorial() {
@@ -77,11 +121,13 @@ void TutorialController::NextStep() {
             break;
         case 2:  // the first fight started: the tutorial is over and saving begins
             SetActiveIfPresent(_startFightHand, false);
+            SetActiveIfPresent(_stepLine, false);
             PreferenceStore::Instance().SetInt(TUTORIAL_KEY, 1);
-            break;
+            return;
         default:
-            break;
+            return;
     }
+    ShowStepLine();
 }
 
 }  // namespace vx

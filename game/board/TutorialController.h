@@ -8,6 +8,7 @@
 namespace vx {
 
 class Entity;
+class Label;
 
 /// The first-run tutorial's steps: 0 buy, 1 merge, 2 fight, 3 done. Finishing the fight step
 /// writes "first_tutorial", from which on the game is saved.
@@ -25,8 +26,23 @@ public:
     /// the step's own button can be pressed.
     std::vector<Button*> _otherLobbyButtons;
     int _currentStep = 3;
+    /// The step's line of words ("Buy a fighter", ...): shown as a step begins and again when
+    /// a locked button is pressed, for LINE_SECONDS of real time.
+    GameObject* _stepLine = nullptr;
+    Label* _stepText = nullptr;
+    static constexpr float LINE_SECONDS = 6.0f;
+    /// What may lie over the lobby (a new card's view, the windows): no hand and no line then.
+    std::vector<GameObject*> _covers;
+
+    /// The line of a step (0 buy, 1 merge, 2 fight); empty for any other.
+    static const char* StepLine(int step);
 
     void Start() override;
+    /// Hides the hands and the line while something covers the lobby (a new card's view, a
+    /// window, a full-screen ad), and the line once its time is up.
+    void Update() override;
+    /// Shows the current step's line again (a locked button was pressed).
+    void ShowStepLine();
     /// -1 once the tutorial is passed ("first_tutorial" exists), else the step.
     int GetCurrentStep() const;
     void NextStep();
@@ -37,6 +53,11 @@ public:
     /// again asks the same price and unlocks the same card. Nothing happens once the tutorial
     /// has been passed.
     static void ForgetUnfinishedTutorial();
+
+private:
+    /// Whether one of the covers is open over the lobby.
+    bool LobbyCovered() const;
+    float lineShownAt_ = -1;  // real time the line was last shown; negative: not shown
 };
 
 }  // namespace vx

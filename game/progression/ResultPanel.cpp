@@ -171,6 +171,8 @@ void ResultPanel::Collect() {
     const int64_t product = static_cast<int64_t>(c) * m - c;
     const int extra = static_cast<int>(std::clamp<int64_t>(product, 0, INT_MAX));
     if (game) game->wallet.Collect(extra);
+    _paid = static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(c) + extra, 0, INT_MAX));
+    SetText(winMoneyText, _paid);
     const Vector3 pos = resultCoinsTr ? resultCoinsTr->position() : transform->position();
     StartCoroutine(SpawnCoins(extra, PAYOUT_COINS, pos));
 }
@@ -195,7 +197,6 @@ Routine ResultPanel::SpawnRemainingCoins() {
     HudPanels* ui = HudPanels::Instante;
     ObjectPooling* pool = ObjectPooling::Instante;
     while (_coinsIndex < _coinsCount) {
-        SetText(winMoneyText, _coinsRemaining);
         const bool last = _coinsIndex == _coinsCount - 1;
         if (GameObject* coin = pool ? pool->GetObject("FlyCoin", true) : nullptr) {
             if (ui) coin->transform->SetParent(ui->collectPanel);
@@ -211,7 +212,8 @@ Routine ResultPanel::SpawnRemainingCoins() {
         co_await WaitForFixedUpdate{};
     }
     _coinsPending = false;
-    SetText(winMoneyText, 0);
+    // The figure under the wheel keeps saying what was paid, the automatic x5 included.
+    SetText(winMoneyText, _paid);
 }
 
 Routine ResultPanel::AutoCollectMultiplier(int multiplier) {

@@ -95,6 +95,7 @@ private:
     bool _coinsDelayDone = false;
     int _coinsMoney = 0;
     int _coinsRemaining = 0;
+    int _paid = 0;  // what the wheel paid in all (the fight's gold times the multiplier), shown under it
     int _coinsShare = 0;
     int _coinsIndex = 0;
     int _coinsCount = 0;

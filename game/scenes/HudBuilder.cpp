@@ -218,16 +218,26 @@ Hud BuildHud(Scene& scene) {
 
     // The first-run tutorial's pointers: bobbing hands at the fighter purchase and at the fight,
     // and the drag hand, whose fingertip is its position.
-    Image* buyHand = kit::Panel(scene, lobby->transform, "BuyFighterHand", {235, 290}, {120, 150},
+    // The buy hand's fingertip rests on the sword button's upper corner, below the MODES label.
+    Image* buyHand = kit::Panel(scene, lobby->transform, "BuyFighterHand", {222, 246}, {90, 112},
                                 Color::White(), "hand-down");
     static_cast<RectTransform*>(buyHand->transform)->pivot = {0.5f, 0};
     buyHand->gameObject->AddComponent<UiBob>();
     buyHand->gameObject->SetActive(false);
-    Image* fightHand = kit::Panel(scene, lobby->transform, "StartFightHand", {540, 285}, {120, 150},
+    // The fight hand rests on the right of FIGHT, below whatever stands over the button.
+    Image* fightHand = kit::Panel(scene, lobby->transform, "StartFightHand", {690, 215}, {84, 104},
                                   Color::White(), "hand-down");
     static_cast<RectTransform*>(fightHand->transform)->pivot = {0.5f, 0};
     fightHand->gameObject->AddComponent<UiBob>();
     fightHand->gameObject->SetActive(false);
+    // The tutorial's words: one short line per step, on the road between the board and the
+    // enemies, where no hand and no button is.
+    Image* line = kit::Panel(scene, lobby->transform, "TutorialLine", {540, 1050}, {960, 96},
+                             {0.05f, 0.06f, 0.10f, 0.85f});
+    Label* lineText = kit::Text(scene, line->transform, "TutorialText", {540, 1050}, {930, 84}, "", 46, GOLD);
+    lineText->bold = true;
+    line->raycastTarget = false;
+    line->gameObject->SetActive(false);
 
     // The tester's panel (only with "debugMode"): a money field, a level back, an empty board and
     // a unit for free. Built before every overlay, so an open overlay covers it and takes its clicks
@@ -309,7 +319,9 @@ Hud BuildHud(Scene& scene) {
     result->claimBtnAnim = claim->gameObject->AddComponent<Animator>();
     result->claimBtnAnim->controller = claimLooks;
     result->claimBtnText = kit::Text(scene, claim->transform, "Label", {600, 710}, {300, 110}, "0", 60);
-    kit::Panel(scene, claim->transform, "Coin", {420, 710}, {60, 60}, GOLD, "coin");
+    // The claim is a video, as every other "▶" offer: the mark, then the coin and the amount.
+    kit::Panel(scene, claim->transform, "Video", {358, 710}, {58, 58}, Color::White(), "icon-video");
+    kit::Panel(scene, claim->transform, "Coin", {428, 710}, {60, 60}, GOLD, "coin");
     result->noThanksBtn = kit::MakeButton(scene, rt, "NoThanksButton", {540, 560}, {340, 90}, "NO THANKS",
                                           BUTTON_GREY, [result] { result->NoThanks(); })
                               ->gameObject;
@@ -422,6 +434,8 @@ Hud BuildHud(Scene& scene) {
     hud.buyFighterHand = buyHand->gameObject;
     hud.startFightHand = fightHand->gameObject;
     hud.mergeHand = dragHand->gameObject;
+    hud.tutorialLine = line->gameObject;
+    hud.tutorialText = lineText;
     return hud;
 }
 

@@ -58,6 +58,8 @@ struct Hud {
     GameObject* buyFighterHand = nullptr;   // the tutorial's pointers
     GameObject* startFightHand = nullptr;
     GameObject* mergeHand = nullptr;
+    GameObject* tutorialLine = nullptr;  // the step's line of words, and its text
+    Label* tutorialText = nullptr;
     GameObject* switchRoomFade = nullptr;
     RecycleSlot* recycleSlot = nullptr;  // "RecycleSlot", beside the board
 };

@@ -50,11 +50,22 @@ void WireTutorial(TutorialController& tutorial, Hud& hud) {
     tutorial._startFightHand = hud.startFightHand;
     tutorial.mergeHand = hud.mergeHand ? hud.mergeHand->GetComponent<TutorialMergeHand>() : nullptr;
     tutorial._otherLobbyButtons = {hud.rewardButton, hud.gameModesButton};
+    tutorial._stepLine = hud.tutorialLine;
+    tutorial._stepText = hud.tutorialText;
+    for (const char* cover : {"CardInfoPanel", "CollectionPanel", "BonusEntityPanel", "SettingsPanel",
+                              "GameModesPanel", "AddSkillPanel"}) {
+        if (Transform* t = hud.canvas ? hud.canvas->transform->Find(cover) : nullptr)
+            tutorial._covers.push_back(t->gameObject);
+    }
     // The buttons it locks look locked.
     for (Button* button :
          {tutorial._startFightBtn, tutorial._collectionBtn, tutorial._settingsBtn, tutorial._buyFighterBtn,
           tutorial._buyArcherBtn, hud.rewardButton, hud.gameModesButton})
-        if (button) button->gameObject->AddComponent<InteractableTint>();
+        if (button) {
+            button->gameObject->AddComponent<InteractableTint>();
+            // A press on a locked one tells the player again what to do now.
+            button->onRefused.AddListener([t = &tutorial] { t->ShowStepLine(); });
+        }
 }
 
 }  // namespace

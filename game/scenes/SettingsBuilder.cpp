@@ -70,7 +70,10 @@ SettingsControls BuildSettingsControls(Scene& scene, Transform* window) {
 void BuildShareNotice(Scene& scene, Transform* root) {
     GameObject* holder = kit::Group(scene, root, "ShareNoticeController");
     auto* notice = holder->AddComponent<ShareNotice>();
-    Image* panel = kit::Panel(scene, root, "ShareNotice", {540, 420}, {760, 110}, PANEL_DARK, "button");
+    // On a canvas of its own above the house ads, so a link refused from an ad is seen to be.
+    GameObject* layer = kit::Canvas(scene, "NoticeCanvas", 950);
+    Image* panel =
+        kit::Panel(scene, layer->transform, "ShareNotice", {540, 420}, {760, 110}, PANEL_DARK, "button");
     notice->text = kit::Text(scene, panel->transform, "Text", {540, 420}, {720, 90}, "", 42);
     notice->panel = panel->gameObject;
     panel->gameObject->SetActive(false);

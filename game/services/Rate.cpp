@@ -4,6 +4,7 @@
 #include "engine/platform/AddressOpener.h"
 #include "engine/platform/Application.h"
 #include "game/core/GameEnvironment.h"
+#include "game/services/ShareNotice.h"
 
 namespace vx {
 
@@ -16,11 +17,12 @@ std::string Rate::DeveloperPage(const std::string& developerId) {
 }
 
 void Rate::RateApp() {
-    AddressOpener::OpenURL(AppDetailsPage(Application::identifier));
+    if (!AddressOpener::OpenURL(AppDetailsPage(Application::identifier))) ShareNotice::Post(NO_STORE_PAGE);
 }
 
 void Rate::MoreGames() {
-    AddressOpener::OpenURL(DeveloperPage(GameEnvironment::settings().developerId));
+    if (!AddressOpener::OpenURL(DeveloperPage(GameEnvironment::settings().developerId)))
+        ShareNotice::Post(NO_STORE_PAGE);
 }
 
 }  // namespace vx

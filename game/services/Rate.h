@@ -9,6 +9,9 @@ namespace vx {
 /// address and the maker's id are settings; an address that is not http or https is refused.
 class Rate : public Behaviour {
 public:
+    /// What the player is told when a store page cannot be opened (no store address set).
+    static constexpr const char* NO_STORE_PAGE = "Store page not available";
+
     /// Opens the game's store page (RATE).
     void RateApp();
     /// Opens the maker's store page (MORE GAMES).

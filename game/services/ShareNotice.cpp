@@ -15,6 +15,10 @@ void ShareNotice::OnDisable() {
     ShareSheet::notice() = nullptr;
 }
 
+void ShareNotice::Post(const std::string& message) {
+    if (ShareNotice* notice = Instante) notice->Show(message);
+}
+
 void ShareNotice::Show(const std::string& message) {
     if (text) text->text = message;
     if (panel) panel->SetActive(true);

@@ -362,5 +362,47 @@ TEST_F(WindowTest, MouseIsTheFirstTouchAndClicksButtons) {
     EXPECT_TRUE(window.quitRequested());
 }
 
+// A button held down by the mouse is drawn sunk and darker until the mouse lets go; a press on
+// a locked button makes it refuse (it can say why) instead of doing nothing at all.
+TEST_F(WindowTest, AHeldButtonLooksPressedAndALockedOneRefuses) {
+    Button* button = nullptr;
+    int clicks = 0, refusals = 0;
+    build = [&](Scene& s) {
+        Image* img = Rect(s, {540, 960}, {400, 200}, {0.2f, 0.8f, 0.3f, 1});
+        button = img->gameObject->AddComponent<Button>();
+        button->AddListener([&clicks] { ++clicks; });
+        Image* lockedImg = Rect(s, {540, 400}, {400, 200}, {0.8f, 0.3f, 0.2f, 1});
+        auto* locked = lockedImg->gameObject->AddComponent<Button>();
+        locked->interactable = false;
+        locked->AddListener([&clicks] { ++clicks; });
+        locked->onRefused.AddListener([&refusals] { ++refusals; });
+    };
+    Load();
+    GameWindow window;
+    ASSERT_TRUE(window.Open(540, 960)) << SDL_GetError();
+    Input::Reset();
+    const int up = At({540, 960}).g;
+
+    Input::NewFrame();
+    window.HandleEvent(Mouse(SDL_MOUSEBUTTONDOWN, 270, 480));
+    EXPECT_TRUE(button->held);
+    renderer->Render();
+    EXPECT_LT(At({540, 960}).g, up - 30) << "darker while held";
+    // It sinks: the row just under its bottom edge is now the button's.
+    EXPECT_GT(At({540, 856}).g, 100);
+    window.HandleEvent(Mouse(SDL_MOUSEBUTTONUP, 270, 480));
+    EXPECT_FALSE(button->held);
+    EXPECT_EQ(clicks, 1);
+    renderer->Render();
+    EXPECT_EQ(At({540, 960}).g, up);
+
+    Input::NewFrame();
+    Input::NewFrame();
+    window.HandleEvent(Mouse(SDL_MOUSEBUTTONDOWN, 270, 760));
+    window.HandleEvent(Mouse(SDL_MOUSEBUTTONUP, 270, 760));
+    EXPECT_EQ(refusals, 1);
+    EXPECT_EQ(clicks, 1) << "a locked button does not act";
+}
+
 }  // namespace
 }  // namespace vx

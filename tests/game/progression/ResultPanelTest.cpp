@@ -144,7 +144,8 @@ TEST_F(ResultPanelTest, PaidVideoCreditsTheExtraGoldOverTwentyFiveCoins) {
         EXPECT_TRUE(SpawnedCoins().empty()) << "coins wait half a second";
         Run(1.0);
         EXPECT_EQ(SpawnedCoins(), c.coins) << c.battleGold;
-        EXPECT_EQ(panel->winMoneyText->text, "0");
+        // The figure under the wheel says what the wheel paid in all.
+        EXPECT_EQ(panel->winMoneyText->text, std::to_string(c.battleGold + c.extra));
         // The coins burst from the panel's gold figure.
         const Vector3 from = panel->resultCoinsTr->position();
         for (GameObject* go : pool->Entry("FlyCoin")->allObjects) {
