@@ -56,6 +56,15 @@ SampleAdScreen* SampleAdScreen::Build(SceneManager& scenes) {
     root->AddComponent<Canvas>()->sortingOrder = SORTING_ORDER;
     SampleAdScreen* screen = root->AddComponent<SampleAdScreen>();
 
+    // The banner: a strip along the bottom edge; it takes no clicks, so the buttons above it and
+    // any it overlaps keep working. Made first, so a full-screen ad is drawn over it.
+    Image* banner = Fill(scene, root->transform, "SampleBanner", {540, BANNER_HEIGHT / 2},
+                         {1080, BANNER_HEIGHT}, {0.93f, 0.62f, 0.16f, 1});
+    Text(scene, banner->transform, "Label", {540, BANNER_HEIGHT / 2}, {1040, BANNER_HEIGHT - 20},
+         "SAMPLE BANNER AD", 48, {0.1f, 0.1f, 0.12f, 1});
+    screen->banner_ = banner->gameObject;
+    screen->banner_->SetActive(false);
+
     // The full-screen ad: a backdrop that takes every click, so nothing of the game underneath
     // can be pressed while it is up.
     Image* backdrop =
@@ -79,15 +88,6 @@ SampleAdScreen* SampleAdScreen::Build(SceneManager& scenes) {
     });
     screen->fullScreen_ = backdrop->gameObject;
     screen->fullScreen_->SetActive(false);
-
-    // The banner: a strip along the bottom edge; it takes no clicks, so the buttons above it and
-    // any it overlaps keep working.
-    Image* banner = Fill(scene, root->transform, "SampleBanner", {540, BANNER_HEIGHT / 2},
-                         {1080, BANNER_HEIGHT}, {0.93f, 0.62f, 0.16f, 1});
-    Text(scene, banner->transform, "Label", {540, BANNER_HEIGHT / 2}, {1040, BANNER_HEIGHT - 20},
-         "SAMPLE BANNER AD", 48, {0.1f, 0.1f, 0.12f, 1});
-    screen->banner_ = banner->gameObject;
-    screen->banner_->SetActive(false);
 
     scenes.DontDestroyOnLoad(root);  // already among the survivors; keeps the intent plain
     scene.EndBuild(root);

@@ -13,6 +13,7 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/platform/Vibration.h"
+#include "game/board/DamageNumbers.h"
 #include "game/core/BalanceRead.h"
 #include "game/core/BattleState.h"
 #include "game/core/DebugBalance.h"
@@ -140,6 +141,7 @@ void Entity::TakeDamage(int count, bool& isKill) {
     const int64_t remaining = static_cast<int64_t>(currentHealth) - static_cast<int64_t>(count);
     currentHealth = static_cast<int>(std::clamp<int64_t>(remaining, 0, INT_MAX));
     isKill = remaining < 1;
+    if (DamageNumbers* numbers = DamageNumbers::Instante) numbers->Show(*this, count);
     if (isKill) Death();
 }
 

@@ -22,6 +22,7 @@
 #include "game/battle/SettingsPanel.h"
 #include "game/battle/UIController.h"
 #include "game/board/BuyEntityButton.h"
+#include "game/board/DamageNumbers.h"
 #include "game/board/DebugAddEntity.h"
 #include "game/board/EntityHealthIndicatorController.h"
 #include "game/board/MergeGrid.h"
@@ -47,7 +48,9 @@ constexpr Color BUTTON_BLUE{0.20f, 0.45f, 0.85f, 1};
 constexpr Color BUTTON_GREY{0.35f, 0.37f, 0.42f, 1};
 constexpr Color GOLD = COIN_GOLD;
 constexpr Color TEXT_GREY{0.75f, 0.76f, 0.8f, 1};
-constexpr float NOTICE_SECONDS = 1.8f;  // long enough to read, short enough not to stand in the way
+constexpr float NOTICE_SECONDS = 1.8f;
+constexpr int DAMAGE_NUMBERS = 32;  // enough for every blow of a full fight's busiest second  // long enough
+                                    // to read, short enough not to stand in the way
 
 /// A short notice in the middle of the screen: shown by the game, it plays its clip and its
 /// end hides it again.
@@ -138,6 +141,16 @@ Hud BuildHud(Scene& scene) {
     Transform* root = canvas->transform;
 
     GameObject* healthParent = kit::Group(scene, root, "HealthIndicators");
+    // Damage numbers rise over the health bars: a fixed set of labels, reused in turn.
+    GameObject* numbersObj = kit::Group(scene, root, "DamageNumbers");
+    auto* numbers = numbersObj->AddComponent<DamageNumbers>();
+    for (int i = 0; i < DAMAGE_NUMBERS; ++i) {
+        Label* number = kit::Text(scene, numbersObj->transform, "Number" + std::to_string(i), {540, 960},
+                                  {220, 56}, "", 44);
+        number->bold = true;
+        number->color.a = 0;
+        numbers->labels.push_back(number);
+    }
     // The top bar, in three rows: the gold and the room's level; the player's level on the left
     // (an orb, "level N" and the experience line) apart from the chapter's progress under the
     // room's level; and a strip of its own for the skill icons (SkillsBuilder), below which the

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/SampleAdScreen.h"
 #include "engine/platform/SimulatedAdNetwork.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
@@ -157,6 +159,26 @@ TEST_F(SimulatedAdNetworkTest, TheAdOnScreenCoversTheGamesButtons) {
     EXPECT_EQ(hit({540, 200}), nullptr);  // the ad's backdrop takes the click
     network->EndAdOnScreen(false);
     EXPECT_EQ(hit({540, 200}), gameButton);
+}
+
+// The banner along the bottom edge is hidden under a full-screen ad, never drawn over it.
+TEST_F(SimulatedAdNetworkTest, AFullScreenAdCoversTheBanner) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    engine.scenes().Register("Game", [](Scene&) {});
+    engine.scenes().LoadScene("Game");
+    Make({.loadDelaySeconds = 0.1});
+    network->LoadBanner(BannerSize::Standard, BannerPosition::Bottom);
+    Run(0.2);
+    auto renderer = SdlRenderer::CreateOffscreen(540, 960);
+    ASSERT_NE(renderer, nullptr);
+    renderer->Render();
+    const SdlRenderer::Rgba banner = renderer->ReadPixel(270, 955);
+    network->ShowRewardedVideo();
+    renderer->Render();
+    const SdlRenderer::Rgba covered = renderer->ReadPixel(270, 955);
+    EXPECT_NE(banner.r, covered.r) << "the banner still shows over the ad";
+    EXPECT_LT(covered.r, 40) << "the ad's dark backdrop is there";
 }
 
 }  // namespace

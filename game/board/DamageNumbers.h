@@ -1,0 +1,42 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "game/core/Singleton.h"
+
+namespace vx {
+
+class Entity;
+class Label;
+
+/// Each hit's damage, rising and fading above the unit it hit. The labels are made once with
+/// the HUD and reused in turn (the oldest number gives way when all are in the air), and an
+/// unused one is only made transparent, so a fight's frames allocate nothing for them.
+class DamageNumbers : public Singleton<DamageNumbers> {
+public:
+    static constexpr float SECONDS = 0.8f;  // how long a number stays
+    static constexpr float RISE = 90;       // reference pixels it rises meanwhile
+    static constexpr float HEIGHT = 2.1f;   // world units above the unit's feet where it starts
+
+    /// The pool, parented to the HUD; their RectTransforms are moved by this component.
+    std::vector<Label*> labels;
+
+    /// Shows `damage` (more than 0) above `target`, which took it now.
+    void Show(const Entity& target, int damage);
+    void Start() override;
+    void LateUpdate() override;
+
+    /// How many numbers are in the air now.
+    int live() const;
+
+private:
+    struct Number {
+        Vector3 at;  // the world point it rises from
+        float age = 0;
+        bool live = false;
+    };
+    std::vector<Number> numbers_;
+    size_t next_ = 0;
+};
+
+}  // namespace vx
