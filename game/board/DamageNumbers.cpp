@@ -26,6 +26,7 @@ void DamageNumbers::Show(const Entity& target, int damage) {
     const float across = (static_cast<float>(i % 3) - 1) * 0.35f;
     n.at = target.transform->position() + Vector3{across, HEIGHT, 0};
     n.age = 0;
+    if (!n.live) ++live_;
     n.live = true;
     Label* label = labels[i];
     char digits[16];
@@ -41,6 +42,7 @@ void DamageNumbers::Start() {
 }
 
 void DamageNumbers::LateUpdate() {
+    if (live_ == 0) return;
     const Camera* cam = Camera::main();
     for (size_t i = 0; i < numbers_.size(); ++i) {
         Number& n = numbers_[i];
@@ -50,6 +52,7 @@ void DamageNumbers::LateUpdate() {
         const float t = n.age / SECONDS;
         if (t >= 1 || !cam) {
             n.live = false;
+            --live_;
             label->color.a = 0;
             continue;
         }
@@ -65,9 +68,7 @@ void DamageNumbers::LateUpdate() {
 }
 
 int DamageNumbers::live() const {
-    int count = 0;
-    for (const Number& n : numbers_) count += n.live ? 1 : 0;
-    return count;
+    return live_;
 }
 
 }  // namespace vx

@@ -37,6 +37,7 @@ private:
     };
     std::vector<Number> numbers_;
     size_t next_ = 0;
+    int live_ = 0;  // numbers in the air: none, and a frame has nothing to do
 };
 
 }  // namespace vx

@@ -62,6 +62,8 @@ bool TutorialController::LobbyCovered() const {
 }
 
 void TutorialController::Update() {
+    // Past the tutorial (or never in it) every frame returns here at once.
+    if (_currentStep > 2 && (!_stepLine || !_stepLine->activeSelf())) return;
     const int step = GetCurrentStep();
     if (step < 0 || step > 2) {
         SetActiveIfPresent(_stepLine, false);
