@@ -8,6 +8,7 @@ namespace vx {
 
 class Entity;
 class Label;
+class RectTransform;
 
 /// Each hit's damage, rising and fading above the unit it hit. The labels are made once with
 /// the HUD and reused in turn (the oldest number gives way when all are in the air), and an
@@ -31,10 +32,11 @@ public:
 
 private:
     struct Number {
-        Vector3 at;  // the world point it rises from
+        Vector2 at;  // the screen point it rises from (the fight's camera stands still)
         float age = 0;
         bool live = false;
     };
+    std::vector<RectTransform*> rects_;  // the labels' own, looked up once
     std::vector<Number> numbers_;
     size_t next_ = 0;
     int live_ = 0;  // numbers in the air: none, and a frame has nothing to do
