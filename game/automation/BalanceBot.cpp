@@ -12,6 +12,7 @@
 #include "game/board/BuyEntityButton.h"
 #include "game/board/Entity.h"
 #include "game/board/MergeGrid.h"
+#include "game/board/RecycleSlot.h"
 #include "game/progression/PlayerLevelController.h"
 #include "game/skills/SkillsController.h"
 
@@ -24,6 +25,8 @@ constexpr double STUCK_FIGHT_SECONDS = GameController::FIGHT_TIME_LIMIT + 60;
 constexpr double STUCK_RESULT_SECONDS = 120;
 // Frames between two looks at the pop-ups during a fight (level-ups open the skill picker).
 constexpr int POPUP_CHECK_FRAMES = 15;
+// Purchases and merges the bot makes at most in one visit to the lobby.
+constexpr int SHOP_ACTIONS = 256;
 // Frames the videos policy waits at most for the next rewarded video to load after one ended.
 constexpr int VIDEO_LOAD_FRAMES = 180;
 
@@ -139,11 +142,14 @@ void BalanceBot::Shop() {
         fighter = o->GetComponent<BuyEntityButton>();
     if (GameObject* o = scene ? scene->Find("BuyArcherButton") : nullptr)
         archer = o->GetComponent<BuyEntityButton>();
-    for (int guard = 0; guard < 64; ++guard) {
+    for (int guard = 0; guard < SHOP_ACTIONS; ++guard) {
         AnswerPopups();
         if (MergeOnePair()) continue;
         MergeGrid* grid = MergeGrid::Instante;
-        if (!grid || grid->GetEntityCount() >= static_cast<int>(grid->_allGridSlots.size())) return;
+        if (!grid) return;
+        // A full board with no pair: a unit goes to the recycle slot to make room for a purchase.
+        if (grid->GetEntityCount() >= static_cast<int>(grid->_allGridSlots.size()) && !RecycleForPurchase())
+            return;
         // The cheaper of the two that gold pays for now (a video offer is not taken).
         BuyEntityButton* pick = nullptr;
         const char* name = nullptr;
@@ -170,6 +176,34 @@ void BalanceBot::Shop() {
         if (!pick || session_.Execute(std::string("press ") + name) != "ok") return;
         ++bought;
     }
+}
+
+bool BalanceBot::RecycleForPurchase() {
+    MergeGrid* grid = MergeGrid::Instante;
+    GameController* game = GameController::Instante;
+    if (!grid || !game || !grid->recycleSlot || !grid->recycleSlot->Unlocked()) return false;
+    // As a player would: only when the gold pays for the cheaper unit anyway, and the unit that
+    // goes is the weakest one that the purchase would not pair with.
+    const int price = NextPrice();
+    if (price <= 0 || !game->wallet.CanAfford(price)) return false;
+    SceneManager* sm = SceneManager::Current();
+    Scene* scene = sm ? sm->activeScene() : nullptr;
+    EntityType wanted = EntityType::Fighter;
+    if (GameObject* o = scene ? scene->Find("BuyArcherButton") : nullptr) {
+        const BuyEntityButton* archer = o->GetComponent<BuyEntityButton>();
+        if (archer && archer->_currentPrice == price) wanted = EntityType::Archer;
+    }
+    int pick = -1;
+    for (size_t i = 0; i < grid->_allGridSlots.size(); ++i) {
+        const Entity* e = grid->_allGridSlots[i] ? grid->_allGridSlots[i]->entity : nullptr;
+        if (!e || (e->entityType == wanted && e->entityLevel == 1)) continue;
+        const Entity* best = pick < 0 ? nullptr : grid->_allGridSlots[static_cast<size_t>(pick)]->entity;
+        if (!best || e->entityLevel < best->entityLevel) pick = static_cast<int>(i);
+    }
+    if (pick < 0 || session_.Execute("drag " + std::to_string(pick) + " recycle") != "ok") return false;
+    PressIfReady("RecycleYesButton");  // a strong unit asks first
+    ++recycled;
+    return grid->HaveEmptySlots();
 }
 
 std::optional<FightRecord> BalanceBot::PlayOneFight(std::string& problem) {

@@ -58,6 +58,7 @@ public:
     int bought = 0;
     int merges = 0;
     int videosWatched = 0;
+    int recycled = 0;
 
 private:
     bool Ready(const char* name) const;
@@ -65,6 +66,9 @@ private:
     void AnswerPopups();
     bool MergeOnePair();
     void Shop();
+    /// A full board with no pair and gold for a unit: the weakest unit the purchase would not
+    /// pair with goes to the recycle slot. True when a cell is free afterwards.
+    bool RecycleForPurchase();
     /// The cheaper of the two buy buttons' prices (0 without the shop).
     int NextPrice() const;
     /// Videos policy: watches the rewarded video just asked for to its end, then lets the next

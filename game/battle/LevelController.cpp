@@ -148,6 +148,7 @@ void LevelController::ShowRoom(bool visible) {
 }
 
 void LevelController::NextLevel() {
+    EndStreak();
     ShowRoom(false);
     ++currentLevel;
     ++currentGlobalLevel;
@@ -172,6 +173,7 @@ void LevelController::NextLevel() {
 }
 
 void LevelController::PrevLevel() {
+    EndStreak();
     ShowRoom(false);
     --currentLevel;
     --currentGlobalLevel;
@@ -193,7 +195,44 @@ void LevelController::PrevLevel() {
 }
 
 std::string LevelController::CompositionKey() const {
-    return fmt::format("{}_{}_{}", currentGlobalLevel, currentChapter, currentLevel);
+    const std::string key = fmt::format("{}_{}_{}", currentGlobalLevel, currentChapter, currentLevel);
+    // An eased army is stored apart, so the level's own army comes back whole after a win.
+    const int streak = LosingStreak();
+    return streak >= EASE_FROM_LOSSES ? fmt::format("{}_eased{}", key, streak) : key;
+}
+
+namespace {
+const std::string STREAK_KEY = "LosingStreak";
+const std::string STREAK_LEVEL_KEY = "LosingStreakLevel";
+}  // namespace
+
+int LevelController::LosingStreak() const {
+    const PreferenceStore& prefs = PreferenceStore::Instance();
+    // A streak counted on another level (a save from elsewhere, a debug step back) is no streak.
+    if (prefs.GetInt(STREAK_LEVEL_KEY, -1) != currentGlobalLevel) return 0;
+    return std::max(0, prefs.GetInt(STREAK_KEY, 0));
+}
+
+float LevelController::BudgetEase() const {
+    const int streak = LosingStreak();
+    if (streak < EASE_FROM_LOSSES) return 1.0f;
+    return std::max(EASE_FLOOR, std::pow(EASE_STEP, static_cast<float>(streak - EASE_FROM_LOSSES + 1)));
+}
+
+void LevelController::CountLoss() {
+    PreferenceStore& prefs = PreferenceStore::Instance();
+    const int streak = LosingStreak() + 1;
+    prefs.SetInt(STREAK_LEVEL_KEY, currentGlobalLevel);
+    prefs.SetInt(STREAK_KEY, streak);
+    if (streak >= EASE_FROM_LOSSES)
+        Log::Info(fmt::format("Losing streak of {} on level {}: the enemies ease to {:.0f}% of their budget",
+                              streak, currentGlobalLevel + 1, 100 * BudgetEase()));
+}
+
+void LevelController::EndStreak() {
+    PreferenceStore& prefs = PreferenceStore::Instance();
+    if (prefs.HasKey(STREAK_KEY)) prefs.DeleteKey(STREAK_KEY);
+    if (prefs.HasKey(STREAK_LEVEL_KEY)) prefs.DeleteKey(STREAK_LEVEL_KEY);
 }
 
 void LevelController::LoadLevel() {
@@ -270,6 +309,17 @@ void LevelController::ComposeArmy() {
                         ? 1.0f
                         : std::pow(chapter.levelCoefficient, static_cast<float>(currentGlobalLevel + 1));
     float budget = static_cast<float>(RoundToInt(static_cast<float>(baseLevelHealth) * m));
+    // After a losing streak on this level the budget eases, measured against the player's board
+    // when that is the weaker (see BudgetEase).
+    if (const float ease = BudgetEase(); ease < 1.0f) {
+        float board = 0;
+        if (MergeGrid* grid = MergeGrid::Instante) {
+            for (const MergeSlot* slot : grid->_allGridSlots)
+                if (slot && slot->entity) board += static_cast<float>(slot->entity->health);
+        }
+        const float reference = board > 0 ? std::min(budget, board) : budget;
+        budget = static_cast<float>(RoundToInt(reference * ease));
+    }
     float allowance = budget * 1.1f;
 
     std::vector<MergeEnemySlot*> fighterSlots = CandidateSlots(enemySlots, true);
@@ -446,7 +496,9 @@ Routine LevelController::ReplayRoom() {
     MergeGrid::Instante->EntityToGrid();
     for (Entity* unit : game->enemyArmy) unit->gameObject->SetActive(false);
     game->enemyArmy.clear();
-    // Same level, same key: the stored composition brings the same enemies back.
+    // Same level, same key: the stored composition brings the same enemies back, unless the
+    // losing streak has grown long enough to ease them.
+    CountLoss();
     LoadLevel();
     ui->lobbyPanel->SetActive(true);
     game->gameState = GameState::Lobby;

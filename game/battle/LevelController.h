@@ -42,6 +42,22 @@ public:
     /// Preference key of the current level's stored composition.
     std::string CompositionKey() const;
 
+    /// The way out of a losing streak, our own design: each loss in a row on one level is
+    /// counted in the preference "LosingStreak" (with the level in "LosingStreakLevel"). From the
+    /// second loss in a row the replay brings an eased army of its own: its budget is the level's
+    /// budget or the health of the player's board, whichever is less, times EASE_STEP once more
+    /// for each loss from the second (0.75, 0.56, 0.42, ...), never below EASE_FLOOR. So however
+    /// far behind a player has fallen, a few more tries meet enemies the board can beat. A win (or
+    /// any other change of level) ends the streak, and the next level's budget is whole again.
+    /// Without the preferences (an older game) no streak is counted.
+    static constexpr int EASE_FROM_LOSSES = 2;
+    static constexpr float EASE_STEP = 0.75f;
+    static constexpr float EASE_FLOOR = 0.1f;
+    /// Losses in a row on the current level.
+    int LosingStreak() const;
+    /// The share of the level's enemy budget the next fight uses (1 with no easing).
+    float BudgetEase() const;
+
     /// After a win: the army walks into the next room. Run on the game controller.
     Routine ToNextRoom();
     /// After a loss: the units return to their cells and the same enemies come back.
@@ -56,8 +72,12 @@ private:
     void ShowRoom(bool visible);
     /// Puts the units of a stored composition on their slots; malformed entries are skipped.
     void RestoreArmy(const std::string& composition);
-    /// Composes a new army from the level's health budget and stores it.
+    /// Composes a new army from the level's health budget (times the easing) and stores it.
     void ComposeArmy();
+    /// A loss on the current level: one more in the streak.
+    void CountLoss();
+    /// The streak is over: a level won or left.
+    void EndStreak();
 };
 
 }  // namespace vx

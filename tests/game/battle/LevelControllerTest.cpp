@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <set>
 #include <string>
@@ -269,6 +270,58 @@ TEST_F(LevelControllerTest, LostFightReplaysTheRoomWithTheSameEnemies) {
         EXPECT_FALSE(unit->agent->enabled());
     }
     EXPECT_EQ(ActiveUnitBodies(), 2 + static_cast<int>(enemies.size()));
+}
+
+// A losing streak on one level eases its enemies from the second loss in a row, against the
+// player's board when that is weaker than the level's budget; a won level ends the streak.
+TEST_F(LevelControllerTest, ALosingStreakEasesTheReplayAndAWinEndsIt) {
+    BattleSceneConfig config;
+    config.save.currentGlobalLevel = 3;
+    config.save.currentLevel = 1;
+    Build(config);
+    Entity* fighter = AddPlayerUnit(EntityType::Fighter, 2, 0);
+    Entity* archer = AddPlayerUnit(EntityType::Archer, 1, 4);
+    const int board = fighter->health + archer->health;
+    auto health = [&] {
+        int total = 0;
+        for (const Entity* e : game->enemyArmy) total += e->health;
+        return total;
+    };
+    auto lose = [&] {
+        game->StartFight();
+        Kill(fighter);
+        Kill(archer);
+        ASSERT_TRUE(RunUntil([&] { return game->gameState == GameState::Result; }, 2));
+        LeaveResult();
+        ASSERT_TRUE(RunUntil([&] { return game->gameState == GameState::Lobby; }, 3));
+    };
+    EXPECT_EQ(level->LosingStreak(), 0) << "a game without the preferences has no streak";
+    const std::vector<Placed> whole = Describe(game->enemyArmy);
+    const int wholeHealth = health();
+    ASSERT_GT(wholeHealth, board);
+
+    lose();
+    EXPECT_EQ(level->LosingStreak(), 1);
+    EXPECT_EQ(Describe(game->enemyArmy), whole) << "one loss: the same enemies come back";
+
+    std::vector<int> eased;
+    for (int loss = 2; loss <= 4; ++loss) {
+        lose();
+        EXPECT_EQ(level->LosingStreak(), loss);
+        EXPECT_FLOAT_EQ(level->BudgetEase(),
+                        std::pow(LevelController::EASE_STEP, static_cast<float>(loss - 1)));
+        eased.push_back(health());
+        // The eased budget is measured against the weaker board, with the composer's 10 % slack.
+        EXPECT_LE(eased.back(), board * level->BudgetEase() * 1.1f + 1) << loss << " losses";
+    }
+    EXPECT_GE(eased.front(), eased.back());
+    EXPECT_EQ(PreferenceStore::Instance().GetInt("LosingStreakLevel", -1), 3);
+
+    // A win: the next level is composed from its whole budget and the streak is gone.
+    level->NextLevel();
+    EXPECT_EQ(level->LosingStreak(), 0);
+    EXPECT_FALSE(PreferenceStore::Instance().HasKey("LosingStreak"));
+    EXPECT_GT(health(), wholeHealth);
 }
 
 struct StepCase {
