@@ -146,9 +146,8 @@ TEST_F(SimulatorTest, ADesignersSheetsAreTakenAndTheirMistakesStopTheRun) {
     const SimulationTable b = Table(dir / "rich/simulation.csv");
     ASSERT_EQ(a.rows.size(), 1u);
     ASSERT_EQ(b.rows.size(), 1u);
-    // The bot spends most of the extra gold on units before its first fight (until its shopping
-    // round's limit of moves), so both the gold left and the army show the sheet's value.
-    EXPECT_GT(b.rows[0].r.goldBefore, a.rows[0].r.goldBefore + 500);
+    // The bot spends the extra gold on units before its first fight, so the army shows the
+    // sheet's value.
     EXPECT_GT(b.rows[0].r.armyPower, 5 * a.rows[0].r.armyPower);
     EXPECT_EQ(b.plan.sheetSource, sheets.string());
     EXPECT_EQ(b.plan.sheetKeys, a.plan.sheetKeys);
