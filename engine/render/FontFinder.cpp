@@ -3,6 +3,8 @@
 #include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 
+#include <cstdlib>
+
 #include "engine/core/Log.h"
 
 namespace vx {
@@ -18,7 +20,17 @@ struct Fontconfig {
     decltype(&FcFontMatch) FontMatch = nullptr;
     decltype(&FcPatternGetString) PatternGetString = nullptr;
     decltype(&FcPatternDestroy) PatternDestroy = nullptr;
+    decltype(&FcFini) Fini = nullptr;
 };
+
+const Fontconfig* g_loaded = nullptr;
+
+// The library keeps its configuration and caches until told to let go: at exit, so that nothing
+// of it is left over (a leak checker counts what a library never frees against the program).
+void ReleaseAtExit() {
+    if (g_loaded) g_loaded->Fini();
+    g_loaded = nullptr;
+}
 
 const Fontconfig* Library() {
     static const Fontconfig* table = []() -> const Fontconfig* {
@@ -36,11 +48,13 @@ const Fontconfig* Library() {
                         get(f.ConfigSubstitute, "FcConfigSubstitute") &&
                         get(f.DefaultSubstitute, "FcDefaultSubstitute") && get(f.FontMatch, "FcFontMatch") &&
                         get(f.PatternGetString, "FcPatternGetString") &&
-                        get(f.PatternDestroy, "FcPatternDestroy");
+                        get(f.PatternDestroy, "FcPatternDestroy") && get(f.Fini, "FcFini");
         if (!ok || !f.Init()) {
             Log::Warning("The font configuration cannot be used; text is not drawn");
             return nullptr;
         }
+        g_loaded = &f;
+        std::atexit(ReleaseAtExit);
         return &f;
     }();
     return table;
