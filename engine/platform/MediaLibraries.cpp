@@ -52,6 +52,7 @@ const ImageFunctions* Images() {
         static ImageFunctions f{};
         Loader l(IMAGE_LIBRARY);
         l.Get(f.Load_RW, "IMG_Load_RW");
+        l.Get(f.LoadTyped_RW, "IMG_LoadTyped_RW");
         l.Get(f.SavePNG_RW, "IMG_SavePNG_RW");
         g_images = true;
         return l.ok() ? &f : nullptr;

@@ -14,6 +14,7 @@ namespace media {
 
 struct ImageFunctions {
     decltype(&IMG_Load_RW) Load_RW;
+    decltype(&IMG_LoadTyped_RW) LoadTyped_RW;
     decltype(&IMG_SavePNG_RW) SavePNG_RW;
 };
 const ImageFunctions* Images();

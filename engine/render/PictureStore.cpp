@@ -29,6 +29,39 @@ bool TooLarge(int64_t w, int64_t h) {
            w * h > PictureStore::MAX_PIXELS;
 }
 
+uint32_t BigEndian16(const uint8_t* p) {
+    return (uint32_t{p[0]} << 8) | uint32_t{p[1]};
+}
+
+// The size a JPEG's frame header (its SOF marker) gives, read by walking the markers before the
+// first scan. False when there is none before the picture data starts.
+bool JpegSize(const std::vector<uint8_t>& b, int64_t& w, int64_t& h) {
+    size_t at = 2;  // after the start-of-image marker
+    while (at + 4 <= b.size()) {
+        if (b[at] != 0xFF) return false;
+        const uint8_t marker = b[at + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        at += 2;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;  // markers without a length
+        if (marker == 0xD9 || marker == 0xDA) return false;                  // the end, or the data
+        const size_t length = BigEndian16(&b[at]);
+        if (length < 2) return false;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (at + 7 > b.size()) return false;
+            h = BigEndian16(&b[at + 3]);
+            w = BigEndian16(&b[at + 5]);
+            return true;
+        }
+        at += length;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::shared_ptr<const Picture> PictureStore::Decode(const std::vector<uint8_t>& bytes, std::string& error) {
@@ -36,10 +69,25 @@ std::shared_ptr<const Picture> PictureStore::Decode(const std::vector<uint8_t>& 
         error = "empty picture";
         return nullptr;
     }
-    // A PNG says its size up front: refuse a huge one before unpacking it.
+    // Both formats say their size up front: a huge picture is refused before it is unpacked.
     static constexpr uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (bytes.size() >= 24 && std::memcmp(bytes.data(), PNG_SIGNATURE, 8) == 0 &&
-        TooLarge(BigEndian32(&bytes[16]), BigEndian32(&bytes[20]))) {
+    const char* type = nullptr;
+    int64_t w = 0, h = 0;
+    if (bytes.size() >= 24 && std::memcmp(bytes.data(), PNG_SIGNATURE, 8) == 0) {
+        type = "PNG";
+        w = BigEndian32(&bytes[16]);
+        h = BigEndian32(&bytes[20]);
+    } else if (bytes.size() >= 4 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
+        type = "JPG";
+        if (!JpegSize(bytes, w, h)) {
+            error = "not a picture: a JPEG without its size before its data";
+            return nullptr;
+        }
+    } else {
+        error = "not a picture: neither PNG nor JPEG";
+        return nullptr;
+    }
+    if (TooLarge(w, h)) {
         error = "picture too large";
         return nullptr;
     }
@@ -54,7 +102,8 @@ std::shared_ptr<const Picture> PictureStore::Decode(const std::vector<uint8_t>& 
         error = "no picture library";
         return nullptr;
     }
-    SDL_Surface* loaded = images->Load_RW(rw, 1);
+    // The decoder of the format just checked, never one guessed from the bytes.
+    SDL_Surface* loaded = images->LoadTyped_RW(rw, 1, type);
     if (!loaded) {
         error = std::string("not a picture: ") + IMG_GetError();
         return nullptr;

@@ -20,12 +20,15 @@ struct Picture {
 class PictureStore {
 public:
     static constexpr std::string_view SPRITE_PREFIX = "picture:";
-    /// Pictures with more pixels than this are refused (a small file can unpack to a huge one).
+    /// Pictures with more pixels than this (16 megapixels) are refused (a small file can unpack to
+    /// a huge one).
     static constexpr int64_t MAX_PIXELS = 4096LL * 4096LL;
     static constexpr int MAX_SIDE = 8192;
 
-    /// Decodes PNG, JPEG, GIF, BMP or WebP bytes (whatever SDL_image reads). Null, with
-    /// `error` set, for bytes that are not a picture or one that is too large.
+    /// Decodes PNG or JPEG bytes. The size the header gives is checked before anything is
+    /// unpacked, so a small file claiming a huge picture costs nothing; other formats are refused
+    /// (their decoders allocate the whole picture before a size check could run). Null, with
+    /// `error` set, for bytes that are not such a picture or one that is too large.
     static std::shared_ptr<const Picture> Decode(const std::vector<uint8_t>& bytes, std::string& error);
 
     /// Stores `picture` under `name` (replacing what was there) and gives the sprite to show it.

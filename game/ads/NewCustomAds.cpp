@@ -209,6 +209,8 @@ Routine NewCustomAds::LoadImageFromURL(std::string url, Image* img, bool isLoade
         Log::Warning("House ads: not fetching a picture that is not an http or https address: " + url);
         co_return;
     }
+    // A banner's campaign comes round every few seconds: a picture refused once stays refused.
+    if (refusedPictures_.count(url)) co_return;
     std::shared_ptr<HttpRequest> request = HttpClient::Instance().Get(url);
     while (!request->isDone()) co_await NextFrame{};
     if (request->result() != HttpResult::Success) {
@@ -218,13 +220,15 @@ Routine NewCustomAds::LoadImageFromURL(std::string url, Image* img, bool isLoade
     }
     if (request->text().size() > MAX_PICTURE_BYTES) {
         Log::Warning("House ads: the picture is too large, ignored: " + url);
+        refusedPictures_.insert(url);
         co_return;
     }
     std::string error;
     std::shared_ptr<const Picture> picture = PictureStore::Decode(request->bytes(), error);
     request.reset();
     if (!picture) {
-        Log::Warning("House ads: " + error + ": " + url);
+        Log::Warning("House ads: " + error + ": " + url + " (not fetched again this run)");
+        refusedPictures_.insert(url);
         co_return;
     }
     img->sprite = PictureStore::Put(img->gameObject->name, std::move(picture));

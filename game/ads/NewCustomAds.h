@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,10 @@ public:
 
 private:
     void Bind(Button* button, std::string url);
+
+    /// Picture addresses whose answer was refused (too large, not a picture): not fetched again
+    /// this run, however often their campaign comes round.
+    std::set<std::string> refusedPictures_;
     /// Starts a routine of the banner (rotation, picture), which HideBanner stops.
     void StartBannerRoutine(Routine routine);
     void StopBannerRoutines();

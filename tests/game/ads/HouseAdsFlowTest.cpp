@@ -101,6 +101,26 @@ TEST(HouseAdsFlowTest, TheAdCheckAnswerIsLoggedAsItsStartAndItsLength) {
     EXPECT_TRUE(logged);
 }
 
+TEST(HouseAdsFlowTest, ARefusedPictureIsNotFetchedAgainWhenItsCampaignComesRound) {
+    LoopbackServer server;
+    server.SetRoute(CHECK, R"({"status":200,"customAds":true})", "application/json");
+    server.SetRoute(LIST, ListJson(server), "application/json");
+    server.SetRoute("/b.png", AsText(BmpBomb()), "image/bmp");
+    server.SetRoute("/i.png", TinyPngText(), "image/png");
+    GameHarness game(WithServer(server));
+    ASSERT_TRUE(game.WaitForGameScene());
+    NewCustomAds* house = NewCustomAds::Instance;
+    ASSERT_TRUE(game.RunUntil([&] { return house->adsData.has_value(); }, 10));
+    LevelController::Instante->currentLevel = 2;  // the banner's levels
+    ASSERT_TRUE(game.RunUntil([&] { return server.RequestCount("/b.png") > 0; }, 5));
+    // The one banner campaign comes round every 5 to 9 seconds.
+    const int changes = house->count;
+    game.Frames(60 * 40);
+    EXPECT_GE(house->count - changes, 3) << "the banner changed";
+    EXPECT_EQ(server.RequestCount("/b.png"), 1);
+    EXPECT_FALSE(house->bannerImg->sprite.starts_with("picture:"));
+}
+
 TEST(HouseAdsFlowTest, HouseBannerFromTheThirdLevelAndInterstitialAfterThirtySeconds) {
     LoopbackServer server;
     server.SetRoute(CHECK, "%7B&quot;status&quot;%3A200%2C&quot;customAds&quot;%3Atrue%7D", "text/plain");
