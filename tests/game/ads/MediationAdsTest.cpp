@@ -204,6 +204,25 @@ INSTANTIATE_TEST_SUITE_P(
                       // Closed early, the wheel spins again for another claim.
                       DispatchCase{AdRewardType::MoneyWheel, false, 0, 0, 0, 0, true, false}));
 
+TEST_F(MediationAdsTest, ARewardedVideoPaysOnceAlsoAfterTheControllerIsSwitchedOffAndOn) {
+    // Each switch on must not add a second listener to the service's payout.
+    for (int i = 0; i < 3; ++i) {
+        ads->gameObject->SetActive(false);
+        ads->gameObject->SetActive(true);
+        Run(0.1);
+    }
+    game->wallet.Restore(100);
+    sdk.rewardedAvailable = true;
+    ads->ShowRewardedAd("AddCoins", AdRewardType::AddCoins);
+    sdk.events.rewarded.Invoke();
+    sdk.events.rewardedClosed.Invoke();
+    EXPECT_EQ(game->wallet.Gold(), 600) << "500 once";
+    ads->ShowRewardedAd("get_fighter_reward", AdRewardType::BuyFighter);
+    sdk.events.rewarded.Invoke();
+    sdk.events.rewardedClosed.Invoke();
+    EXPECT_EQ(UnitsOnBoard(EntityType::Fighter, 1), 2) << "two units once";
+}
+
 TEST_F(MediationAdsTest, VideoBoughtUnitsNeedAFreeCellEach) {
     const int cells = static_cast<int>(grid->_allGridSlots.size());
     for (int i = 0; i < cells - 1; ++i) AddPlayerUnit(EntityType::Archer, 5, i);

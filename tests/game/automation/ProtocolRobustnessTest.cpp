@@ -6,11 +6,14 @@
 #include <string>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "fixtures/GameHarness.h"
 #include "fixtures/LoopbackServer.h"
+#include "game/scenes/SceneKit.h"
 
 namespace vx {
 namespace {
@@ -94,6 +97,27 @@ TEST(ProtocolRobustnessTest, PressRefusesAButtonThatIsNotInteractable) {
 
 // A press lands as a finger's would: a button under the new-card view (or a full-screen ad)
 // cannot be reached, so scripts cannot get the game into states a player never could.
+TEST(ProtocolRobustnessTest, PressRefusesAButtonUnderAnotherAndNamesTheOneOnTop) {
+    GameHarness game;
+    game.Command("pref-set first_tutorial int 1");  // past the tutorial, which holds the fight button
+    ASSERT_TRUE(game.WaitForGameScene());
+    Scene* scene = game.engine().scenes().activeScene();
+    GameObject* fight = nullptr;
+    for (auto& o : scene->objects())
+        if (o->name == "FightButton") fight = o.get();
+    ASSERT_NE(fight, nullptr);
+    // A button laid over the fight button's middle, later in the tree and so on top of it.
+    bool coverClicked = false;
+    Button* cover = kit::MakeButton(*scene, fight->transform->parent(), "CoverButton", {540, 200}, {100, 60},
+                                    "", Color::White(), [&] { coverClicked = true; });
+    EXPECT_EQ(game.Command("press FightButton"), "error: FightButton is covered by CoverButton");
+    EXPECT_EQ(game.State()["gameState"], "Lobby");
+    EXPECT_FALSE(coverClicked) << "a refused press clicks nothing";
+    // Aside, it covers nothing.
+    static_cast<RectTransform*>(cover->transform)->localPosition.x += 400;
+    EXPECT_EQ(game.Command("press FightButton"), "ok");
+}
+
 TEST(ProtocolRobustnessTest, PressRefusesAButtonUnderAnOverlay) {
     GameHarness game;
     ASSERT_TRUE(game.WaitForGameScene());

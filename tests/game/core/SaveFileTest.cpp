@@ -5,6 +5,7 @@
 #include <cereal/types/vector.hpp>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "engine/core/Log.h"
@@ -156,6 +157,37 @@ TEST_F(SaveFileTest, ASaveReplacesTheFileWholeInsteadOfWritingIntoIt) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
     EXPECT_NE(Bytes(), before);
     EXPECT_FALSE(std::filesystem::exists(dir / "SaveData.dat.tmp"));
+}
+
+TEST(SaveFileFormatTest, TheChecksumIsTheStandardCrc32AndAKeptSaveStillDecodes) {
+    // The standard check value: other tools can check a save.
+    EXPECT_EQ(SaveFile::Crc32("123456789", 9), 0xCBF43926u);
+    EXPECT_EQ(SaveFile::Crc32("", 0), 0u);
+
+    // Written by the game of December 2026 after one won fight and one purchase; every later
+    // build must read it as it was.
+    std::ifstream in(std::string(VANTRIX_TESTS_DIR) + "/game/core/kept/SaveData-format1.dat",
+                     std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_EQ(bytes.size(), 105u);
+    SaveData kept;
+    std::string problem;
+    ASSERT_TRUE(SaveFile::Decode(bytes, kept, problem)) << problem;
+    SaveData expected;
+    expected.moneyCount = 880;
+    expected.currentLevel = 1;
+    expected.levelLoop = 0;
+    expected.currentChapter = 0;
+    expected.currentGlobalLevel = 1;
+    expected.currentPlayerLevel = 1;
+    expected.currentPlayerExperience = 162;
+    expected.allEntity = {
+        {EntityType::Fighter, 1, 0}, {EntityType::Archer, 1, 1}, {EntityType::Fighter, 1, 2}};
+    EXPECT_EQ(kept, expected);
+    // And this build writes the very same bytes for it.
+    std::string again;
+    SaveFile::Encode(kept, again);
+    EXPECT_EQ(again, bytes);
 }
 
 TEST_F(SaveFileTest, TheChecksumCoversEveryPayloadByteUpToTheLast) {

@@ -223,6 +223,31 @@ TEST(CardsAndBonusFlowTest, ADeclinedOfferWaitsInItsSideButtonAcrossARestartUnti
     std::filesystem::remove_all(again.dataDir);
 }
 
+TEST(CardsAndBonusFlowTest, ATabsBadgeShowsFromOneNewCardForBothKinds) {
+    GameHarness game;
+    ASSERT_TRUE(game.WaitForGameScene());
+    CollectionPanel* collection = UIController::Instante->collectionPanel;
+    struct Case {
+        int fighters, archers;
+    };
+    for (const Case& c : {Case{1, 0}, Case{0, 1}, Case{1, 1}, Case{0, 0}}) {
+        PreferenceStore::Instance().SetInt("have_new_card_fighter", c.fighters);
+        PreferenceStore::Instance().SetInt("have_new_card_archer", c.archers);
+        collection->UpdateKnob();
+        EXPECT_EQ(collection->fighterKnob->activeSelf(), c.fighters == 1) << c.fighters << c.archers;
+        EXPECT_EQ(collection->archerKnob->activeSelf(), c.archers == 1) << c.fighters << c.archers;
+        if (c.fighters == 1) {
+            EXPECT_EQ(collection->fighterKnobText->text, "1");
+        }
+        if (c.archers == 1) {
+            EXPECT_EQ(collection->archerKnobText->text, "1");
+        }
+        game.Frames(1);
+        EXPECT_EQ(UIController::Instante->collectionKnob->activeSelf(), c.fighters + c.archers >= 1)
+            << "the lobby's badge, " << c.fighters << c.archers;
+    }
+}
+
 TEST(CardsAndBonusFlowTest, TheCollectionShowsOwnedAndLockedCardsAndItsBadgesCountUntilTheTabIsSeen) {
     GameHarness game;
     game.Command("pref-set first_tutorial int 1");

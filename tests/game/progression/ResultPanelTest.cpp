@@ -92,6 +92,18 @@ TEST(ResultWheel, SectorBoundsBelongToNeitherSide) {
     EXPECT_EQ(two, 5);
 }
 
+TEST_F(ResultPanelTest, EverySectorPaysItsOwnMultiplierAllTheWayInsideItsBounds) {
+    for (const auto& s : ResultPanel::Sectors()) {
+        for (int step = 1; step < 20; ++step) {
+            const float angle = s.from + (s.to - s.from) * static_cast<float>(step) / 20.0f;
+            EXPECT_EQ(ResultPanel::MultiplierAtAngle(angle), s.multiplier) << angle;
+        }
+        // Through the panel's own pointer, in the middle of the sector.
+        PointAt((s.from + s.to) / 2);
+        EXPECT_EQ(panel->GetWheelMultiplier(), s.multiplier) << (s.from + s.to) / 2;
+    }
+}
+
 TEST_F(ResultPanelTest, PointerSpinsAndTheAmountsFollowTheSectorUnderIt) {
     game->wallet.Restore(game->wallet.Gold(), game->wallet.Visible(), 40);
     panel->spinSpeed = 0;
