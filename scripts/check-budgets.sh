@@ -14,7 +14,7 @@ budgets=docs/budgets.md
 tolerance=5  # per cent over the budget that still passes
 
 if ! command -v valgrind >/dev/null 2>&1; then
-  echo "check-budgets: valgrind is missing (scripts/install-deps.sh installs it)" >&2
+  echo "check-budgets: valgrind is missing (scripts/install-deps.sh --test installs it)" >&2
   exit 2
 fi
 if [ ! -x "$program" ]; then

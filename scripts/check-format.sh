@@ -6,14 +6,14 @@ cd "$(dirname "$0")/.."
 # The files come from git, so that build folders and other untracked files are left out. Without
 # git or outside a checkout the check fails rather than passing on no files.
 if ! listed=$(git ls-files '*.cpp' '*.h' '*.hpp'); then
-  echo "format check: cannot list the repository's files with git (scripts/install-deps.sh installs git)" >&2
+  echo "format check: cannot list the repository's files with git (scripts/install-deps.sh --test installs git)" >&2
   exit 1
 fi
 files=()
 while IFS= read -r f; do [ -f "$f" ] && files+=("$f"); done <<<"$listed"
 [ ${#files[@]} -eq 0 ] && { echo "format check passed (no files)"; exit 0; }
 if ! command -v clang-format >/dev/null 2>&1; then
-  echo "format check: clang-format is not installed (scripts/install-deps.sh installs it)" >&2
+  echo "format check: clang-format is not installed (scripts/install-deps.sh --test installs it)" >&2
   exit 1
 fi
 # One clang-format run for all files: it names every file it would change in a warning, and

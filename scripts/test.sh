@@ -3,7 +3,7 @@
 # runs the test suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh --test
 scripts/build.sh build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTRIX_WERROR=ON -DVANTRIX_BUILD_TESTS=ON
 cd build-test
 ctest --output-on-failure --parallel "$(nproc)" --timeout 300

@@ -9,11 +9,14 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/MediaLibraries.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Vibration.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/WindowPlacement.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/store/DataFolder.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiHit.h"
 
@@ -144,14 +147,27 @@ bool GameWindow::Open(int width, int height, const std::string& title) {
     if (const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
         driver && SDL_strcasecmp(driver, "software") == 0)
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               std::max(width, 90), std::max(height, 160), SDL_WINDOW_RESIZABLE);
+    // The first window fits the display's usable area (without panels and docks), scaled down
+    // keeping its shape, so the HUD's top never starts off screen on a small display.
+    SDL_Rect usable{0, 0, std::max(width, 90), std::max(height, 160) + WindowPlacement::TITLE_BAR};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    const WindowPlacement place = WindowPlacement::Fit(std::max(width, 90), std::max(height, 160), usable.x,
+                                                       usable.y, usable.w, usable.h);
+    window_ = SDL_CreateWindow(title.c_str(), place.x, place.y, place.width, place.height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
         Close();
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 90, 160);
+    SetIcon();
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    Log::Info("Window " + std::to_string(place.width) + "x" + std::to_string(place.height) + " at " +
+              std::to_string(x) + "," + std::to_string(y) + " in the usable area " +
+              std::to_string(usable.w) + "x" + std::to_string(usable.h) + " at " + std::to_string(usable.x) +
+              "," + std::to_string(usable.y));
     // Typed text reaches the game's input fields (the debug panel's money field).
     SDL_StartTextInput();
     renderer_ = SdlRenderer::CreateForWindow(window_);
@@ -171,6 +187,31 @@ void GameWindow::AttachToSession() {
     Screen::width() = static_cast<int>(Letterbox::REFERENCE_WIDTH);
     Screen::height() = static_cast<int>(Letterbox::REFERENCE_HEIGHT);
     Vibration::handler() = [this](int milliseconds, int amplitude) { Shake(milliseconds, amplitude); };
+}
+
+void GameWindow::ToggleFullscreen() {
+    if (!window_) return;
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Log::Warning(std::string("Cannot switch the full screen: ") + SDL_GetError());
+}
+
+bool GameWindow::fullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void GameWindow::SetIcon() {
+    // The game's icon from its bundled data; a window without it still works.
+    const media::ImageFunctions* images = media::Images();
+    const std::string file = (DataFolder::BundledData() / "icon.png").string();
+    SDL_RWops* in = images ? SDL_RWFromFile(file.c_str(), "rb") : nullptr;
+    SDL_Surface* icon = in ? images->Load_RW(in, 1) : nullptr;
+    if (!icon) {
+        Log::Warning("No window icon: cannot read " + file);
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
 }
 
 void GameWindow::Close() {
@@ -314,6 +355,13 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            // F11 and Alt+Enter switch between the window and the full screen, as on most desktops.
+            const SDL_Keycode sym = e.key.keysym.sym;
+            if (sym == SDLK_F11 ||
+                ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))) {
+                if (e.type == SDL_KEYDOWN && !e.key.repeat) ToggleFullscreen();
+                break;
+            }
             Key key;
             if (!KeyOf(e.key.keysym, key)) break;
             // Shift let go before Tab: the release is of the key that went down.

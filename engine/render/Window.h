@@ -51,6 +51,10 @@ public:
     /// and returns the real seconds since the last call (1/60 the first time; at most 0.25).
     double PaceFrame();
 
+    /// Switches between the window and the full screen (F11, Alt+Enter).
+    void ToggleFullscreen();
+    bool fullscreen() const;
+
     /// The window was closed by the player.
     bool quitRequested() const { return quit_; }
     SdlRenderer* renderer() const { return renderer_.get(); }
@@ -85,6 +89,7 @@ private:
     void Move(int finger, Vector2 windowPixel);
     void End(int finger, Vector2 windowPixel);
     void CancelAll();
+    void SetIcon();
     int FingerSlot(int64_t sdlFinger, bool create);
     Vector2 ClampToPicture(Vector2 windowPixel) const;
 

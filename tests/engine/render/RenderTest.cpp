@@ -328,31 +328,32 @@ TEST_F(WindowTest, MouseIsTheFirstTouchAndClicksButtons) {
     };
     engine.scenes().LoadScene("S");
     GameWindow window;
-    ASSERT_TRUE(window.Open(540, 960)) << SDL_GetError();
+    // Small enough for the dummy display, so the first window keeps the size asked for.
+    ASSERT_TRUE(window.Open(270, 480)) << SDL_GetError();
     Input::Reset();
 
     Input::NewFrame();
-    window.HandleEvent(Mouse(SDL_MOUSEBUTTONDOWN, 270, 480));
+    window.HandleEvent(Mouse(SDL_MOUSEBUTTONDOWN, 135, 240));
     ASSERT_EQ(Input::touchCount(), 1);
     EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
     EXPECT_NEAR(Input::GetTouch(0).position.x, 540, 0.01f);
     EXPECT_NEAR(Input::GetTouch(0).position.y, 960, 0.01f);
-    window.HandleEvent(Mouse(SDL_MOUSEBUTTONUP, 280, 470));
+    window.HandleEvent(Mouse(SDL_MOUSEBUTTONUP, 140, 235));
     EXPECT_EQ(clicks, 1);
 
     // Pressed on the button, released off it: no click.
     Input::NewFrame();
     Input::NewFrame();
-    window.HandleEvent(Mouse(SDL_MOUSEBUTTONDOWN, 270, 480));
-    window.HandleEvent(Mouse(SDL_MOUSEMOTION, 270, 100));
-    window.HandleEvent(Mouse(SDL_MOUSEBUTTONUP, 270, 100));
+    window.HandleEvent(Mouse(SDL_MOUSEBUTTONDOWN, 135, 240));
+    window.HandleEvent(Mouse(SDL_MOUSEMOTION, 135, 50));
+    window.HandleEvent(Mouse(SDL_MOUSEBUTTONUP, 135, 50));
     EXPECT_EQ(clicks, 1);
 
     // Pressed off it and released on it: no click either.
     Input::NewFrame();
     Input::NewFrame();
-    window.HandleEvent(Mouse(SDL_MOUSEBUTTONDOWN, 270, 100));
-    window.HandleEvent(Mouse(SDL_MOUSEBUTTONUP, 270, 480));
+    window.HandleEvent(Mouse(SDL_MOUSEBUTTONDOWN, 135, 50));
+    window.HandleEvent(Mouse(SDL_MOUSEBUTTONUP, 135, 240));
     EXPECT_EQ(clicks, 1);
 
     SDL_Event quit{};
@@ -379,18 +380,19 @@ TEST_F(WindowTest, AHeldButtonLooksPressedAndALockedOneRefuses) {
     };
     Load();
     GameWindow window;
-    ASSERT_TRUE(window.Open(540, 960)) << SDL_GetError();
+    // Small enough for the dummy display, so the first window keeps the size asked for.
+    ASSERT_TRUE(window.Open(270, 480)) << SDL_GetError();
     Input::Reset();
     const int up = At({540, 960}).g;
 
     Input::NewFrame();
-    window.HandleEvent(Mouse(SDL_MOUSEBUTTONDOWN, 270, 480));
+    window.HandleEvent(Mouse(SDL_MOUSEBUTTONDOWN, 135, 240));
     EXPECT_TRUE(button->held);
     renderer->Render();
     EXPECT_LT(At({540, 960}).g, up - 30) << "darker while held";
     // It sinks: the row just under its bottom edge is now the button's.
     EXPECT_GT(At({540, 856}).g, 100);
-    window.HandleEvent(Mouse(SDL_MOUSEBUTTONUP, 270, 480));
+    window.HandleEvent(Mouse(SDL_MOUSEBUTTONUP, 135, 240));
     EXPECT_FALSE(button->held);
     EXPECT_EQ(clicks, 1);
     renderer->Render();
@@ -398,8 +400,8 @@ TEST_F(WindowTest, AHeldButtonLooksPressedAndALockedOneRefuses) {
 
     Input::NewFrame();
     Input::NewFrame();
-    window.HandleEvent(Mouse(SDL_MOUSEBUTTONDOWN, 270, 760));
-    window.HandleEvent(Mouse(SDL_MOUSEBUTTONUP, 270, 760));
+    window.HandleEvent(Mouse(SDL_MOUSEBUTTONDOWN, 135, 380));
+    window.HandleEvent(Mouse(SDL_MOUSEBUTTONUP, 135, 380));
     EXPECT_EQ(refusals, 1);
     EXPECT_EQ(clicks, 1) << "a locked button does not act";
 }
