@@ -6,11 +6,13 @@
 #include "engine/input/Camera.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/ui/FocusRing.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Outline.h"
 #include "game/board/MergeGrid.h"
 #include "game/board/MergeSlot.h"
+#include "game/board/RecycleSlot.h"
 
 namespace vx {
 
@@ -19,6 +21,12 @@ bool BoardCursor::Available() const {
 }
 
 bool BoardCursor::CellPoint(int cell, Vector2& point) const {
+    // The recycle slot is the target after the cells, once the tutorial has unlocked it.
+    if (grid && cell == grid->RecycleTargetIndex()) {
+        if (!grid->recycleSlot || !grid->recycleSlot->Unlocked()) return false;
+        point = grid->recycleSlot->ScreenPoint();
+        return true;
+    }
     Camera* cam = Camera::main();
     if (!grid || !cam || cell < 0 || cell >= static_cast<int>(grid->_allGridSlots.size())) return false;
     const MergeSlot* slot = grid->_allGridSlots[static_cast<size_t>(cell)];
@@ -33,7 +41,7 @@ int BoardCursor::Toward(float dx, float dy) const {
     if (!CellPoint(cell_, from)) return -1;
     int best = -1;
     float bestScore = std::numeric_limits<float>::infinity();
-    for (int i = 0; i < static_cast<int>(grid->_allGridSlots.size()); ++i) {
+    for (int i = 0; i <= grid->RecycleTargetIndex(); ++i) {
         Vector2 to;
         if (i == cell_ || !CellPoint(i, to)) continue;
         const Vector2 d = to - from;
@@ -103,6 +111,7 @@ void BoardCursor::Update() {
     Vector2 p;
     if (!CellPoint(cell_, p)) return;
     if (!carrying_) {
+        if (cell_ == grid->RecycleTargetIndex()) return;  // nothing to pick up on the slot
         const MergeSlot* slot = grid->_allGridSlots[static_cast<size_t>(cell_)];
         if (!slot || !slot->entity) return;  // nothing to pick up here
         Input::PressTouch(FINGER, p);
@@ -122,7 +131,13 @@ void BoardCursor::LateUpdate() {
         return;
     }
     marker->SetColor(carrying_ ? carryColor : idleColor);
-    marker->Place(p, markerSize);
+    Vector2 size = markerSize;
+    if (cell_ == grid->RecycleTargetIndex() && grid->recycleSlot && grid->recycleSlot->area) {
+        float x, y, w, h;
+        grid->recycleSlot->area->ScreenRect(x, y, w, h);
+        size = {w + 20, h + 20};
+    }
+    marker->Place(p, size);
 }
 
 void BoardCursor::OnDisable() {

@@ -8,13 +8,12 @@ class FocusRing;
 class MergeGrid;
 class Outline;
 
-/// The board for keyboard and game-controller players: a cursor over the board's cells moved
-/// by the arrows (the d-pad); Return or Space (A) picks the unit under it up and, pressed again,
-/// drops it on the cell under the cursor, which merges, moves or swaps exactly as a mouse drag
-/// does, because the cursor drives a finger of its own through the same touch path. Backspace
-/// (B) puts a carried unit back on its cell. It works while the board takes touches (in the
-/// lobby, no overlay open) and the focus ring has not taken the keys; it shows from the first
-/// key press on, so mouse play never sees it.
+/// The board for keyboard and game-controller players: a cursor over the board's cells and the
+/// recycle slot beside them, moved by the arrows (the d-pad); Return or Space (A) picks the unit under it up
+/// and, pressed again, drops it on the cell under the cursor, which merges, moves or swaps exactly as a mouse
+/// drag does, because the cursor drives a finger of its own through the same touch path. Backspace (B) puts a
+/// carried unit back on its cell. It works while the board takes touches (in the lobby, no overlay open) and
+/// the focus ring has not taken the keys; it shows from the first key press on, so mouse play never sees it.
 class BoardCursor : public Behaviour {
 public:
     /// The finger the cursor drives; the mouse is finger 0.
@@ -27,7 +26,7 @@ public:
     Color idleColor{1, 0.92f, 0.3f, 1};
     Color carryColor{0.45f, 1, 0.5f, 1};
 
-    /// The cell under the cursor.
+    /// The cell under the cursor (MergeGrid::RecycleTargetIndex() for the recycle slot).
     int Cell() const { return cell_; }
     /// Whether a unit is carried.
     bool Carrying() const { return carrying_; }

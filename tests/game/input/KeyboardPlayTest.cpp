@@ -49,5 +49,33 @@ TEST(KeyboardPlayTest, FocusStaysOnTheTopPanelAndTheBackKeyClosesIt) {
     EXPECT_EQ(game.State()["keys"]["focus"], "SettingsButton");
 }
 
+// The board cursor reaches the recycle slot beside the cells: a unit carried there and dropped
+// leaves the board for its refund, as a drag onto the slot does.
+TEST(KeyboardPlayTest, TheBoardCursorCarriesAUnitToTheRecycleSlot) {
+    GameHarness game;
+    ASSERT_EQ(game.Command("pref-set first_tutorial int 1"), "ok");
+    ASSERT_EQ(game.Command("wait-for scene Game 30"), "ok");
+    const nlohmann::json before = game.State();
+    ASSERT_FALSE(before["board"].empty());
+    const int cell = before["board"][0]["cell"];
+    const int gold = before["money"];
+    ASSERT_EQ(game.Command("key right"), "ok");  // shows the cursor on cell 0
+    ASSERT_EQ(game.Command("wait-for keys.cursor 0 1"), "ok");
+    ASSERT_EQ(cell, 0);
+    ASSERT_EQ(game.Command("key enter"), "ok");
+    ASSERT_TRUE(game.State()["keys"]["carrying"].get<bool>());
+    // Down past the front row: the slot is the target after the cells.
+    const int slot = 15;
+    for (int i = 0; i < 4 && game.State()["keys"]["cursor"] != slot; ++i)
+        ASSERT_EQ(game.Command("key down"), "ok");
+    ASSERT_EQ(game.State()["keys"]["cursor"], slot);
+    EXPECT_EQ(game.State()["recycle"]["refund"], 10) << "a level-1 unit's refund while it is carried";
+    ASSERT_EQ(game.Command("key enter"), "ok");
+    ASSERT_EQ(game.Command("wait 2"), "ok");
+    const nlohmann::json after = game.State();
+    EXPECT_EQ(after["board"].size(), before["board"].size() - 1);
+    EXPECT_EQ(after["money"], gold + 10);
+}
+
 }  // namespace
 }  // namespace vx
