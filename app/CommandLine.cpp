@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 #include <iostream>
 #include <string>
 
@@ -73,10 +74,34 @@ std::optional<int> ParseCommandLine(int argc, char** argv, ProgramOptions& opt) 
             "With --simulate: processes sharing the games (default: one per core); the result is the "
             "same for any number")
         ->check(CLI::Range(1, 1024));
+    simulation->add_option(
+        "--shard", opt.shard,
+        "With --simulate: play only the K-th of M equal parts of the games (K/M, K from 1); "
+        "join the parts with --merge-simulation");
+    std::vector<std::string> merge;
+    CLI::Option* mergeOption =
+        app.add_option("--merge-simulation", merge,
+                       "OUT DIR...: join the shard folders of one simulation into OUT (table and pictures)")
+            ->expected(2, -1);
     app.footer(HelpFooter());
 
     try {
         app.parse(argc, argv);
+        if (mergeOption->count() > 0) {
+            if (simulate->count() > 0)
+                throw CLI::ValidationError("--merge-simulation does not go with --simulate");
+            opt.mergeOut = merge.front();
+            opt.mergeDirs.assign(merge.begin() + 1, merge.end());
+        }
+        if (!opt.shard.empty()) {
+            int k = 0, m = 0;
+            char slash = 0, extra = 0;
+            if (std::sscanf(opt.shard.c_str(), "%d%c%d%c", &k, &slash, &m, &extra) != 3 || slash != '/' ||
+                m < 1 || k < 1 || k > m)
+                throw CLI::ValidationError("--shard: expected K/M with 1 <= K <= M, not " + opt.shard);
+            opt.shardIndex = k;
+            opt.shardCount = m;
+        }
         if (simulate->count() == 0) {
             for (const CLI::Option* option : simulation->get_options()) {
                 if (option->count() > 0)

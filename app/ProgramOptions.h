@@ -28,6 +28,7 @@ struct ProgramOptions {
     std::string galleryDir;
     /// --shard K/M: play the K-th of M equal parts of the games.
     std::string shard;
+    int shardIndex = 0, shardCount = 0;
     /// --merge-simulation OUT DIR...: join shard folders into one table and picture.
     std::string mergeOut;
     std::vector<std::string> mergeDirs;

@@ -16,12 +16,14 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <sstream>
 #include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
 #include "game/automation/Simulation.h"
+#include "game/automation/SimulationChart.h"
 #include "game/automation/SimulationTable.h"
 #include "game/core/BalanceChecks.h"
 #include "game/core/BalanceSheet.h"
@@ -230,89 +232,18 @@ bool PlayGames(const SimulationPlan& plan, int first, int last, int jobs, const 
     return ok;
 }
 
-// The difficulty curve: win rate and mean gold in the lobby after the fights of each level.
-void WriteSvg(const fs::path& file, const std::vector<SimulationRow>& rows, int fights, uint32_t seed) {
-    struct Level {
-        int fights = 0, wins = 0;
-        double gold = 0;
-    };
-    std::map<int, Level> levels;
-    for (const SimulationRow& row : rows) {
-        Level& l = levels[row.r.globalLevel];
-        ++l.fights;
-        l.wins += row.r.win ? 1 : 0;
-        l.gold += row.r.goldAfter;
-    }
-    const double W = 900, H = 460, left = 70, right = 80, top = 50, bottom = 60;
-    const double plotW = W - left - right, plotH = H - top - bottom;
-    const int maxLevel = levels.empty() ? 1 : std::max(1, levels.rbegin()->first);
-    double maxGold = 1;
-    for (auto& [k, l] : levels) maxGold = std::max(maxGold, l.gold / l.fights);
-    // A round gold scale: 1, 2 or 5 times a power of ten.
-    double step = 1;
-    while (step * 5 < maxGold) step *= 10;
-    for (double f : {1.0, 2.0, 5.0, 10.0}) {
-        if (step * f >= maxGold) {
-            maxGold = step * f;
-            break;
-        }
-    }
-    auto x = [&](int level) { return left + plotW * level / maxLevel; };
-    auto yRate = [&](double rate) { return top + plotH * (1 - rate); };
-    auto yGold = [&](double gold) { return top + plotH * (1 - gold / maxGold); };
-
-    std::ofstream svg(file, std::ios::trunc);
-    svg << fmt::format(
-               R"(<svg xmlns="http://www.w3.org/2000/svg" width="{}" height="{}" viewBox="0 0 {} {}" )"
-               R"(font-family="DejaVu Sans, sans-serif" font-size="13">)",
-               W, H, W, H)
-        << '\n';
-    svg << fmt::format(R"(<rect width="{}" height="{}" fill="#fbfbf8"/>)", W, H) << '\n';
-    svg << fmt::format(
-               R"(<text x="{}" y="28" font-size="17" font-weight="bold">Difficulty curve: {} fights, seed {})"
-               R"(</text>)",
-               left, fights, seed)
-        << '\n';
-    for (int i = 0; i <= 4; ++i) {
-        const double rate = i / 4.0;
-        svg << fmt::format(R"(<line x1="{}" y1="{:.1f}" x2="{}" y2="{:.1f}" stroke="#ddd"/>)", left,
-                           yRate(rate), left + plotW, yRate(rate))
-            << '\n';
-        svg << fmt::format(R"(<text x="{}" y="{:.1f}" text-anchor="end" fill="#1b7a3a">{}%</text>)", left - 8,
-                           yRate(rate) + 4, i * 25)
-            << '\n';
-        svg << fmt::format(R"(<text x="{}" y="{:.1f}" fill="#a06a00">{:.0f}</text>)", left + plotW + 8,
-                           yRate(rate) + 4, maxGold * rate)
-            << '\n';
-    }
-    const int tick = std::max(1, maxLevel / 10);
-    for (int level = 0; level <= maxLevel; level += tick)
-        svg << fmt::format(R"(<text x="{:.1f}" y="{}" text-anchor="middle">{}</text>)", x(level),
-                           top + plotH + 20, level)
-            << '\n';
-    svg << fmt::format(R"(<text x="{:.1f}" y="{}" text-anchor="middle">level (levels completed)</text>)",
-                       left + plotW / 2, H - 14)
-        << '\n';
-    svg << fmt::format(R"(<rect x="{}" y="{}" width="{}" height="{}" fill="none" stroke="#888"/>)", left, top,
-                       plotW, plotH)
-        << '\n';
-    std::string rate, gold;
-    for (auto& [level, l] : levels) {
-        rate += fmt::format("{:.1f},{:.1f} ", x(level), yRate(static_cast<double>(l.wins) / l.fights));
-        gold += fmt::format("{:.1f},{:.1f} ", x(level), yGold(l.gold / l.fights));
-    }
-    svg << R"(<polyline fill="none" stroke="#a06a00" stroke-width="2" points=")" << gold << "\"/>\n";
-    svg << R"(<polyline fill="none" stroke="#1b7a3a" stroke-width="2.5" points=")" << rate << "\"/>\n";
-    for (auto& [level, l] : levels)
-        svg << fmt::format(R"(<circle cx="{:.1f}" cy="{:.1f}" r="3" fill="#1b7a3a"/>)", x(level),
-                           yRate(static_cast<double>(l.wins) / l.fights))
-            << '\n';
-    svg << fmt::format(R"(<text x="{}" y="{}" fill="#1b7a3a">— win rate (left)</text>)", left + 10, top + 18)
-        << '\n';
-    svg << fmt::format(R"(<text x="{}" y="{}" fill="#a06a00">— gold after the fight (right)</text>)",
-                       left + 150, top + 18)
-        << '\n';
-    svg << "</svg>\n";
+// The table and the pictures of a whole run; a single run and a join of its shards write them
+// with this one function, so they are the same files.
+bool WriteRun(const fs::path& out, const SimulationPlan& plan, const std::vector<SimulationRow>& rows) {
+    std::ofstream csv(out / "simulation.csv", std::ios::trunc | std::ios::binary);
+    csv << SimulationCsv(plan, rows);
+    std::ofstream svg(out / "simulation.svg", std::ios::trunc | std::ios::binary);
+    const ChartDrawing chart = DrawSimulationChart(plan, rows);
+    svg << ChartToSvg(chart);
+    bool ok = static_cast<bool>(csv.flush()) && static_cast<bool>(svg.flush());
+    ok = ChartToPng(chart, (out / "simulation.png").string()) && ok;
+    if (!ok) std::cerr << "vantrix: cannot write the simulation's files into " << out.string() << '\n';
+    return ok;
 }
 
 }  // namespace
@@ -362,28 +293,77 @@ int RunSimulateCommand(const SimulateOptions& options, const GameSettings& setti
         return 2;
     }
 
+    // A shard plays its equal part of the games: K of M takes games (K-1)G/M + 1 to KG/M.
+    const bool sharded = options.shards > 0;
+    const int first = sharded ? (options.shard - 1) * plan.games / options.shards + 1 : 1;
+    const int last = sharded ? options.shard * plan.games / options.shards : plan.games;
+    jobs = std::clamp(jobs, 1, std::max(1, last - first + 1));
     std::vector<SimulationRow> rows;
     std::vector<std::string> problems;
-    const bool ok = PlayGames(plan, 1, plan.games, jobs, gameSettings, rows, problems);
+    const bool ok = first > last || PlayGames(plan, first, last, jobs, gameSettings, rows, problems);
     for (const std::string& problem : problems) std::cerr << "vantrix: simulation: " << problem << '\n';
 
-    {
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    if (sharded) {
+        const std::string shardLine =
+            fmt::format("# shard {}/{}: games {} to {}", options.shard, options.shards, first, last);
         std::ofstream csv(out / "simulation.csv", std::ios::trunc | std::ios::binary);
-        csv << SimulationCsv(plan, rows);
+        csv << SimulationCsv(plan, rows, shardLine);
         if (!csv.flush()) {
             std::cerr << "vantrix: cannot write " << (out / "simulation.csv").string() << '\n';
             return 2;
         }
+        std::cout << fmt::format(
+                         "shard {}/{} of {} games x {} fights (seed {}): games {} to {}, {} fights; {} jobs, "
+                         "{:.1f} s; wrote {}\n",
+                         options.shard, options.shards, plan.games, plan.fights, plan.seed, first, last,
+                         rows.size(), jobs, seconds, (out / "simulation.csv").string())
+                  << std::flush;
+    } else {
+        if (!WriteRun(out, plan, rows)) return 2;
+        std::cout << SimulationSummary(plan, rows)
+                  << fmt::format("; {} jobs, {:.1f} s; wrote {}, simulation.svg and simulation.png\n", jobs,
+                                 seconds, (out / "simulation.csv").string())
+                  << StalledLevelsText(FindStalledLevels(rows)) << std::flush;
     }
-    WriteSvg(out / "simulation.svg", rows, static_cast<int>(rows.size()), plan.seed);
-
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    std::cout << SimulationSummary(plan, rows)
-              << fmt::format("; {} jobs, {:.1f} s; wrote {} and simulation.svg\n", jobs, seconds,
-                             (out / "simulation.csv").string())
-              << StalledLevelsText(FindStalledLevels(rows)) << std::flush;
-    const bool complete = static_cast<int>(rows.size()) == plan.games * plan.fights;
+    const bool complete = static_cast<int>(rows.size()) == (last - first + 1) * plan.fights;
     return ok && complete ? 0 : 1;
+}
+
+int RunMergeSimulation(const std::string& outDir, const std::vector<std::string>& shardDirs) {
+    std::vector<SimulationTable> shards;
+    for (const std::string& dir : shardDirs) {
+        const fs::path file = fs::path(dir) / "simulation.csv";
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            std::cerr << "vantrix: cannot read " << file.string() << '\n';
+            return 1;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        auto table = ParseSimulationCsv(text.str(), error);
+        if (!table) {
+            std::cerr << "vantrix: " << file.string() << ": " << error << '\n';
+            return 1;
+        }
+        shards.push_back(std::move(*table));
+    }
+    std::string error;
+    const auto joined = JoinSimulationShards(shards, shardDirs, error);
+    if (!joined) {
+        std::cerr << "vantrix: the shards do not make one run: " << error << '\n';
+        return 1;
+    }
+    const fs::path out(outDir);
+    std::error_code ec;
+    fs::create_directories(out, ec);
+    if (ec || !WriteRun(out, joined->plan, joined->rows)) return 2;
+    std::cout << SimulationSummary(joined->plan, joined->rows)
+              << fmt::format("; joined {} shards; wrote {}, simulation.svg and simulation.png\n",
+                             shards.size(), (out / "simulation.csv").string())
+              << StalledLevelsText(FindStalledLevels(joined->rows)) << std::flush;
+    return 0;
 }
 
 }  // namespace vx

@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (!opt.mergeOut.empty()) return vx::RunMergeSimulation(opt.mergeOut, opt.mergeDirs);
     if (opt.simulate > 0) {
         // Designers' tool: the game plays itself in scratch folders; the player's data is untouched.
         vx::SimulateOptions simulate;
@@ -104,6 +105,8 @@ int main(int argc, char** argv) {
         simulate.seed = opt.seed ? *opt.seed : 1;
         simulate.jobs = opt.jobs;
         simulate.outDir = opt.outDir;
+        simulate.shard = opt.shardIndex;
+        simulate.shards = opt.shardCount;
         return vx::RunSimulateCommand(simulate, settings);
     }
 

@@ -17,6 +17,7 @@ TEST_PACKAGES=(
   xfonts-base x11-utils
   desktop-file-utils appstream lintian fontconfig dpkg-dev file git
   openssl locales clang-14 libclang-rt-14-dev
+  slurm-wlm munge
 )
 testing=0
 case "${1:-}" in

@@ -62,11 +62,14 @@ bool BalanceBot::WatchVideo() {
 }
 
 bool BalanceBot::Ready(const char* name) const {
+    // Asked several times a look over every object of both scenes: the name's length is taken
+    // once, so most objects are passed over on their length alone.
+    const std::string_view wanted(name);
     SceneManager* sm = SceneManager::Current();
     for (Scene* scene : {sm ? sm->activeScene() : nullptr, sm ? sm->persistentScene() : nullptr}) {
         if (!scene) continue;
         for (const auto& o : scene->objects()) {
-            if (o->name != name || !o->activeInHierarchy()) continue;
+            if (std::string_view(o->name) != wanted || !o->activeInHierarchy()) continue;
             if (const Button* b = o->GetComponent<Button>(); b && b->interactable) return true;
         }
     }

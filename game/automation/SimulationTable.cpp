@@ -113,8 +113,11 @@ std::optional<SimulationPlan> ParseSimulationCommentLine(std::string_view line) 
     return plan;
 }
 
-std::string SimulationCsv(const SimulationPlan& plan, const std::vector<SimulationRow>& rows) {
-    std::string text = SimulationCommentLine(plan) + "\n" + SimulationCsvHeader() + "\n";
+std::string SimulationCsv(const SimulationPlan& plan, const std::vector<SimulationRow>& rows,
+                          const std::string& shardLine) {
+    std::string text = SimulationCommentLine(plan) + "\n";
+    if (!shardLine.empty()) text += shardLine + "\n";
+    text += SimulationCsvHeader() + "\n";
     for (const SimulationRow& row : rows) {
         text += SimulationCsvLine(row);
         text += '\n';
@@ -162,6 +165,52 @@ std::optional<SimulationTable> ParseSimulationCsv(std::string_view text, std::st
         return std::nullopt;
     }
     return table;
+}
+
+std::optional<SimulationTable> JoinSimulationShards(const std::vector<SimulationTable>& shards,
+                                                    const std::vector<std::string>& names,
+                                                    std::string& error) {
+    if (shards.empty()) {
+        error = "no shard to join";
+        return std::nullopt;
+    }
+    SimulationTable joined;
+    joined.plan = shards.front().plan;
+    std::map<int, size_t> shardOfGame;
+    std::map<int, std::vector<SimulationRow>> gameRows;
+    for (size_t i = 0; i < shards.size(); ++i) {
+        const std::string& name = i < names.size() ? names[i] : fmt::format("shard {}", i + 1);
+        if (!(shards[i].plan == joined.plan)) {
+            error = fmt::format("{} is from another run: \"{}\", not \"{}\"", name,
+                                SimulationCommentLine(shards[i].plan), SimulationCommentLine(joined.plan));
+            return std::nullopt;
+        }
+        for (const SimulationRow& row : shards[i].rows) {
+            auto [it, fresh] = shardOfGame.emplace(row.game, i);
+            if (!fresh && it->second != i) {
+                const std::string& other = it->second < names.size() ? names[it->second] : "another shard";
+                error = fmt::format("game {} is in both {} and {}", row.game, other, name);
+                return std::nullopt;
+            }
+            gameRows[row.game].push_back(row);
+        }
+    }
+    for (int game = 1; game <= joined.plan.games; ++game) {
+        const auto it = gameRows.find(game);
+        const size_t fights = it == gameRows.end() ? 0 : it->second.size();
+        if (fights != static_cast<size_t>(joined.plan.fights)) {
+            error = fights == 0
+                        ? fmt::format("game {} is in none of the shards", game)
+                        : fmt::format("game {} has {} of its {} fights", game, fights, joined.plan.fights);
+            return std::nullopt;
+        }
+        joined.rows.insert(joined.rows.end(), it->second.begin(), it->second.end());
+    }
+    if (gameRows.size() != static_cast<size_t>(joined.plan.games)) {
+        error = fmt::format("the shards hold games beyond the run's {}", joined.plan.games);
+        return std::nullopt;
+    }
+    return joined;
 }
 
 std::vector<StalledLevel> FindStalledLevels(const std::vector<SimulationRow>& rows, int attempts) {

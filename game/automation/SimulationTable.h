@@ -48,8 +48,10 @@ std::string SimulationCommentLine(const SimulationPlan& plan);
 /// The plan a comment line states; nullopt for any other line.
 std::optional<SimulationPlan> ParseSimulationCommentLine(std::string_view line);
 
-/// The whole table: the comment line, the header, then the rows in the order given.
-std::string SimulationCsv(const SimulationPlan& plan, const std::vector<SimulationRow>& rows);
+/// The whole table: the comment line, `shardLine` when not empty (a shard's own comment), the
+/// header, then the rows in the order given.
+std::string SimulationCsv(const SimulationPlan& plan, const std::vector<SimulationRow>& rows,
+                          const std::string& shardLine = "");
 
 /// A table read back: its plan and rows. `error` says what is wrong when the text is not one.
 struct SimulationTable {
@@ -57,6 +59,13 @@ struct SimulationTable {
     std::vector<SimulationRow> rows;
 };
 std::optional<SimulationTable> ParseSimulationCsv(std::string_view text, std::string& error);
+
+/// Joins the tables of a run's shards into the run's table: the same plan in each, every game
+/// from 1 to plan.games in exactly one of them with all its fights. The rows come out in game
+/// order. `error` names what does not fit.
+std::optional<SimulationTable> JoinSimulationShards(const std::vector<SimulationTable>& shards,
+                                                    const std::vector<std::string>& names,
+                                                    std::string& error);
 
 /// A level where games stalled: how many fights the games needed there.
 struct StalledLevel {

@@ -171,5 +171,52 @@ TEST_F(SimulatorTest, ADesignersSheetsAreTakenAndTheirMistakesStopTheRun) {
         << unreachable.out;
 }
 
+// Shards played apart and joined give the very files of one run: the table, the SVG and the PNG.
+// Shards that do not make one whole run are refused, naming what is missing.
+TEST_F(SimulatorTest, JoinedShardsEqualOneRun) {
+    const std::string args = "--simulate 6 --games 5 --seed 9 --jobs 2";
+    const Run whole = Vantrix(args + " --out " + (dir / "whole").string());
+    ASSERT_EQ(whole.code, 0) << whole.out;
+    std::string shards;
+    for (int k = 1; k <= 3; ++k) {
+        const fs::path out = dir / ("shard-" + std::to_string(k));
+        const Run shard = Vantrix(args + " --shard " + std::to_string(k) + "/3 --out " + out.string());
+        ASSERT_EQ(shard.code, 0) << shard.out;
+        shards += " " + out.string();
+    }
+    const Run merged = Vantrix("--merge-simulation " + (dir / "merged").string() + shards);
+    ASSERT_EQ(merged.code, 0) << merged.out;
+    for (const char* file : {"simulation.csv", "simulation.svg", "simulation.png"}) {
+        const std::string one = Read(dir / "whole" / file);
+        EXPECT_FALSE(one.empty()) << file;
+        EXPECT_TRUE(one == Read(dir / "merged" / file)) << file << " differs";
+    }
+    EXPECT_EQ(Read(dir / "whole/simulation.png").substr(1, 3), "PNG");
+
+    const Run partial = Vantrix("--merge-simulation " + (dir / "partial").string() + " " +
+                                (dir / "shard-1").string() + " " + (dir / "shard-3").string());
+    EXPECT_EQ(partial.code, 1);
+    EXPECT_NE(partial.out.find("game 2 is in none of the shards"), std::string::npos) << partial.out;
+    const Run twice = Vantrix("--merge-simulation " + (dir / "twice").string() + " " +
+                              (dir / "shard-1").string() + " " + (dir / "shard-1").string());
+    EXPECT_EQ(twice.code, 1);
+    EXPECT_NE(twice.out.find("game 1 is in both"), std::string::npos) << twice.out;
+}
+
+// The picture answers the designer's questions level by level: the power ratio, the attempts,
+// the win rate with its count, income against price, and where the chapters change.
+TEST_F(SimulatorTest, ThePictureShowsTheLevelsPanelsAndChapters) {
+    const Run run = Vantrix("--simulate 14 --games 2 --seed 4 --out " + (dir / "pic").string());
+    ASSERT_EQ(run.code, 0) << run.out;
+    const std::string svg = Read(dir / "pic/simulation.svg");
+    for (const char* text : {"Army power / enemy power at the first attempt", "Fights needed per level",
+                             "Fights won per level, with the number of fights played there",
+                             "Gold a fight brings in against the next unit", ">chapter 1<", ">chapter 2<",
+                             "2 games x 14 fights, seed 4"})
+        EXPECT_NE(svg.find(text), std::string::npos) << text;
+    // Each of the first levels was played once by each game: its count says 2.
+    EXPECT_NE(svg.find(R"(font-size="10" fill="#212121" text-anchor="middle">2</text>)"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace vx
