@@ -12,29 +12,6 @@ namespace {
 // Sheet indices, in download order (BALANCE_SHEETS).
 enum Sheet : size_t { LEVEL, FIGHTER, ARCHER, GOLD, EXPERIENCE, PLAYER_LEVEL, BUY, PASSIVE, ACTIVE };
 
-constexpr std::array<std::string_view, 6> PASSIVE_LABELS = {
-    "ARMOR", "ATTACK BOOST", "COOLDOWN REDUCTION", "EXPERIENCE BOOST", "GOLD INCOME", "HPBOOST"};
-constexpr std::array<std::string_view, 18> ACTIVE_LABELS = {
-    "CHAINLIGHTING HITCOUNT",
-    "CHAINLIGHTING DAMAGE",
-    "CHAINLIGHTING COOLDOWN",
-    "FROST BREATH HITCOUNT",
-    "FROST BREATH FREEZETIME",
-    "FROST BREATH COOLDOWN",
-    "HEAL HITCOUNT",
-    "HEAL HEALTH",
-    "HEAL COOLDOWN",
-    "INVULNERABILITY HITCOUNT",
-    "INVULNERABILITY TIME",
-    "INVULNERABILITY COOLDOWN",
-    "METEOR HITRADIUS",
-    "METEOR DAMAGE",
-    "METEOR COOLDOWN",
-    "RPG HITCOUNT",
-    "RPG DAMAGE",
-    "RPG COOLDOWN",
-};
-
 // The keys of fixed names, each with its sheet.
 const std::map<std::string, size_t, std::less<>>& FixedKeys() {
     static const std::map<std::string, size_t, std::less<>> keys = [] {
@@ -77,10 +54,10 @@ std::optional<size_t> BalanceKeys::SheetOf(std::string_view key) {
     auto [end, ec] = std::from_chars(key.data() + digits, key.data() + key.size(), level);
     if (ec != std::errc() || end != key.data() + key.size()) return std::nullopt;
     const std::string_view label = key.substr(0, digits);
-    for (std::string_view known : PASSIVE_LABELS) {
+    for (std::string_view known : BalanceKeys::PASSIVE_LABELS) {
         if (label == known) return PASSIVE;
     }
-    for (std::string_view known : ACTIVE_LABELS) {
+    for (std::string_view known : BalanceKeys::ACTIVE_LABELS) {
         if (label != known) continue;
         if (label.ends_with(" COOLDOWN") && level != 1) return std::nullopt;
         return ACTIVE;
@@ -92,8 +69,8 @@ const std::vector<std::string>& BalanceKeys::Needed() {
     static const std::vector<std::string> keys = [] {
         std::vector<std::string> k;
         for (const auto& [key, sheet] : FixedKeys()) k.push_back(key);
-        for (std::string_view label : PASSIVE_LABELS) k.push_back(fmt::format("{}1", label));
-        for (std::string_view label : ACTIVE_LABELS) k.push_back(fmt::format("{}1", label));
+        for (std::string_view label : BalanceKeys::PASSIVE_LABELS) k.push_back(fmt::format("{}1", label));
+        for (std::string_view label : BalanceKeys::ACTIVE_LABELS) k.push_back(fmt::format("{}1", label));
         return k;
     }();
     return keys;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "game/core/BalanceKeys.h"
 
 namespace vx {
 namespace {
@@ -32,39 +33,16 @@ bool IsKillRange(std::string_view key) {
 }
 
 // The labels of the skill sheets; their keys are the label followed by a level number.
-constexpr std::array<std::string_view, 24> SKILL_LABELS = {
-    "ARMOR",
-    "ATTACK BOOST",
-    "COOLDOWN REDUCTION",
-    "EXPERIENCE BOOST",
-    "GOLD INCOME",
-    "HPBOOST",
-    "CHAINLIGHTING HITCOUNT",
-    "CHAINLIGHTING DAMAGE",
-    "CHAINLIGHTING COOLDOWN",
-    "FROST BREATH HITCOUNT",
-    "FROST BREATH FREEZETIME",
-    "FROST BREATH COOLDOWN",
-    "HEAL HITCOUNT",
-    "HEAL HEALTH",
-    "HEAL COOLDOWN",
-    "INVULNERABILITY HITCOUNT",
-    "INVULNERABILITY TIME",
-    "INVULNERABILITY COOLDOWN",
-    "METEOR HITRADIUS",
-    "METEOR DAMAGE",
-    "METEOR COOLDOWN",
-    "RPG HITCOUNT",
-    "RPG DAMAGE",
-    "RPG COOLDOWN",
-};
 
 bool IsSkillValue(std::string_view key) {
     size_t digits = key.size();
     while (digits > 0 && key[digits - 1] >= '0' && key[digits - 1] <= '9') --digits;
     if (digits == key.size()) return false;
     std::string_view label = key.substr(0, digits);
-    for (std::string_view known : SKILL_LABELS) {
+    for (std::string_view known : BalanceKeys::PASSIVE_LABELS) {
+        if (label == known) return true;
+    }
+    for (std::string_view known : BalanceKeys::ACTIVE_LABELS) {
         if (label == known) return true;
     }
     return false;
