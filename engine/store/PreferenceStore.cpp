@@ -103,6 +103,7 @@ PreferenceStore::PreferenceStore() {
 }
 
 PreferenceStore::~PreferenceStore() {
+    EndBatch();
     Disconnect(db, statements);
 }
 
@@ -112,12 +113,49 @@ PreferenceStore& PreferenceStore::Instance() {
 
 void PreferenceStore::Adopt(const std::filesystem::path& newFile, sqlite3* newDb,
                             const Statements& newStatements) {
+    EndBatch();
     Disconnect(db, statements);
     db = newDb;
     statements = newStatements;
     file = newFile;
     failureReported = false;
     keepsWrites = true;
+    commits = 0;
+    if (db) sqlite3_commit_hook(db, &PreferenceStore::CountCommit, this);
+    LoadCache();
+}
+
+int PreferenceStore::CountCommit(void* store) {
+    ++static_cast<PreferenceStore*>(store)->commits;
+    return 0;  // let the commit go ahead
+}
+
+void PreferenceStore::BeginBatch() {
+    if (batchOpen || !db) return;
+    // A deferred transaction: the file is locked for writing by the first write, not before.
+    batchOpen = Exec(db, "BEGIN");
+}
+
+bool PreferenceStore::EndBatch() {
+    if (!batchOpen) return true;
+    if (sqlite3_get_autocommit(db)) {
+        // SQLite rolled the transaction back already, after a write failed (logged then).
+        DropBatch("a write failed");
+        return false;
+    }
+    if (Exec(db, "COMMIT")) {
+        batchOpen = false;
+        return true;
+    }
+    const std::string why = sqlite3_errmsg(db);
+    if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
+    DropBatch(why);
+    return false;
+}
+
+void PreferenceStore::DropBatch(const std::string& why) {
+    batchOpen = false;
+    Log::Error("Preference store " + file.string() + ": a batch of settings is not kept (" + why + ")");
     LoadCache();
 }
 
@@ -220,6 +258,7 @@ int PreferenceStore::CopyIntoMemory(const std::filesystem::path& file, sqlite3*&
 }
 
 void PreferenceStore::Close() {
+    EndBatch();
     Disconnect(db, statements);
     file.clear();
     if (Connect(IN_MEMORY, db, statements) == SQLITE_OK) file = IN_MEMORY;
@@ -308,6 +347,9 @@ bool PreferenceStore::RunWrite(sqlite3_stmt* statement, const char* what) {
         failureReported = false;
         return true;
     }
+    // Some failures (a full disk) make SQLite roll back the whole open transaction: the batch's
+    // earlier writes are gone with it, and reads must say so.
+    if (batchOpen && sqlite3_get_autocommit(db)) DropBatch(sqlite3_errmsg(db));
     // A full disk (or a file size limit) fails every write until it is resolved, and the game
     // writes on every kill: say so once, plainly, until a write gets through again.
     if (!failureReported) {

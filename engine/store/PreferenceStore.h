@@ -12,7 +12,8 @@ struct sqlite3_stmt;
 namespace vx {
 
 /// Small persistent key/value store for settings and flags, kept in SQLite. Each key holds either
-/// an int or a text; every write is committed before the call returns. Main thread only.
+/// an int or a text; every write is committed before the call returns, except inside a batch
+/// (BeginBatch), whose writes are committed together. Main thread only.
 class PreferenceStore {
 public:
     static constexpr const char* FILE_NAME = "prefs.sqlite";
@@ -67,6 +68,21 @@ public:
     /// All keys, in byte order.
     std::vector<std::string> Keys() const;
 
+    /// Holds the writes that follow in one transaction until EndBatch commits them all at once:
+    /// each commit waits for the disk, and a new game writes a dozen defaults before its first
+    /// frame. Inside a batch a write that succeeds returns true and reads see it, but it is kept
+    /// only once EndBatch returns true, so whoever tells someone a write was kept (the automation
+    /// protocol) ends the batch first. Open, Close and the destructor end an open batch. Nothing
+    /// happens when a batch is open already.
+    void BeginBatch();
+    /// Commits the open batch. False when that failed (logged; a full disk): every write of the
+    /// batch is then undone, in the file and in what reads return. True without a batch.
+    bool EndBatch();
+    bool InBatch() const { return batchOpen; }
+    /// Commits made on the current file since it was opened, each one a wait for the disk (the
+    /// start-up test counts them).
+    int Commits() const { return commits; }
+
 private:
     enum Statement { UPSERT, DELETE_KEY, DELETE_ALL, SELECT_KEYS, COUNT };
     using Statements = std::array<sqlite3_stmt*, COUNT>;
@@ -95,6 +111,10 @@ private:
     Statements statements{};
     /// Reloads the in-memory copy from the database.
     void LoadCache();
+    /// The open batch was rolled back (by SQLite after a failed write, or by EndBatch): reads
+    /// go back to what the file holds.
+    void DropBatch(const std::string& why);
+    static int CountCommit(void* store);
 
     struct Cached {
         bool isInt = false;
@@ -105,6 +125,8 @@ private:
     std::filesystem::path file;
     bool failureReported = false;  // a failing write is logged once until a write succeeds again
     bool keepsWrites = true;
+    bool batchOpen = false;
+    int commits = 0;
 };
 
 }  // namespace vx

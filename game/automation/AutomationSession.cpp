@@ -118,6 +118,8 @@ std::string AutomationSession::Run(const std::string& line) {
         return PrefSet(w[1], w[2], RestAfterWords(line, 3));
     }
     if (cmd == "pref-delete" && argc == 1) {
+        // "ok" means kept: the writes held back since the start are committed first.
+        PreferenceStore::Instance().EndBatch();
         return PreferenceStore::Instance().DeleteKey(w[1])
                    ? "ok"
                    : "error: the preference store did not keep the delete (see the log)";
@@ -320,6 +322,9 @@ std::string AutomationSession::PrefGet(const std::string& key) {
 std::string AutomationSession::PrefSet(const std::string& key, const std::string& kind,
                                        const std::string& value) {
     PreferenceStore& prefs = PreferenceStore::Instance();
+    // "ok" means kept: the writes held back since the start are committed first, and this one on
+    // its own.
+    prefs.EndBatch();
     if (kind == "int") {
         int v = 0;
         if (!ParseNumber(value, v)) return "error: not an int: " + value;

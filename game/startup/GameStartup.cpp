@@ -2,7 +2,9 @@
 
 #include "engine/core/Random.h"
 #include "engine/net/HttpClient.h"
+#include "engine/routine/Routine.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Session.h"
 #include "engine/store/PreferenceStore.h"
@@ -12,11 +14,23 @@
 #include "game/session/SaveLoadManager.h"
 
 namespace vx {
+namespace {
+
+// The game scene's first frame writes a new game's defaults (sound, vibration, the first cards,
+// the enemies' army); they are committed together once that frame is over.
+Routine CommitStartWrites() {
+    co_await WaitForEndOfFrame{};
+    PreferenceStore::Instance().EndBatch();
+}
+
+}  // namespace
 
 std::unique_ptr<Session> StartGame(const GameStart& start) {
     auto session = std::make_unique<Session>();
     const GameSettings& settings = start.settings;
     PreferenceStore::Instance().OpenOrRecover(start.dataDir / PreferenceStore::FILE_NAME);
+    // One commit for the start's writes instead of one each: every commit waits for the disk.
+    PreferenceStore::Instance().BeginBatch();
     HttpClient::Instance().SetSettings({settings.httpConnectTimeoutMs, settings.httpTotalTimeoutMs,
                                         static_cast<size_t>(settings.httpMaxBytes)});
     Random::InitState(start.seed);
@@ -35,6 +49,10 @@ std::unique_ptr<Session> StartGame(const GameStart& start) {
         engine.platformHooks.push_back([] { HttpClient::Instance().Poll(); });
     }
     RegisterGameScenes(engine.scenes());
+    engine.scenes().sceneLoaded.Subscribe(nullptr, [&engine](Scene& scene) {
+        if (scene.name() == GAME_SCENE && PreferenceStore::Instance().InBatch())
+            engine.scheduler().Start(nullptr, CommitStartWrites());
+    });
     engine.scenes().LoadScene(LOADING_SCENE);
     return session;
 }

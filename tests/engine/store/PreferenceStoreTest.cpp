@@ -123,6 +123,72 @@ TEST_F(PreferenceStoreTest, WritesAreCommittedAtOnceAndSurviveReopening) {
     sqlite3_close(raw);
 }
 
+TEST_F(PreferenceStoreTest, ABatchIsCommittedOnceAndOnlyWhenItEnds) {
+    PreferenceStore writer;
+    ASSERT_TRUE(writer.Open(File()));
+    ASSERT_TRUE(writer.SetInt("kept", 1));
+    const int before = writer.Commits();
+    writer.BeginBatch();
+    EXPECT_TRUE(writer.SetInt("sound", 0));
+    EXPECT_TRUE(writer.SetString("army", "a:b"));
+    EXPECT_TRUE(writer.DeleteKey("kept"));
+    EXPECT_EQ(writer.GetInt("sound", 1), 0) << "reads see the batch";
+    EXPECT_THAT(writer.Keys(), ElementsAre("army", "sound"));
+    {
+        // Until the batch ends the file holds what it held: a crash now loses the batch only.
+        PreferenceStore reader;
+        ASSERT_TRUE(reader.Open(File()));
+        EXPECT_EQ(reader.GetInt("kept"), 1);
+        EXPECT_FALSE(reader.HasKey("sound"));
+    }
+    EXPECT_TRUE(writer.EndBatch());
+    EXPECT_FALSE(writer.InBatch());
+    EXPECT_EQ(writer.Commits() - before, 1);
+    PreferenceStore reader;
+    ASSERT_TRUE(reader.Open(File()));
+    EXPECT_EQ(reader.GetInt("sound", 1), 0);
+    EXPECT_EQ(reader.GetString("army"), "a:b");
+    EXPECT_FALSE(reader.HasKey("kept"));
+
+    // Closing ends an open batch too, and after a batch every write commits on its own again.
+    writer.BeginBatch();
+    writer.SetInt("vibration", 0);
+    writer.Close();
+    PreferenceStore reopened;
+    ASSERT_TRUE(reopened.Open(File()));
+    EXPECT_EQ(reopened.GetInt("vibration", 1), 0);
+    ASSERT_TRUE(reopened.SetInt("late", 3));
+    PreferenceStore second;
+    ASSERT_TRUE(second.Open(File()));
+    EXPECT_EQ(second.GetInt("late"), 3);
+}
+
+TEST_F(PreferenceStoreTest, ABatchThatCannotBeCommittedIsUndoneInReadsToo) {
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(File()));
+    ASSERT_TRUE(store.SetInt("before", 1));
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tight = saved;
+    tight.rlim_cur = static_cast<rlim_t>(fs::file_size(File()) + 4096);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    store.BeginBatch();
+    for (int i = 0; i < 20; ++i) store.SetString("k" + std::to_string(i), std::string(3000, 'v'));
+    const bool committed = store.EndBatch();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(committed);
+    EXPECT_FALSE(store.InBatch());
+    PreferenceStore reopened;
+    ASSERT_TRUE(reopened.Open(File()));
+    EXPECT_THAT(store.Keys(), ElementsAre("before"));
+    EXPECT_THAT(reopened.Keys(), ElementsAre("before"));
+    for (int i = 0; i < 20; ++i) EXPECT_FALSE(store.HasKey("k" + std::to_string(i))) << i;
+    EXPECT_TRUE(store.SetInt("after", 2)) << "the store goes on writing";
+}
+
 TEST_F(PreferenceStoreTest, KeysWithSqlMetacharactersAreStoredVerbatim) {
     const std::vector<std::string> keys = {
         "it's",

@@ -69,6 +69,30 @@ TEST(StartupTest, OfflineNewGameStartsWithDefaults) {
     EXPECT_EQ(indicator->GetComponent<Image>()->color, Color::Red());
 }
 
+TEST(StartupTest, ANewGameCommitsItsFirstWritesOnceAndKeptMeansOnDisk) {
+    GameHarness game;
+    PreferenceStore& prefs = PreferenceStore::Instance();
+    ASSERT_TRUE(game.WaitForGameScene());
+    // Sound, vibration, the first two cards and the enemies' army: one wait for the disk.
+    EXPECT_FALSE(prefs.InBatch());
+    EXPECT_EQ(prefs.Commits(), 1);
+    {
+        PreferenceStore reader;
+        ASSERT_TRUE(reader.Open(game.dataDir() / PreferenceStore::FILE_NAME));
+        EXPECT_EQ(reader.GetInt("sound", -1), 1);
+        EXPECT_EQ(reader.GetInt("vibration", -1), 1);
+    }
+
+    // A write the protocol calls kept is on disk when it answers, even before the game scene
+    // has ended the start's batch.
+    GameHarness early;
+    ASSERT_TRUE(PreferenceStore::Instance().InBatch());
+    EXPECT_EQ(early.session().Execute("pref-set tutorial_seen int 4"), "ok");
+    PreferenceStore reader;
+    ASSERT_TRUE(reader.Open(early.dataDir() / PreferenceStore::FILE_NAME));
+    EXPECT_EQ(reader.GetInt("tutorial_seen"), 4);
+}
+
 TEST(StartupTest, NewGameAndKillRewardsComeFromTheBundledSheets) {
     // A copy of the bundled data whose tuning differs from the shipped sheets: the game must
     // follow the sheets, not values of its own.
