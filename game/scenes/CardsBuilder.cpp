@@ -231,10 +231,13 @@ void BuildCardOverlays(Scene& scene, Transform* root, CardsHud& cards) {
     bonus->allCollectionCards = collection->allCollectionCards;
     bonus->gameObject->SetActive(false);
     cards.bonusPanel = bonus;
+}
 
-    // A short reminder of a side offer waiting since the last run.
-    Image* reminder = kit::Panel(scene, root, "BonusReminder", {540, 1560}, {760, 110}, PANEL_DARK);
-    kit::Text(scene, reminder->transform, "Text", {540, 1560}, {740, 90}, "A free unit is waiting for you!",
+void BuildBonusReminder(Scene& scene, Transform* root, const CardsHud& cards) {
+    // Between the two side buttons it points at, clear of the notices in the middle of the screen
+    // and of the collection's tabs; built before the overlays, whose backdrops cover it.
+    Image* reminder = kit::Panel(scene, root, "BonusReminder", {540, 1250}, {760, 110}, PANEL_DARK);
+    kit::Text(scene, reminder->transform, "Text", {540, 1250}, {740, 90}, "A free unit is waiting for you!",
               42, GOLD);
     reminder->gameObject->AddComponent<TimedHide>()->seconds = 4;
     reminder->gameObject->SetActive(false);

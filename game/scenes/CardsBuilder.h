@@ -27,8 +27,12 @@ struct CardsHud {
 void BuildLobbyCards(Scene& scene, Transform* lobby, CardsHud& cards);
 
 /// The overlays under `root`: the collection window (two tabs with badges, ten cards each, the
-/// opened-cards line), the enlarged card view, the bonus offer panel and the reminder of a
-/// waiting side offer. Call after BuildLobbyCards.
+/// opened-cards line), the enlarged card view and the bonus offer panel. Call after
+/// BuildLobbyCards.
 void BuildCardOverlays(Scene& scene, Transform* root, CardsHud& cards);
+
+/// The short reminder of a side offer waiting since the last run, under `root`. Call after
+/// BuildLobbyCards and before any overlay, so that an open overlay covers it.
+void BuildBonusReminder(Scene& scene, Transform* root, const CardsHud& cards);
 
 }  // namespace vx

@@ -351,6 +351,8 @@ Hud BuildHud(Scene& scene) {
     // Flying coins and orbs, drawn over the result screen so its payout is seen flying home.
     GameObject* collect = kit::Group(scene, root, "CollectPanel");
 
+    BuildBonusReminder(scene, root, cards);
+
     // Overlays.
     Image* settingsBg = kit::ModalWindow(scene, root, "SettingsPanel", {540, 960}, {800, 700}, PANEL_DARK);
     GameObject* settingsOverlay = settingsBg->transform->parent()->gameObject;

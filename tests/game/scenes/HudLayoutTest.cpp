@@ -40,13 +40,15 @@ protected:
         camera = Camera::main();
         ASSERT_NE(camera, nullptr);
     }
-    /// The rectangle of the object named `name`, or of its child: "Parent/Child".
+    /// The rectangle of the object named `name`, or of a child down its path: "Parent/Child/Grandchild".
     Rect Of(const std::string& path) const {
-        const size_t slash = path.find('/');
+        size_t slash = path.find('/');
         GameObject* go = scene->Find(path.substr(0, slash));
-        if (go && slash != std::string::npos) {
-            Transform* child = go->transform->Find(path.substr(slash + 1));
+        while (go && slash != std::string::npos) {
+            const size_t next = path.find('/', slash + 1);
+            Transform* child = go->transform->Find(path.substr(slash + 1, next - slash - 1));
             go = child ? child->gameObject : nullptr;
+            slash = next;
         }
         EXPECT_NE(go, nullptr) << path;
         Rect r;
@@ -118,6 +120,26 @@ TEST_F(HudLayoutTest, TheSkillIconRowLiesApartFromTheCrowd) {
         EXPECT_FALSE(row.Intersects(body)) << row << " " << body;
     }
     EXPECT_GT(crowd, 0) << "no spectator in sight";
+}
+
+// The reminder of a waiting side offer shows a few seconds after the start, when the player may
+// already have opened the collection: it lies clear of the collection's tabs and title and of the
+// notices, and every overlay's backdrop is drawn over it.
+TEST_F(HudLayoutTest, TheBonusReminderMeetsNoTabAndLiesUnderEveryOverlay) {
+    const Rect reminder = Of("BonusReminder");
+    for (const char* other : {"FighterTabButton", "ArcherTabButton", "CollectionPanel/Window/Title",
+                              "NoAdInfo", "NoEmptyCellsInfo", "BonusFighterButton", "BonusArcherButton"})
+        EXPECT_FALSE(reminder.Intersects(Of(other)))
+            << other << " " << Of(other) << ", reminder " << reminder;
+
+    const Transform* toast = scene->Find("BonusReminder")->transform;
+    for (const char* overlay : {"SettingsPanel", "GameModesPanel", "CollectionPanel", "CardInfoPanel",
+                                "BonusEntityPanel", "RecycleConfirmPanel", "AddSkillPanel"}) {
+        const GameObject* backdrop = scene->Find(overlay);
+        ASSERT_NE(backdrop, nullptr) << overlay;
+        ASSERT_EQ(backdrop->transform->parent(), toast->parent()) << overlay;
+        EXPECT_LT(toast->GetSiblingIndex(), backdrop->transform->GetSiblingIndex()) << overlay;
+    }
 }
 
 }  // namespace
