@@ -268,6 +268,7 @@ json Build(std::string_view only) {
         add(ui->debugPanel);
         add(ui->noAdInfo);
         add(ui->noEmptyCellsInfo);
+        add(ui->notEnoughGoldInfo);
         add(ui->saveBlockedInfo);
         add(ui->settingsNotKeptInfo);
         if (MergeGrid* grid = MergeGrid::Instante; grid && grid->recycleSlot)

@@ -151,8 +151,16 @@ void BuyEntityButton::OnBuy() {
     }
 
     // A purchase waits for an idle board: a drop in flight would leave its cell looking free.
-    if (!grid->canMove || grid->isDrag || !game->wallet.CanAfford(_currentPrice) || !grid->HaveEmptySlots())
+    if (!grid->canMove || grid->isDrag) return;
+    // A purchase the player cannot make says why, as the video offer does.
+    if (!grid->HaveEmptySlots()) {
+        if (ui) SetActiveIfPresent(ui->noEmptyCellsInfo, true);
         return;
+    }
+    if (!game->wallet.CanAfford(_currentPrice)) {
+        if (ui) SetActiveIfPresent(ui->notEnoughGoldInfo, true);
+        return;
+    }
     if (TutorialController* tutorial = TutorialController::Instante;
         tutorial && tutorial->GetCurrentStep() == 0)
         tutorial->NextStep();

@@ -35,6 +35,8 @@ public:
     RectTransform* rightAdEntity = nullptr;
     GameObject* noAdInfo = nullptr;
     GameObject* noEmptyCellsInfo = nullptr;
+    /// A purchase for gold the player cannot pay.
+    GameObject* notEnoughGoldInfo = nullptr;
     /// Shown for the whole run when the saved game exists but cannot be read: nothing is saved.
     GameObject* saveBlockedInfo = nullptr;
     /// Shown for the whole run when the preferences cannot be written: settings are not kept.

@@ -387,6 +387,7 @@ Hud BuildHud(Scene& scene) {
 
     Image* noAd = Notice(scene, root, "NoAdInfo", "No video available");
     Image* noCells = Notice(scene, root, "NoEmptyCellsInfo", "No empty cells");
+    Image* noGold = Notice(scene, root, "NotEnoughGoldInfo", "Not enough gold");
     // A standing notice at the top while the saved game cannot be read; it takes no clicks.
     Image* saveBlocked =
         kit::Panel(scene, root, "SaveBlockedInfo", {540, 1640}, {1040, 120}, {0.55f, 0.1f, 0.1f, 0.9f});
@@ -440,6 +441,7 @@ Hud BuildHud(Scene& scene) {
     hud.rightAdEntity = cards.rightAdEntity;
     hud.noAdInfo = noAd->gameObject;
     hud.noEmptyCellsInfo = noCells->gameObject;
+    hud.notEnoughGoldInfo = noGold->gameObject;
     hud.saveBlockedInfo = saveBlocked->gameObject;
     hud.settingsNotKeptInfo = settingsNotKept->gameObject;
     hud.debugPanel = debugBg->gameObject;
@@ -472,6 +474,7 @@ UIController* AttachHudControllers(Hud& hud) {
     ui->experienceOrb = static_cast<RectTransform*>(hud.experienceIcon->transform);
     ui->noAdInfo = hud.noAdInfo;
     ui->noEmptyCellsInfo = hud.noEmptyCellsInfo;
+    ui->notEnoughGoldInfo = hud.notEnoughGoldInfo;
     ui->saveBlockedInfo = hud.saveBlockedInfo;
     ui->settingsNotKeptInfo = hud.settingsNotKeptInfo;
     ui->gameModesPanel = hud.gameModesOverlay;

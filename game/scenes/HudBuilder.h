@@ -50,6 +50,7 @@ struct Hud {
     RectTransform* rightAdEntity = nullptr;
     GameObject* noAdInfo = nullptr;
     GameObject* noEmptyCellsInfo = nullptr;
+    GameObject* notEnoughGoldInfo = nullptr;
     GameObject* saveBlockedInfo = nullptr;
     GameObject* settingsNotKeptInfo = nullptr;
     GameObject* debugPanel = nullptr;

@@ -36,6 +36,8 @@ protected:
             ui->noAdInfo->SetActive(false);
             ui->noEmptyCellsInfo = s.CreateObject("NoEmptyCellsInfo", hud->transform, true);
             ui->noEmptyCellsInfo->SetActive(false);
+            ui->notEnoughGoldInfo = s.CreateObject("NotEnoughGoldInfo", hud->transform, true);
+            ui->notEnoughGoldInfo->SetActive(false);
             tutorial = s.CreateObject("Tutorial")->AddComponent<TutorialController>();
             GameObject* handObj = s.CreateObject("MergeHand", hud->transform, true);
             handObj->SetActive(false);
@@ -196,28 +198,36 @@ TEST_F(BuyEntityButtonTest, PricesStayWithinZeroAndTheCapAndAPurchaseNeverTakesG
     }
 }
 
+// Nothing is bought while the board is busy, full or the gold short; the last two are the
+// player's own refusals and say why on screen (a busy board is over in a moment).
 TEST_F(BuyEntityButtonTest, NoPurchaseWhileTheBoardIsBusyFullOrTheGoldShort) {
     struct Case {
         const char* name;
         bool canMove, isDrag;
         int gold;
         bool full;
+        const char* notice;  // the notice shown, or null
     };
-    const Case cases[] = {{"drop animating", false, false, 600, false},
-                          {"unit held", true, true, 600, false},
-                          {"gold short", true, false, 49, false},
-                          {"board full", true, false, 600, true}};
+    const Case cases[] = {{"drop animating", false, false, 600, false, nullptr},
+                          {"unit held", true, true, 600, false, nullptr},
+                          {"gold short", true, false, 49, false, "NotEnoughGoldInfo"},
+                          {"board full", true, false, 600, true, "NoEmptyCellsInfo"},
+                          {"board full, gold short", true, false, 49, true, "NoEmptyCellsInfo"}};
     for (const Case& c : cases) {
         grid->canMove = c.canMove;
         grid->isDrag = c.isDrag;
         game->wallet.Restore(c.gold);
         if (c.full) FillBoard();
+        ui->noEmptyCellsInfo->SetActive(false);
+        ui->notEnoughGoldInfo->SetActive(false);
         const int units = grid->GetEntityCount();
         fighter->OnBuy();
         EXPECT_EQ(game->wallet.Gold(), c.gold) << c.name;
         EXPECT_EQ(grid->GetEntityCount(), units) << c.name;
         EXPECT_EQ(Count(EntityType::Fighter), 0) << c.name;
-        EXPECT_FALSE(ui->noEmptyCellsInfo->activeSelf()) << c.name;
+        for (GameObject* notice : {ui->noEmptyCellsInfo, ui->notEnoughGoldInfo})
+            EXPECT_EQ(notice->activeSelf(), c.notice && notice->name == c.notice)
+                << c.name << ": " << notice->name;
     }
 }
 

@@ -127,8 +127,9 @@ TEST_F(HudLayoutTest, TheSkillIconRowLiesApartFromTheCrowd) {
 // notices, and every overlay's backdrop is drawn over it.
 TEST_F(HudLayoutTest, TheBonusReminderMeetsNoTabAndLiesUnderEveryOverlay) {
     const Rect reminder = Of("BonusReminder");
-    for (const char* other : {"FighterTabButton", "ArcherTabButton", "CollectionPanel/Window/Title",
-                              "NoAdInfo", "NoEmptyCellsInfo", "BonusFighterButton", "BonusArcherButton"})
+    for (const char* other :
+         {"FighterTabButton", "ArcherTabButton", "CollectionPanel/Window/Title", "NoAdInfo",
+          "NoEmptyCellsInfo", "NotEnoughGoldInfo", "BonusFighterButton", "BonusArcherButton"})
         EXPECT_FALSE(reminder.Intersects(Of(other)))
             << other << " " << Of(other) << ", reminder " << reminder;
 
