@@ -63,6 +63,12 @@ bool ResultPanel::IsFirstLevel() const {
     return level && level->currentChapter == 0 && level->currentLevel == 0;
 }
 
+bool ResultPanel::ClaimNeedsVideo() const {
+    const BattleState* game = BattleState::Instante;
+    const LevelPosition* level = LevelPosition::Instante;
+    return !(game && game->FreeWheel) && !(level && level->currentGlobalLevel == 0);
+}
+
 void ResultPanel::OnEnable() {
     if (_hiddenByOverlay) {
         // Back from the settings: everything stays as it was. Only the routines that hiding cut
@@ -84,6 +90,7 @@ void ResultPanel::OnEnable() {
     SetActiveIfPresent(replayBtn, false);
     SetActiveIfPresent(noThanksBtn, true);
     if (claimBtn) SetActiveIfPresent(claimBtn->gameObject, true);
+    SetActiveIfPresent(claimVideoMark, ClaimNeedsVideo());
     if (BattleState::Instante) {
         const int c = BattleState::Instante->wallet.FightGold();
         SetText(winMoneyText, SaturatingMultiply(c, GetWheelMultiplier()));
@@ -142,9 +149,8 @@ void ResultPanel::Claim() {
         return;
     }
     BattleState* game = BattleState::Instante;
-    LevelPosition* level = LevelPosition::Instante;
     if (!game) return;
-    if (game->FreeWheel || (level && level->currentGlobalLevel == 0)) {
+    if (!ClaimNeedsVideo()) {
         Collect();
         return;
     }

@@ -31,6 +31,9 @@ public:
     GameObject* replayBtn = nullptr;
     Image* claimBtn = nullptr;
     Animator* claimBtnAnim = nullptr;
+    /// The claim's video mark: shown only while the claim asks for a video (not on the game's
+    /// first level, nor with the free wheel).
+    GameObject* claimVideoMark = nullptr;
     /// 0: the look of a claim button that can be used; 1: of one that cannot.
     std::array<std::string, 2> claimButtonSprites{"button", "button"};
     Transform* resultCoinsTr = nullptr;
@@ -89,6 +92,8 @@ private:
     Routine SpawnRemainingCoins();
     Routine AutoCollectMultiplier(int multiplier);
     bool IsFirstLevel() const;
+    /// Whether a claim pays only after a rewarded video.
+    bool ClaimNeedsVideo() const;
 
     // Progress of the coin burst, kept so an overlay that hides the panel does not lose coins.
     bool _coinsPending = false;

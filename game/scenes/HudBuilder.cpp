@@ -333,7 +333,10 @@ Hud BuildHud(Scene& scene) {
     result->claimBtnAnim->controller = claimLooks;
     result->claimBtnText = kit::Text(scene, claim->transform, "Label", {600, 710}, {300, 110}, "0", 60);
     // The claim is a video, as every other "▶" offer: the mark, then the coin and the amount.
-    kit::Panel(scene, claim->transform, "Video", {358, 710}, {58, 58}, Color::White(), "icon-video");
+    // Where the claim is free the panel hides the mark.
+    result->claimVideoMark =
+        kit::Panel(scene, claim->transform, "Video", {358, 710}, {58, 58}, Color::White(), "icon-video")
+            ->gameObject;
     kit::Panel(scene, claim->transform, "Coin", {428, 710}, {60, 60}, GOLD, "coin");
     result->noThanksBtn = kit::MakeButton(scene, rt, "NoThanksButton", {540, 560}, {340, 90}, "NO THANKS",
                                           BUTTON_GREY, [result] { result->NoThanks(); })

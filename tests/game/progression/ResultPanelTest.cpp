@@ -300,6 +300,32 @@ TEST_F(ResultPanelTest, FreeWheelPaysAtOnceButStillNeedsTheAdCheck) {
     EXPECT_TRUE(panel->replayBtn->activeSelf());
 }
 
+// The claim carries the video mark exactly when it asks for a video: not with the free wheel, and
+// not on the game's first level (where the claim is free too, though the automatic x5 is taken
+// first and hides it).
+TEST_F(ResultPanelTest, TheClaimShowsTheVideoMarkOnlyWhenItNeedsAVideo) {
+    struct Case {
+        const char* name;
+        int chapter, levelInChapter, globalLevel;
+        bool freeWheel, mark;
+    };
+    const Case cases[] = {{"first level", 0, 0, 0, false, false},
+                          {"a later level", 0, 3, 3, false, true},
+                          {"first level of a later loop", 0, 0, 30, false, true},
+                          {"free wheel", 1, 2, 12, true, false}};
+    Transform* mark = panel->claimBtn->transform->Find("Video");
+    ASSERT_NE(mark, nullptr);
+    for (const Case& c : cases) {
+        panel->gameObject->SetActive(false);
+        level->currentChapter = c.chapter;
+        level->currentLevel = c.levelInChapter;
+        level->currentGlobalLevel = c.globalLevel;
+        game->FreeWheel = c.freeWheel;
+        ui->ResultGame(ResultGameType::Win);
+        EXPECT_EQ(mark->gameObject->activeSelf(), c.mark) << c.name;
+    }
+}
+
 TEST_F(ResultPanelTest, SettingsOverTheResultKeepItAsItWas) {
     // A claim waiting for its video, a title shown: both survive the overlay.
     game->wallet.Restore(game->wallet.Gold(), game->wallet.Visible(), 10);
