@@ -6,11 +6,11 @@
 #include <cctype>
 #include <chrono>
 #include <limits>
-#include <mutex>
 #include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/core/SessionLocals.h"
+#include "engine/net/CurlLibrary.h"
 
 #ifndef VANTRIX_VERSION
 #define VANTRIX_VERSION "dev"
@@ -23,22 +23,17 @@ constexpr long MAX_REDIRECTS = 5;
 constexpr const char* ALLOWED_PROTOCOLS = "http,https";
 constexpr const char* USER_AGENT = "Vantrix/" VANTRIX_VERSION;
 
-void GlobalInit() {
-    // curl_global_init is not thread-safe and must run once before any handle exists.
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) Log::Error("libcurl failed to initialise");
-    });
-}
-
 // The scheme is case-insensitive ("HTTPS://" is https too).
-bool IsHttps(const std::string& url) {
-    constexpr std::string_view scheme = "https://";
+bool HasScheme(const std::string& url, std::string_view scheme) {
     if (url.size() < scheme.size()) return false;
     for (size_t i = 0; i < scheme.size(); ++i) {
         if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
     }
     return true;
+}
+
+bool IsHttps(const std::string& url) {
+    return HasScheme(url, "https://");
 }
 
 }  // namespace
@@ -70,7 +65,7 @@ struct HttpClient::Transfer {
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
+        if (easy) Curl()->easy_cleanup(easy);
     }
 
     static size_t OnBody(char* data, size_t size, size_t count, void* user) {
@@ -106,21 +101,29 @@ struct HttpClient::Transfer {
     }
 };
 
-HttpClient::HttpClient(HttpSettings initial) : settings(initial) {
-    GlobalInit();
-    multi = curl_multi_init();
+HttpClient::HttpClient(HttpSettings initial) : settings(initial) {}
+
+bool HttpClient::Connect() {
+    // The transfer library is loaded with the first request it has to carry.
+    if (multi) return true;
+    if (triedToConnect) return false;
+    triedToConnect = true;
+    const CurlFunctions* curl = Curl();
+    if (!curl) return false;  // said in the log already
+    multi = curl->multi_init();
     if (!multi) Log::Error("HTTP client unavailable: curl_multi_init failed");
+    return multi != nullptr;
 }
 
 HttpClient::~HttpClient() {
     for (auto& transfer : running) {
-        curl_multi_remove_handle(multi, transfer->easy);
+        Curl()->multi_remove_handle(multi, transfer->easy);
         transfer->request->Finish(HttpResult::NetworkError, 0, "Cancelled");
     }
     for (auto& transfer : queued) transfer->request->Finish(HttpResult::NetworkError, 0, "Cancelled");
     running.clear();
     queued.clear();
-    if (multi) curl_multi_cleanup(multi);
+    if (multi) Curl()->multi_cleanup(multi);
 }
 
 HttpClient& HttpClient::Instance() {
@@ -148,16 +151,17 @@ void HttpClient::Poll(int waitMs) {
 
         const auto deadline =
             std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(waitMs, 0));
+        const CurlFunctions* curl = Curl();
         for (;;) {
             int active = 0;
-            CURLMcode code = curl_multi_perform(multi, &active);
-            if (code != CURLM_OK) Log::Error(std::string("HTTP client: ") + curl_multi_strerror(code));
+            CURLMcode code = curl->multi_perform(multi, &active);
+            if (code != CURLM_OK) Log::Error(std::string("HTTP client: ") + curl->multi_strerror(code));
 
             int left = 0;
-            while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            while (CURLMsg* message = curl->multi_info_read(multi, &left)) {
                 if (message->msg != CURLMSG_DONE) continue;
                 char* owner = nullptr;
-                curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
+                curl->easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
                 CURLcode result = message->data.result;  // read before the handle goes away
                 auto* transfer = reinterpret_cast<Transfer*>(owner);
                 Complete(*transfer, result);
@@ -167,7 +171,7 @@ void HttpClient::Poll(int waitMs) {
             if (running.empty() || now >= deadline) break;
             int remaining = static_cast<int>(
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count());
-            curl_multi_poll(multi, nullptr, 0, std::max(remaining, 1), nullptr);
+            curl->multi_poll(multi, nullptr, 0, std::max(remaining, 1), nullptr);
         }
     } catch (const std::exception& e) {
         Log::Error(std::string("HTTP client: ") + e.what());
@@ -179,8 +183,13 @@ void HttpClient::Start(std::unique_ptr<Transfer> transfer) {
     // Failures are the caller's to report: the request carries the error text.
     auto fail = [&](const std::string& why) { request.Finish(HttpResult::NetworkError, 0, why); };
     if (request.url().empty()) return fail("Empty URL");
-    if (!multi) return fail("HTTP client unavailable");
-    transfer->easy = curl_easy_init();
+    // Only these two are ever fetched (the transfer is limited to them below as well); anything
+    // else fails here without loading the transfer library.
+    if (!HasScheme(request.url(), "http://") && !IsHttps(request.url()))
+        return fail("Not an http or https address");
+    if (!Connect()) return fail("HTTP client unavailable");
+    const CurlFunctions* curl = Curl();
+    transfer->easy = curl->easy_init();
     if (!transfer->easy) return fail("curl_easy_init failed");
 
     CURL* easy = transfer->easy;
@@ -192,49 +201,49 @@ void HttpClient::Start(std::unique_ptr<Transfer> transfer) {
     auto set = [&](CURLcode result) {
         if (code == CURLE_OK) code = result;
     };
-    set(curl_easy_setopt(easy, CURLOPT_URL, request.url().c_str()));
-    set(curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get()));
-    set(curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer));
-    set(curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody));
-    set(curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get()));
-    set(curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader));
-    set(curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get()));
-    set(curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L));
-    set(curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs));
-    set(curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs));
+    set(curl->easy_setopt(easy, CURLOPT_URL, request.url().c_str()));
+    set(curl->easy_setopt(easy, CURLOPT_PRIVATE, transfer.get()));
+    set(curl->easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer));
+    set(curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody));
+    set(curl->easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get()));
+    set(curl->easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader));
+    set(curl->easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get()));
+    set(curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L));
+    set(curl->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs));
+    set(curl->easy_setopt(easy, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs));
     // Refuses early when the announced length is over the cap; OnBody catches the rest.
-    set(curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, maxFileSize));
+    set(curl->easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, maxFileSize));
     // Published sheets answer with a redirect to where the file really is.
-    set(curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L));
-    set(curl_easy_setopt(easy, CURLOPT_MAXREDIRS, MAX_REDIRECTS));
+    set(curl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L));
+    set(curl->easy_setopt(easy, CURLOPT_MAXREDIRS, MAX_REDIRECTS));
     // Addresses come from settings and downloaded data: never let one reach file:// or others.
     // What was asked for over TLS must not come back in the clear: from https, redirects may
     // only lead to https.
     const bool secure = IsHttps(request.url());
 #if LIBCURL_VERSION_NUM >= 0x075500
-    set(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, ALLOWED_PROTOCOLS));
-    set(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : ALLOWED_PROTOCOLS));
+    set(curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, ALLOWED_PROTOCOLS));
+    set(curl->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : ALLOWED_PROTOCOLS));
 #else
-    set(curl_easy_setopt(easy, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS)));
-    set(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS,
-                         static_cast<long>(secure ? CURLPROTO_HTTPS : CURLPROTO_HTTP | CURLPROTO_HTTPS)));
+    set(curl->easy_setopt(easy, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS)));
+    set(curl->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS,
+                          static_cast<long>(secure ? CURLPROTO_HTTPS : CURLPROTO_HTTP | CURLPROTO_HTTPS)));
 #endif
-    if (!transfer->caFile.empty()) set(curl_easy_setopt(easy, CURLOPT_CAINFO, transfer->caFile.c_str()));
-    set(curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, ""));  // whatever this libcurl can decode
-    set(curl_easy_setopt(easy, CURLOPT_USERAGENT, USER_AGENT));
-    set(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L));
-    set(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L));
-    if (code != CURLE_OK) return fail(curl_easy_strerror(code));
+    if (!transfer->caFile.empty()) set(curl->easy_setopt(easy, CURLOPT_CAINFO, transfer->caFile.c_str()));
+    set(curl->easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, ""));  // whatever this libcurl can decode
+    set(curl->easy_setopt(easy, CURLOPT_USERAGENT, USER_AGENT));
+    set(curl->easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L));
+    set(curl->easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L));
+    if (code != CURLE_OK) return fail(curl->easy_strerror(code));
 
-    CURLMcode added = curl_multi_add_handle(multi, easy);
-    if (added != CURLM_OK) return fail(curl_multi_strerror(added));
+    CURLMcode added = curl->multi_add_handle(multi, easy);
+    if (added != CURLM_OK) return fail(curl->multi_strerror(added));
     running.push_back(std::move(transfer));
 }
 
 void HttpClient::Complete(Transfer& transfer, int curlCode) {
     HttpRequest& request = *transfer.request;
     long status = 0;
-    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    Curl()->easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
 
     // libcurl calls a finished exchange a success whatever its status; 404 is still CURLE_OK.
     if (transfer.tooLarge || curlCode == CURLE_FILESIZE_EXCEEDED) {
@@ -243,7 +252,7 @@ void HttpClient::Complete(Transfer& transfer, int curlCode) {
     } else if (curlCode != CURLE_OK) {
         std::string message = transfer.errorBuffer[0] != '\0'
                                   ? std::string(transfer.errorBuffer)
-                                  : std::string(curl_easy_strerror(static_cast<CURLcode>(curlCode)));
+                                  : std::string(Curl()->easy_strerror(static_cast<CURLcode>(curlCode)));
         request.Finish(HttpResult::NetworkError, status, std::move(message));
     } else if (status >= 400) {
         request.body_ = std::move(transfer.body);
@@ -257,7 +266,7 @@ void HttpClient::Complete(Transfer& transfer, int curlCode) {
 }
 
 void HttpClient::Remove(Transfer& transfer) {
-    curl_multi_remove_handle(multi, transfer.easy);
+    Curl()->multi_remove_handle(multi, transfer.easy);
     auto it = std::find_if(running.begin(), running.end(),
                            [&](const std::unique_ptr<Transfer>& t) { return t.get() == &transfer; });
     if (it != running.end()) running.erase(it);

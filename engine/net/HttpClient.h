@@ -54,7 +54,8 @@ private:
 
 /// Asynchronous HTTP(S) GET over libcurl's multi interface, driven by Poll() once per frame on the
 /// main thread. Only http and https addresses are fetched; TLS certificates are verified; a
-/// redirect never leads from https to plain http.
+/// redirect never leads from https to plain http. libcurl is loaded with the first http or
+/// https request (engine/net/CurlLibrary.h).
 class HttpClient {
 public:
     explicit HttpClient(HttpSettings settings = {});
@@ -87,6 +88,8 @@ public:
 private:
     struct Transfer;
 
+    /// Loads the transfer library and makes the multi handle, once; false when unavailable.
+    bool Connect();
     void Start(std::unique_ptr<Transfer> transfer);
     void Complete(Transfer& transfer, int curlCode);
     void Remove(Transfer& transfer);
@@ -94,6 +97,7 @@ private:
     HttpSettings settings;
     std::string caFile;
     void* multi = nullptr;  // CURLM*, kept out of this header
+    bool triedToConnect = false;
     std::vector<std::unique_ptr<Transfer>> queued;
     std::vector<std::unique_ptr<Transfer>> running;
 };

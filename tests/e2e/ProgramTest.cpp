@@ -294,7 +294,9 @@ TEST_F(ProgramTest, HeadlessGameLoadsNoPictureSoundOrFontLibrary) {
     }
     pclose(pipe.release());
     ASSERT_NE(loaded.find("libSDL2-2.0"), std::string::npos) << "the loader's report was not read";
-    for (const char* library : {"libSDL2_image", "libSDL2_mixer", "libSDL2_ttf", "libpng", "libfreetype"})
+    // The shipped settings name no server: the transfer library and its TLS stay out too.
+    for (const char* library : {"libSDL2_image", "libSDL2_mixer", "libSDL2_ttf", "libpng", "libfreetype",
+                                "libcurl", "libssl", "libgnutls"})
         EXPECT_EQ(loaded.find(library), std::string::npos) << library << " was loaded";
 }
 
