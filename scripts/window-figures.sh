@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# The window build's start-up figures under Xvfb with the software renderer, against their
-# budgets: the time from start until the first frame is done (80 ms) and the resident memory
-# once the game runs (40 MB). Median of five starts.
+# The start-up figures against their budgets, each the median of five starts:
+#  - the window build under Xvfb with the software renderer: the time from start until the
+#    first frame is done (80 ms), and the resident memory once the game scene runs, read right
+#    after `wait-for scene Game` is answered (40 MB);
+#  - the headless game: the time from start until `wait-for scene Game` is answered (50 ms),
+#    with a new data folder (a first start) and with the folder of an earlier start.
+# The machine's load is printed with them: on a busy machine every time comes out higher.
 # Usage: scripts/window-figures.sh [BINARY]   (default: build/vantrix)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,23 +16,54 @@ display=":$((90 + RANDOM % 100))"
 Xvfb "$display" -screen 0 800x1000x24 >/dev/null 2>&1 &
 xvfb=$!
 sleep 1
-printf 'frames 1\nwait 0.5\nquit\n' >"$work/script.txt"
+median() { printf '%s\n' "$@" | sort -n | sed -n 3p; }
+now_us() { echo $(($(date +%s%N) / 1000)); }
+ms() { printf '%d.%d' $(($1 / 1000)) $((($1 % 1000) / 100)); }  # microseconds as ms, one decimal
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
+
+printf 'frames 1\nwait-for scene Game 30\nwait 0.2\nquit\n' >"$work/window.txt"
 firsts=() rss=()
 for run in 1 2 3 4 5; do
   mkfifo "$work/out$run"
-  start=$(date +%s%N)
+  start=$(now_us)
   DISPLAY="$display" SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy \
-    "$binary" --seed 1 --data-dir "$work/data$run" --script "$work/script.txt" >"$work/out$run" 2>/dev/null &
+    "$binary" --seed 1 --data-dir "$work/data$run" --script "$work/window.txt" >"$work/out$run" 2>/dev/null &
   pid=$!
   exec 3<"$work/out$run"
   read -r _ <&3 || true  # the answer to "frames 1": the first frame is done
-  firsts+=($(( ($(date +%s%N) - start) / 1000000 )))
-  sleep 0.3
-  rss+=($(awk '/^VmRSS/ {print int($2 / 1024)}' "/proc/$pid/status"))
+  firsts+=($(($(now_us) - start)))
+  read -r _ <&3 || true  # the answer to "wait-for scene Game": the lobby runs
+  rss+=($(awk '/^VmRSS/ {printf "%.1f", $2 / 1024}' "/proc/$pid/status"))
   cat <&3 >/dev/null
   exec 3<&-
   wait "$pid" || true
 done
-median() { printf '%s\n' "$@" | sort -n | sed -n 3p; }
-echo "first frame: $(median "${firsts[@]}") ms (budget 80 ms; runs: ${firsts[*]})"
-echo "resident memory: $(median "${rss[@]}") MB (budget 40 MB; runs: ${rss[*]})"
+runs=() && for t in "${firsts[@]}"; do runs+=("$(ms "$t")"); done
+echo "window first frame: $(ms "$(median "${firsts[@]}")") ms (budget 80 ms; runs: ${runs[*]})"
+echo "window resident memory in the lobby: $(median "${rss[@]}") MB (budget 40 MB; runs: ${rss[*]})"
+
+# Headless: until the answer to "wait-for scene Game".
+printf 'wait-for scene Game 30\nquit\n' >"$work/headless.txt"
+headless_start() {  # DATA_DIR: microseconds until the game scene runs
+  local out="$work/headless-out" begin pid
+  rm -f "$out" && mkfifo "$out"
+  begin=$(now_us)
+  "$binary" --headless --seed 1 --data-dir "$1" --script "$work/headless.txt" >"$out" 2>/dev/null &
+  pid=$!
+  exec 4<"$out"
+  read -r _ <&4 || true
+  echo $(($(now_us) - begin))
+  cat <&4 >/dev/null
+  exec 4<&-
+  wait "$pid" || true
+}
+fresh=() again=()
+for run in 1 2 3 4 5; do fresh+=($(headless_start "$work/headless$run")); done
+for run in 1 2 3 4 5; do again+=($(headless_start "$work/headless1")); done
+for which in fresh again; do
+  declare -n times=$which
+  runs=() && for t in "${times[@]}"; do runs+=("$(ms "$t")"); done
+  label="new data folder" && [ "$which" = again ] && label="existing data folder"
+  echo "headless start to the game scene, $label: $(ms "$(median "${times[@]}")") ms (budget 50 ms; runs: ${runs[*]})"
+done
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
