@@ -1,5 +1,6 @@
 #include "engine/store/BackgroundFileWriter.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace vx {
@@ -17,10 +18,14 @@ BackgroundFileWriter::~BackgroundFileWriter() {
 void BackgroundFileWriter::Submit(const std::filesystem::path& path, std::string_view bytes) {
     std::unique_lock lock(mutex_);
     if (path != file_.path) {
-        idle_.wait(lock, [this] { return !hasQueued_ && !busy_; });
+        WaitUntilWritten(lock);
         file_ = DurableFile(path);
     }
     queued_.assign(bytes.data(), bytes.size());
+    // With a version queued already the thread is busy or waiting for this burst to end: it
+    // takes the newest when it gets to it, and needs no waking.
+    const bool wasEmpty = !hasQueued_;
+    if (wasEmpty) queuedAt_ = std::chrono::steady_clock::now();
     hasQueued_ = true;
     if (!thread_.joinable()) {
         try {
@@ -39,12 +44,21 @@ void BackgroundFileWriter::Submit(const std::filesystem::path& path, std::string
         }
     }
     lock.unlock();
-    wake_.notify_one();
+    if (wasEmpty) wake_.notify_one();
 }
 
 void BackgroundFileWriter::Flush() {
     std::unique_lock lock(mutex_);
+    WaitUntilWritten(lock);
+}
+
+void BackgroundFileWriter::WaitUntilWritten(std::unique_lock<std::mutex>& lock) {
+    if (!hasQueued_ && !busy_) return;
+    // The queued version is wanted now: the thread stops waiting out the spacing.
+    ++urgent_;
+    wake_.notify_one();
     idle_.wait(lock, [this] { return !hasQueued_ && !busy_; });
+    --urgent_;
 }
 
 bool BackgroundFileWriter::Pending(const std::filesystem::path& path) const {
@@ -62,6 +76,9 @@ void BackgroundFileWriter::Run() {
     while (true) {
         wake_.wait(lock, [this] { return hasQueued_ || stop_; });
         if (!hasQueued_) return;  // stopping, and everything is written
+        // Newer versions of the same burst replace this one while it waits.
+        const auto due = std::max(queuedAt_ + gather_, lastStart_ + spacing_);
+        wake_.wait_until(lock, due, [this] { return stop_ || urgent_ > 0; });
         // Take the newest version; anything handed over meanwhile replaces the queued one.
         writing_.swap(queued_);
         // The buffer handed back to the frame side grows here, on this thread, to the size of
@@ -70,6 +87,7 @@ void BackgroundFileWriter::Run() {
         if (queued_.capacity() < writing_.size()) queued_.reserve(writing_.capacity());
         hasQueued_ = false;
         busy_ = true;
+        lastStart_ = std::chrono::steady_clock::now();
         lock.unlock();
         int error = 0;
         const bool ok = file_.Write(writing_, error);

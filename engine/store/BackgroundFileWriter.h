@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -12,13 +13,26 @@
 namespace vx {
 
 /// Writes one file durably (DurableFile) on a thread of its own, so that the frame that saves
-/// only pays for a copy of the bytes. Versions handed over while a write runs are coalesced:
-/// only the newest one is written next, so the file on disk is always a whole version and lags
-/// the newest one by at most the write in flight. The owner calls Flush before it relies on the
-/// file (reading it back, quitting); the destructor flushes too.
+/// only pays for a copy of the bytes. Versions handed over before a write starts are coalesced:
+/// only the newest one is written, so the file on disk is always a whole version.
+///
+/// Each write syncs the disk, which costs CPU time (the kernel's and the disk's completion work)
+/// whatever thread waits for it, and a game that saves on every kill can hand over many
+/// versions in a moment. So a version is held for `gather` after the queue was empty, taking
+/// the newer versions of the same burst with it, and at most one write starts per `spacing`.
+/// The file on disk lags the newest version by at most the longer of the two plus the write in
+/// flight; what is written is as durable as ever. Flush, a new path and the destructor write at
+/// once. The owner calls Flush before it relies on the file (reading it back, quitting).
 class BackgroundFileWriter {
 public:
-    BackgroundFileWriter() = default;
+    /// How long a version handed over after a quiet spell waits for newer ones.
+    static constexpr std::chrono::milliseconds DEFAULT_GATHER{50};
+    /// The least time from the start of one write to the start of the next.
+    static constexpr std::chrono::milliseconds DEFAULT_SPACING{200};
+
+    explicit BackgroundFileWriter(std::chrono::milliseconds gather = DEFAULT_GATHER,
+                                  std::chrono::milliseconds spacing = DEFAULT_SPACING)
+        : gather_(gather), spacing_(spacing) {}
     ~BackgroundFileWriter();
     BackgroundFileWriter(const BackgroundFileWriter&) = delete;
     BackgroundFileWriter& operator=(const BackgroundFileWriter&) = delete;
@@ -41,6 +55,8 @@ public:
 
 private:
     void Run();
+    /// Waits, with the lock held, until nothing is queued or in flight, the spacing waived.
+    void WaitUntilWritten(std::unique_lock<std::mutex>& lock);
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;  // a version is queued, or the thread is to stop
@@ -52,6 +68,11 @@ private:
     bool hasQueued_ = false;
     bool busy_ = false;
     bool stop_ = false;
+    int urgent_ = 0;  // callers waiting for the queued version (Flush, a new path): no spacing
+    const std::chrono::milliseconds gather_;
+    const std::chrono::milliseconds spacing_;
+    std::chrono::steady_clock::time_point queuedAt_{};   // when the queue last stopped being empty
+    std::chrono::steady_clock::time_point lastStart_{};  // start of the last write
     Outcome outcome_;
 };
 
