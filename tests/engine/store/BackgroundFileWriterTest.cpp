@@ -1,5 +1,3 @@
-#include "engine/store/BackgroundFileWriter.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/store/BackgroundFileWriter.h"
 #include "fixtures/TestDataDir.h"
 
 namespace vx {
