@@ -153,12 +153,12 @@ int main(int argc, char** argv) {
     }
 
     // Sound is optional: without a device (or headless) the silent backend keeps the game's
-    // timing and says so once in the log. Closed after the session's sources are gone.
+    // timing and says so once in the log. With a window the device opens after the first frame
+    // (runFrame below); it is closed after the session's sources are gone.
     struct AudioCloser {
         ~AudioCloser() { vx::AudioDevice::Close(); }
     } audioCloser;
     if (window) {
-        vx::AudioDevice::OpenDevice();
         start.prepare = [&window] {
             window->AttachToSession();
             // Sharing copies to the desktop's clipboard; store pages open in the desktop's browser.
@@ -174,7 +174,14 @@ int main(int argc, char** argv) {
 
     // Input reported between two frames (by the protocol or the window) belongs to the next
     // frame: the session turns the input frame over right after each engine frame.
-    auto runFrame = [&game, &window] {
+    int framesRun = 0;
+    auto runFrame = [&game, &window, &framesRun] {
+        // The first picture comes first: the window's icon and the sound device (with the sound
+        // library) follow it, before the second frame. Nothing in the loading screen plays.
+        if (window && framesRun++ == 1) {
+            window->FinishOpening();
+            vx::AudioDevice::OpenDevice();
+        }
         double dt = 1.0 / 60.0;
         if (window) {
             dt = window->PaceFrame();

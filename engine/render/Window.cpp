@@ -161,7 +161,6 @@ bool GameWindow::Open(int width, int height, const std::string& title) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 90, 160);
-    SetIcon();
     int x = 0, y = 0;
     SDL_GetWindowPosition(window_, &x, &y);
     Log::Info("Window " + std::to_string(place.width) + "x" + std::to_string(place.height) + " at " +
@@ -180,6 +179,11 @@ bool GameWindow::Open(int width, int height, const std::string& title) {
     // Controllers plugged in now or later arrive as events; the game plays without any.
     pads_.Start();
     return true;
+}
+
+void GameWindow::FinishOpening() {
+    if (window_ && !iconSet_) SetIcon();
+    iconSet_ = true;
 }
 
 void GameWindow::AttachToSession() {

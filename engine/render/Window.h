@@ -35,6 +35,9 @@ public:
     /// Opens the window and its renderer (SDL video only; sound is not this window's business).
     /// False (logged) when there is no display or SDL fails.
     bool Open(int width = DEFAULT_WIDTH, int height = DEFAULT_HEIGHT, const std::string& title = "Vantrix");
+    /// The part of opening the first picture does not need: the window's icon (the picture
+    /// library and its codecs load with it). Call once the first frame is on screen.
+    void FinishOpening();
     /// Makes this window the current session's screen: Screen::width()/height become the reference
     /// size and a vibration shakes the window. The session ends before the window closes.
     void AttachToSession();
@@ -97,6 +100,7 @@ private:
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
     bool startedVideo_ = false;
+    bool iconSet_ = false;
     bool quit_ = false;
     uint64_t lastFrameTicks_ = 0;
     uint64_t shakeStart_ = 0, shakeEnd_ = 0;

@@ -40,5 +40,36 @@ TEST(WindowFitTest, OnA1366By768DisplayTheWindowLiesInsideTheScreen) {
     std::filesystem::remove_all(dir);
 }
 
+// The first picture waits for nothing it does not show: the picture library (for the window's
+// icon) and the sound library (for the device) load only after the first frame.
+TEST(WindowFitTest, TheFirstFrameLoadsNoPictureOrSoundLibrary) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::filesystem::path dir = MakeTestDataDir("vantrix-first-frame");
+    struct Case {
+        const char* script;
+        bool loaded;
+    } cases[] = {{"frames 1\nquit\n", false}, {"frames 2\nquit\n", true}};
+    for (const Case& c : cases) {
+        std::ofstream(dir / "script.txt") << c.script;
+        // The loader names every library it loads, those opened on first use too.
+        const std::string cmd =
+            "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy "
+            "LD_DEBUG=files xvfb-run -a -s '-screen 0 800x1000x24' " +
+            std::string(VANTRIX_BINARY) + " --seed 1 --data-dir " + (dir / "data").string() + " --script " +
+            (dir / "script.txt").string() + " > " + (dir / "out.txt").string() + " 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << std::ifstream(dir / "out.txt").rdbuf();
+        std::stringstream out;
+        out << std::ifstream(dir / "out.txt").rdbuf();
+        const std::string text = out.str();
+        ASSERT_NE(text.find("libSDL2-2.0"), std::string::npos) << "the loader's report was not read";
+        for (const char* library : {"libSDL2_image", "libSDL2_mixer"})
+            EXPECT_EQ(text.find(library) != std::string::npos, c.loaded) << library << " after " << c.script;
+    }
+    std::stringstream log;
+    log << std::ifstream(dir / "data" / "vantrix.log").rdbuf();
+    EXPECT_EQ(log.str().find("No window icon"), std::string::npos) << "the icon is still set";
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace vx
