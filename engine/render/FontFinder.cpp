@@ -3,7 +3,11 @@
 #include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <map>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -81,13 +85,113 @@ std::string FontFinder::Match(const std::string& pattern) {
     return file;
 }
 
+namespace {
+
+constexpr const char* ANSWERS_HEADER = "vantrix font files 1";
+
+// The newest change to what the font configuration would answer from: its files and folders, and
+// the font caches that installing or removing a font rebuilds. Missing ones do not count.
+std::filesystem::file_time_type NewestConfiguration() {
+    std::vector<std::filesystem::path> places = {"/etc/fonts/fonts.conf", "/etc/fonts/conf.d",
+                                                 "/var/cache/fontconfig"};
+    const char* home = std::getenv("HOME");
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    if (config && *config) {
+        places.emplace_back(std::filesystem::path(config) / "fontconfig");
+    } else if (home && *home) {
+        places.emplace_back(std::filesystem::path(home) / ".config" / "fontconfig");
+    }
+    if (cache && *cache) {
+        places.emplace_back(std::filesystem::path(cache) / "fontconfig");
+    } else if (home && *home) {
+        places.emplace_back(std::filesystem::path(home) / ".cache" / "fontconfig");
+    }
+    if (home && *home) places.emplace_back(std::filesystem::path(home) / ".fonts.conf");
+    auto newest = std::filesystem::file_time_type::min();
+    for (const auto& place : places) {
+        std::error_code ec;
+        const auto when = std::filesystem::last_write_time(place, ec);
+        if (!ec) newest = std::max(newest, when);
+    }
+    return newest;
+}
+
+// The kept answers, pattern to file; empty when the file is missing, of another form or older
+// than the configuration.
+std::map<std::string, std::string> ReadAnswers(const std::filesystem::path& answers) {
+    std::map<std::string, std::string> kept;
+    std::error_code ec;
+    const auto written = std::filesystem::last_write_time(answers, ec);
+    if (ec || written <= NewestConfiguration()) return kept;
+    std::ifstream in(answers);
+    std::string line;
+    if (!std::getline(in, line) || line != ANSWERS_HEADER) return kept;
+    while (std::getline(in, line)) {
+        const size_t tab = line.find('\t');
+        if (tab != std::string::npos) kept[line.substr(0, tab)] = line.substr(tab + 1);
+    }
+    return kept;
+}
+
+void WriteAnswers(const std::filesystem::path& answers, const std::map<std::string, std::string>& kept) {
+    // A cache: written whole beside and renamed over, so a reader never sees half of it; not
+    // synced, as losing it only means asking the font configuration again.
+    // Only the file's own folder is made: a home or cache folder that is not there (a scratch
+    // run) is not the game's to make.
+    std::error_code ec;
+    std::filesystem::create_directory(answers.parent_path(), ec);
+    const std::filesystem::path temporary = answers.string() + ".new";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        out << ANSWERS_HEADER << '\n';
+        for (const auto& [pattern, file] : kept) out << pattern << '\t' << file << '\n';
+        if (!out.flush()) {
+            out.close();
+            std::filesystem::remove(temporary, ec);
+            return;
+        }
+    }
+    std::filesystem::rename(temporary, answers, ec);
+    if (ec) std::filesystem::remove(temporary, ec);
+}
+
+bool UsableFontFile(const std::string& file) {
+    std::error_code ec;
+    return !file.empty() && file.find('\n') == std::string::npos &&
+           std::filesystem::is_regular_file(file, ec);
+}
+
+}  // namespace
+
+std::string FontFinder::Find(const std::string& pattern, const std::filesystem::path& answers) {
+    if (answers.empty()) return Match(pattern);
+    std::map<std::string, std::string> kept = ReadAnswers(answers);
+    if (auto it = kept.find(pattern); it != kept.end() && UsableFontFile(it->second)) return it->second;
+    std::string file = Match(pattern);
+    if (!UsableFontFile(file)) return file;  // nothing worth keeping
+    // Another run may have added answers of its own meanwhile: keep those that still hold.
+    kept[pattern] = file;
+    WriteAnswers(answers, kept);
+    return file;
+}
+
+std::filesystem::path FontFinder::AnswerFile() {
+    if (std::getenv("FONTCONFIG_FILE") || std::getenv("FONTCONFIG_PATH")) return {};
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    if (cache && *cache == '/') return std::filesystem::path(cache) / "vantrix" / "font-files";
+    const char* home = std::getenv("HOME");
+    if (home && *home == '/') return std::filesystem::path(home) / ".cache" / "vantrix" / "font-files";
+    return {};
+}
+
 const std::string& FontFinder::Regular() {
-    static const std::string file = Match("DejaVu Sans:style=Book");
+    static const std::string file = Find("DejaVu Sans:style=Book", AnswerFile());
     return file;
 }
 
 const std::string& FontFinder::Bold() {
-    static const std::string file = Match("DejaVu Sans:style=Bold");
+    static const std::string file = Find("DejaVu Sans:style=Bold", AnswerFile());
     return file;
 }
 
