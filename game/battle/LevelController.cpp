@@ -11,7 +11,6 @@
 #include "engine/anim/UnitAnimatorController.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Rounding.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/store/PreferenceStore.h"
@@ -308,7 +307,10 @@ void LevelController::ComposeArmy() {
     const float m = currentGlobalLevel == 0
                         ? 1.0f
                         : std::pow(chapter.levelCoefficient, static_cast<float>(currentGlobalLevel + 1));
-    float budget = static_cast<float>(RoundToInt(static_cast<float>(baseLevelHealth) * m));
+    // Rounded as a float, not through an int: from the hundredth level on the budget passes the
+    // int range, where rounding to an int gives INT_MIN and would leave every later level empty.
+    float budget =
+        static_cast<float>(std::nearbyint(static_cast<double>(static_cast<float>(baseLevelHealth) * m)));
     // After a losing streak on this level the budget eases, measured against the player's board
     // when that is the weaker (see BudgetEase).
     if (const float ease = BudgetEase(); ease < 1.0f) {
@@ -318,7 +320,7 @@ void LevelController::ComposeArmy() {
                 if (slot && slot->entity) board += static_cast<float>(slot->entity->health);
         }
         const float reference = board > 0 ? std::min(budget, board) : budget;
-        budget = static_cast<float>(RoundToInt(reference * ease));
+        budget = static_cast<float>(std::nearbyint(static_cast<double>(reference * ease)));
     }
     float allowance = budget * 1.1f;
 
