@@ -84,9 +84,12 @@ int RecycleSlot::DraggedRefund() const {
 
 void RecycleSlot::Update() {
     // The look: locked in the tutorial, lit while a unit hovers, the refund while one is dragged.
-    SetActiveIfPresent(lockedMark, !Unlocked());
+    // Locked, only the lock's word shows: the two words over each other read as neither.
+    const bool unlocked = Unlocked();
+    SetActiveIfPresent(lockedMark, !unlocked);
     if (background) background->color = hover_ ? hoverColor : idleColor;
     if (label) {
+        SetActiveIfPresent(label->gameObject, unlocked);
         const int refund = DraggedRefund();
         label->text = refund >= 0 ? fmt::format("+{}", refund) : IDLE_TEXT;
     }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/input/Camera.h"
+#include "engine/ui/Label.h"
 #include "fixtures/GameHarness.h"
 #include "fixtures/TestDataDir.h"
 #include "game/board/MergeGrid.h"
@@ -101,7 +102,7 @@ TEST(RecycleSlotTest, AStrongUnitAsksFirstAndStaysWhenKept) {
 }
 
 // While a unit is dragged, the protocol shows what the slot would pay for it; in the tutorial
-// the slot is locked and a unit dropped on it goes back to its cell.
+// the slot is locked (and says only so) and a unit dropped on it goes back to its cell.
 TEST(RecycleSlotTest, TheDraggedUnitsRefundShowsAndTheTutorialKeepsTheSlotLocked) {
     for (bool tutorial : {false, true}) {
         GameHarness game;
@@ -110,6 +111,10 @@ TEST(RecycleSlotTest, TheDraggedUnitsRefundShowsAndTheTutorialKeepsTheSlotLocked
         }
         ASSERT_TRUE(game.WaitForGameScene());
         EXPECT_EQ(game.State()["recycle"], nullptr);
+        // One word reads on the slot: "LOCKED" in the tutorial, its own name past it.
+        const RecycleSlot* recycle = MergeGrid::Instante->recycleSlot;
+        EXPECT_EQ(recycle->lockedMark->activeInHierarchy(), tutorial);
+        EXPECT_EQ(recycle->label->gameObject->activeInHierarchy(), !tutorial);
         const Vector3 cell =
             Camera::main()->WorldToScreenPoint(MergeGrid::Instante->_allGridSlots[0]->transform->position());
         const Vector2 slot = MergeGrid::Instante->recycleSlot->ScreenPoint();
