@@ -192,15 +192,16 @@ void BuildCardOverlays(Scene& scene, Transform* root, CardsHud& cards) {
     Label* newTitle = kit::Text(scene, vt, "NewCardTitle", {540, 1480}, {700, 110}, "NEW CARD!", 84, GOLD);
     newTitle->bold = true;
     info->newCardTitle = newTitle->gameObject;
-    Image* glow = kit::Panel(scene, vt, "NewCardGlow", {540, 1160}, {660, 660}, {1, 0.85f, 0.35f, 1}, "glow");
+    // The picture stands clear of the name under it: a figure reaches its square's lower edge.
+    Image* glow = kit::Panel(scene, vt, "NewCardGlow", {540, 1185}, {640, 640}, {1, 0.85f, 0.35f, 1}, "glow");
     auto* glowAnim = glow->gameObject->AddComponent<Animator>();
     glowAnim->controller = UiAttentionController();
     glowAnim->SetTrigger("Active");
     glow->gameObject->AddComponent<UiStateMotion>()->animator = glowAnim;
     info->newCardParticle = glow->gameObject;
     info->infoImg =
-        kit::Panel(scene, vt, "Picture", {540, 1160}, {420, 420}, Color::White(), "portrait-fighter-1");
-    info->nameText = kit::Text(scene, vt, "Name", {540, 900}, {700, 70}, "", 50);
+        kit::Panel(scene, vt, "Picture", {540, 1185}, {400, 400}, Color::White(), "portrait-fighter-1");
+    info->nameText = kit::Text(scene, vt, "Name", {540, 890}, {700, 70}, "", 50);
     info->damageText = StatRow(scene, vt, "Attack", "ATTACK", {540, 810}, 50);
     info->healthText = StatRow(scene, vt, "Health", "HEALTH", {540, 735}, 50);
     Button* ok = kit::MakeButton(scene, vt, "CardInfoButton", {540, 580}, {400, 120}, "OK", BUTTON_GREEN,
@@ -216,7 +217,7 @@ void BuildCardOverlays(Scene& scene, Transform* root, CardsHud& cards) {
     auto* bonus = offer->transform->parent()->gameObject->AddComponent<BonusEntityPanel>();
     kit::Text(scene, ot, "Title", {540, 1480}, {700, 110}, "FREE UNIT!", 84, GOLD)->bold = true;
     bonus->entityImage =
-        kit::Panel(scene, ot, "Picture", {540, 1180}, {400, 400}, Color::White(), "portrait-fighter-1");
+        kit::Panel(scene, ot, "Picture", {540, 1200}, {370, 370}, Color::White(), "portrait-fighter-1");
     bonus->nameText = kit::Text(scene, ot, "Name", {540, 930}, {700, 70}, "", 50);
     bonus->damageText = StatRow(scene, ot, "Attack", "ATTACK", {540, 845}, 50);
     bonus->healthText = StatRow(scene, ot, "Health", "HEALTH", {540, 770}, 50);
