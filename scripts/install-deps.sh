@@ -15,7 +15,7 @@ TEST_PACKAGES=(
   clang-format libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev valgrind xvfb xauth
   xfonts-base x11-utils
-  desktop-file-utils appstream lintian fontconfig dpkg-dev file git
+  desktop-file-utils appstream lintian fontconfig dpkg-dev file git jq
   openssl locales clang-14 libclang-rt-14-dev
   slurm-wlm munge
 )
