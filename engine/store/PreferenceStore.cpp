@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SessionLocals.h"
+#include "engine/store/DurableFile.h"
 #include "engine/store/FileAside.h"
 
 namespace vx {
@@ -93,6 +94,35 @@ std::string FileUri(const std::filesystem::path& file, const char* query) {
         }
     }
     return uri + query;
+}
+
+// Bytes 18 and 19 of an SQLite file: the versions needed to write and to read it, 2 for a
+// database kept with a write-ahead log.
+constexpr size_t FORMAT_VERSION_OFFSET = 18;
+constexpr unsigned char WAL_FORMAT = 2;
+
+// Writes a new store's first version whole: the empty table, already marked as kept with a
+// write-ahead log. Left to SQLite, a new file would be switched to the log and given its table
+// in two commits of their own, seven waits for the disk before the first setting is written;
+// this is two (the file and its folder). False when it cannot be written (the caller then opens
+// the file as usual, which reports why).
+bool WriteNewStore(const std::filesystem::path& file) {
+    sqlite3* memory = nullptr;
+    bool ok = sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+              Exec(memory, SCHEMA);
+    sqlite3_int64 size = 0;
+    unsigned char* bytes = ok ? sqlite3_serialize(memory, "main", &size, 0) : nullptr;
+    ok = bytes && size > static_cast<sqlite3_int64>(FORMAT_VERSION_OFFSET + 1);
+    if (ok) {
+        bytes[FORMAT_VERSION_OFFSET] = WAL_FORMAT;
+        bytes[FORMAT_VERSION_OFFSET + 1] = WAL_FORMAT;
+        int error = 0;
+        ok =
+            DurableFile(file).Write({reinterpret_cast<const char*>(bytes), static_cast<size_t>(size)}, error);
+    }
+    sqlite3_free(bytes);
+    sqlite3_close(memory);
+    return ok;
 }
 
 }  // namespace
@@ -290,6 +320,8 @@ int PreferenceStore::Connect(const std::filesystem::path& file, sqlite3*& db, St
         Log::Error("Preference store " + name + " cannot be opened: " + special);
         return SQLITE_CANTOPEN;
     }
+    if (std::error_code ec; file != IN_MEMORY && !std::filesystem::exists(file, ec) && !ec)
+        WriteNewStore(file);
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     if (int code = sqlite3_open_v2(name.c_str(), &db, flags, nullptr); code != SQLITE_OK) {
         Log::Error("Preference store " + name +

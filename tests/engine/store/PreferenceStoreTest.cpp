@@ -189,6 +189,30 @@ TEST_F(PreferenceStoreTest, ABatchThatCannotBeCommittedIsUndoneInReadsToo) {
     EXPECT_TRUE(store.SetInt("after", 2)) << "the store goes on writing";
 }
 
+TEST_F(PreferenceStoreTest, ANewStoreIsWrittenWholeAsALoggedDatabase) {
+    // What an earlier creation cut short left behind is written over.
+    std::ofstream(File().string() + ".tmp") << "half a store";
+    {
+        PreferenceStore store;
+        ASSERT_TRUE(store.Open(File()));
+        EXPECT_TRUE(store.Keys().empty());
+        EXPECT_TRUE(store.SetString("player", "Ada"));
+    }
+    EXPECT_FALSE(fs::exists(File().string() + ".tmp"));
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(File().c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    for (const auto& [sql, expected] :
+         {std::pair{"PRAGMA journal_mode", "wal"}, std::pair{"PRAGMA integrity_check", "ok"},
+          std::pair{"SELECT value FROM preferences WHERE key = 'player'", "Ada"}}) {
+        sqlite3_stmt* statement = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(raw, sql, -1, &statement, nullptr), SQLITE_OK) << sql;
+        ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW) << sql;
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), expected) << sql;
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(raw);
+}
+
 TEST_F(PreferenceStoreTest, KeysWithSqlMetacharactersAreStoredVerbatim) {
     const std::vector<std::string> keys = {
         "it's",
