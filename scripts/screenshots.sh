@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Screenshots of every screen of the game, for review: the tutorial's steps, a fight with damage
-# numbers, the result, the lobby at levels 1, 3 and 10 of a chapter, the collection of each kind,
-# the enlarged cards of level 1 and 10, the settings, the modes, the skill picker, a full enemy
-# army. The game runs headless (drawn offscreen at half the reference size, 540 x 960) through
-# the automation protocol (docs/protocol.md), with one seed, so the pictures repeat.
+# numbers, the result, the lobby at levels 1, 3 and 10 of a chapter (and the second chapter's
+# first), the collection of each kind, the enlarged cards of level 1 and 10, the settings, the
+# modes, the skill picker, a full enemy army. The game runs headless (drawn offscreen at half the
+# reference size, 540 x 960) through the automation protocol (docs/protocol.md), with one seed,
+# so the pictures repeat.
 # To get on to later levels quickly the tester's panel adds level-5 fighters; the pictures
 # themselves are taken in runs without it.
 # Usage: scripts/screenshots.sh [OUT_DIR] [BINARY]   (defaults: screenshots/, build/vantrix)
@@ -196,6 +197,14 @@ win_until 9
 stop
 start "$work/play.json"
 lobby_shot lobby-level-10
+stop
+
+# The first level of the second chapter, past the chapter's skill offer (for videos).
+start "$work/debug.json"
+win_until 10
+stop
+start "$work/play.json"
+lobby_shot lobby-chapter-2-level-1
 stop
 
 # The enlarged cards of level 1 and 10 (the level-10 card owned for the picture).

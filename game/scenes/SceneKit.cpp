@@ -41,7 +41,9 @@ Image* ModalWindow(Scene& scene, Transform* parent, const std::string& name, Vec
                    Color color) {
     Image* backdrop = Panel(scene, parent, name, {540, 960}, {1080, 1920}, {0, 0, 0, 0.45f});
     backdrop->raycastTarget = true;  // nothing under an open overlay can be pressed
-    Image* window = Panel(scene, backdrop->transform, "Window", center, size, color);
+    // The window itself is opaque: through a translucent one the lobby's words (MODES, CARDS)
+    // showed as ghosts among the window's own.
+    Image* window = Panel(scene, backdrop->transform, "Window", center, size, {color.r, color.g, color.b, 1});
     window->raycastTarget = true;
     return window;
 }

@@ -20,7 +20,8 @@ GameObject* Canvas(Scene& scene, const std::string& name, int sortingOrder = 0);
 Image* Panel(Scene& scene, Transform* parent, const std::string& name, Vector2 center, Vector2 size,
              Color color, const std::string& sprite = "");
 /// A modal overlay: a full-screen dimmed backdrop named `name` that takes every click, with a
-/// window ("Window") of the given size on it. Returns the window; show and hide its parent.
+/// window ("Window") of the given size and colour (made opaque) on it. Returns the window; show and
+/// hide its parent.
 Image* ModalWindow(Scene& scene, Transform* parent, const std::string& name, Vector2 center, Vector2 size,
                    Color color);
 /// An empty UI object (a group or a screen target).

@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Image.h"
 #include "fixtures/GameHarness.h"
 #include "game/scenes/SceneArt.h"
 #include "game/scenes/SceneLayout.h"
@@ -140,6 +141,16 @@ TEST_F(HudLayoutTest, TheBonusReminderMeetsNoTabAndLiesUnderEveryOverlay) {
         ASSERT_NE(backdrop, nullptr) << overlay;
         ASSERT_EQ(backdrop->transform->parent(), toast->parent()) << overlay;
         EXPECT_LT(toast->GetSiblingIndex(), backdrop->transform->GetSiblingIndex()) << overlay;
+    }
+}
+
+// An overlay's window hides the lobby under it: nothing of MODES or CARDS shows through.
+TEST_F(HudLayoutTest, EveryOverlaysWindowIsOpaque) {
+    for (const char* overlay : {"SettingsPanel", "GameModesPanel", "CollectionPanel", "CardInfoPanel",
+                                "BonusEntityPanel", "RecycleConfirmPanel", "AddSkillPanel"}) {
+        const Transform* window = scene->Find(overlay)->transform->Find("Window");
+        ASSERT_NE(window, nullptr) << overlay;
+        EXPECT_EQ(window->gameObject->GetComponent<Image>()->color.a, 1.0f) << overlay;
     }
 }
 
