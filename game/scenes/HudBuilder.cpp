@@ -157,8 +157,9 @@ Hud BuildHud(Scene& scene) {
     // room's crowd begins.
     GameObject* top = kit::Group(scene, root, "TopPanel", {540, 1795}, {1080, 250});
     kit::Panel(scene, top->transform, "TopBar", {540, 1795}, {1080, 250}, PANEL_DARK);
-    // The room: a sword (a fight to win) and "LEVEL N", the chapter's line and name under them.
-    kit::Panel(scene, top->transform, "LevelIcon", {395, 1865}, {52, 52}, {0.92f, 0.92f, 0.95f, 1},
+    // The room: a sword (a fight to win) and "LEVEL N", the chapter's line and name under them;
+    // the sword stands far enough left for the widest text, "LEVEL 10".
+    kit::Panel(scene, top->transform, "LevelIcon", {372, 1865}, {52, 52}, {0.92f, 0.92f, 0.95f, 1},
                "icon-sword");
     Label* levelText = kit::Text(scene, top->transform, "LevelText", {555, 1865}, {280, 70}, "LEVEL 1", 56);
     Image* coinIcon = kit::Panel(scene, top->transform, "BalanceCoin", {760, 1860}, {64, 64}, GOLD, "coin");
