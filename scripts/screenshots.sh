@@ -2,9 +2,9 @@
 # Screenshots of every screen of the game, for review: the tutorial's steps, a fight with damage
 # numbers, the result, the lobby at levels 1, 3 and 10 of a chapter (and the second chapter's
 # first), the collection of each kind, the enlarged cards of level 1 and 10, the settings, the
-# modes, the skill picker, a full enemy army. The game runs headless (drawn offscreen at half the
-# reference size, 540 x 960) through the automation protocol (docs/protocol.md), with one seed,
-# so the pictures repeat.
+# modes, the skill picker, a bonus offer and its reminder, a full enemy army. The game runs
+# headless (drawn offscreen at half the reference size, 540 x 960) through the automation
+# protocol (docs/protocol.md), with one seed, so the pictures repeat.
 # To get on to later levels quickly the tester's panel adds level-5 fighters; the pictures
 # themselves are taken in runs without it.
 # Usage: scripts/screenshots.sh [OUT_DIR] [BINARY]   (defaults: screenshots/, build/vantrix)
@@ -225,6 +225,29 @@ must "press ArcherCard10"
 shot card-archer-10
 must "press CardInfoButton"
 must "press CollectionCloseButton"
+stop
+
+# A bonus offer (the first level-3 fighter brings one), declined: after a restart its side
+# button keeps it and the reminder says so.
+rm -rf "$data"
+start "$work/play.json"
+must "pref-set first_tutorial int 1"
+must "wait-for scene Game 30"
+for _ in 1 2 3; do must "press BuyFighterButton"; done
+must "drag 2 0"
+must "press CardInfoButton"
+must "drag 4 3"
+must "drag 3 0"
+must "press CardInfoButton"
+wait_panel BonusEntityPanel
+shot bonus-offer
+must "press BonusNoThanksButton"
+must "wait 2"
+stop
+start "$work/play.json"
+must "wait-for scene Game 30"
+must "wait 3.3"
+shot lobby-free-unit-reminder
 stop
 
 # A full enemy army of every tier, staged as the level's stored army on a new game's first level.
