@@ -141,9 +141,17 @@ int main(int argc, char** argv) {
     // The window (or, headless, an offscreen picture for screenshots) outlives the session.
     std::unique_ptr<vx::GameWindow> window;
     std::unique_ptr<vx::SdlRenderer> offscreen;
+    struct MakerReset {
+        ~MakerReset() { vx::SetScreenshotRendererMaker(nullptr); }
+    } makerReset;  // the maker below must not outlive `offscreen`
     if (opt.headless) {
-        offscreen =
-            vx::SdlRenderer::CreateOffscreen(vx::GameWindow::DEFAULT_WIDTH, vx::GameWindow::DEFAULT_HEIGHT);
+        // Made by the first screenshot: most headless runs never take one.
+        vx::SetScreenshotRendererMaker([&offscreen]() -> vx::Renderer* {
+            if (!offscreen)
+                offscreen = vx::SdlRenderer::CreateOffscreen(vx::GameWindow::DEFAULT_WIDTH,
+                                                             vx::GameWindow::DEFAULT_HEIGHT);
+            return offscreen.get();
+        });
     } else {
         window = std::make_unique<vx::GameWindow>();
         if (!window->Open(vx::GameWindow::DEFAULT_WIDTH, vx::GameWindow::DEFAULT_HEIGHT)) {

@@ -12,7 +12,16 @@ std::vector<Renderer*>& Living() {
     static std::vector<Renderer*> living;
     return living;
 }
+
+std::function<Renderer*()>& Maker() {
+    static std::function<Renderer*()> maker;
+    return maker;
+}
 }  // namespace
+
+void SetScreenshotRendererMaker(std::function<Renderer*()> maker) {
+    Maker() = std::move(maker);
+}
 
 Renderer::Renderer() {
     Living().push_back(this);
@@ -29,6 +38,7 @@ Renderer* Renderer::Current() {
 
 bool SaveScreenshot(const std::string& pngPath) {
     Renderer* r = Renderer::Current();
+    if (!r && Maker()) r = Maker()();
     if (!r) {
         Log::Warning("No renderer for a screenshot");
         return false;

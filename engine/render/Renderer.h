@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 namespace vx {
@@ -28,7 +29,12 @@ public:
 };
 
 /// The current frame as a PNG through the current renderer; false when there is no renderer or
-/// the file cannot be written.
+/// the file cannot be written. Without one, the maker below is asked for one first.
 bool SaveScreenshot(const std::string& pngPath);
+
+/// Makes the renderer screenshots are drawn with when no renderer lives, on the first screenshot
+/// (the headless program's offscreen picture: its pixels are not made at start for runs that
+/// never take one). The maker keeps what it makes; null (the default) for none.
+void SetScreenshotRendererMaker(std::function<Renderer*()> maker);
 
 }  // namespace vx
