@@ -1,5 +1,6 @@
 // The game's program: command line, settings, the headless frame loop and the automation
 // protocol.
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,8 @@
 #include "app/SimulateCommand.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/net/HttpClient.h"
 #include "engine/platform/AddressOpener.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/ShareSheet.h"
@@ -181,9 +184,12 @@ int main(int argc, char** argv) {
     if (window) game->engine().render = [&window] { window->Render(); };
 
     // Input reported between two frames (by the protocol or the window) belongs to the next
-    // frame: the session turns the input frame over right after each engine frame.
+    // frame: the session turns the input frame over right after each engine frame. A window
+    // whose picture stands still may wait for events between frames (`mayIdle`): when the
+    // player leaves it alone and when the protocol waits for real time; frames the protocol
+    // counts or injects input into are paced at the frame rate only.
     int framesRun = 0;
-    auto runFrame = [&game, &window, &framesRun] {
+    auto runWindowFrame = [&game, &window, &framesRun](bool mayIdle, double idleCap) {
         // The first picture comes first: the window's icon and the sound device (with the sound
         // library) follow it, before the second frame. Nothing in the loading screen plays.
         if (window && framesRun++ == 1) {
@@ -192,18 +198,46 @@ int main(int argc, char** argv) {
         }
         double dt = 1.0 / 60.0;
         if (window) {
-            dt = window->PaceFrame();
+            double idle = 0;
+            if (mayIdle) {
+                vx::Session::Scope use(*game);
+                // Transfers in flight move on only in frames.
+                idle = vx::HttpClient::Instance().InFlight() > 0
+                           ? 0
+                           : std::min(idleCap, game->engine().IdleSeconds());
+            }
+            dt = window->PaceFrame(idle);
             window->PumpEvents();
             // Closing the window ends the game in every mode, scripts included.
             if (window->quitRequested()) vx::Application::Quit();
         }
         game->RunFrame(dt);
     };
+    constexpr double UNCAPPED = 1e9;
+    auto runFrame = [&runWindowFrame] { runWindowFrame(false, 0); };
     vx::AutomationSession session(runFrame);
     if (window) {
         // Protocol keys and the virtual controller take the window's own event path.
         session.keyFeed = [](vx::Key key, bool down) { vx::GameWindow::QueueKey(key, down); };
         session.pads = &window->pads();
+        // In the window `wait` is real time: frames until that much time has passed, which the
+        // window may spend idle when nothing moves (headless it stays 60 frames a second).
+        session.waitRealSeconds = [&runWindowFrame, &game](double seconds) {
+            double end = 0;
+            {
+                vx::Session::Scope use(*game);
+                end = vx::Time::realtimeSinceStartup() + seconds;
+            }
+            for (;;) {
+                double left = 0;
+                {
+                    vx::Session::Scope use(*game);
+                    left = end - vx::Time::realtimeSinceStartup();
+                    if (left <= 1e-9 || vx::Application::quitRequested()) return;
+                }
+                runWindowFrame(true, left);
+            }
+        };
     }
 
     int code = 0;
@@ -222,7 +256,7 @@ int main(int argc, char** argv) {
         std::signal(SIGINT, OnSignal);
         std::signal(SIGTERM, OnSignal);
         while (!g_stop && !vx::Application::quitRequested() && !(window && window->quitRequested()))
-            runFrame();
+            runWindowFrame(true, UNCAPPED);
     }
     return code;
 }

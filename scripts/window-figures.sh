@@ -4,7 +4,8 @@
 #    first frame is done (80 ms), and the resident memory once the game scene runs, read right
 #    after `wait-for scene Game` is answered (40 MB);
 #  - the headless game: the time from start until `wait-for scene Game` is answered (50 ms),
-#    with a new data folder (a first start) and with the folder of an earlier start.
+#    with a new data folder (a first start) and with the folder of an earlier start;
+#  - the window idling in the lobby: the CPU of every thread over 20 s (5 % of one core).
 # The machine's load is printed with them: on a busy machine every time comes out higher.
 # Usage: scripts/window-figures.sh [BINARY]   (default: build/vantrix)
 set -euo pipefail
@@ -66,4 +67,49 @@ for which in fresh again; do
   label="new data folder" && [ "$which" = again ] && label="existing data folder"
   echo "headless start to the game scene, $label: $(ms "$(median "${times[@]}")") ms (budget 50 ms; runs: ${runs[*]})"
 done
+
+# The window idling in the lobby: the CPU of every thread of the process over 20 s once the
+# game scene runs (budget 5 % of one core), read from /proc before and after the protocol's
+# `wait 20` (real time in the window). The player is past the tutorial, whose pointing hand
+# moves for as long as it shows. Median of five runs; the threads of the median run are listed.
+idle_seconds="${IDLE_SECONDS:-20}"
+printf 'pref-set first_tutorial int 1\nwait-for scene Game\nwait %s\nquit\n' "$idle_seconds" >"$work/idle.txt"
+cpu_ticks() {  # utime + stime of the whole process (exited threads included), in clock ticks
+  awk '{sub(/^.*\) /, ""); print $12 + $13}' "/proc/$1/stat"
+}
+thread_ticks() {  # one line per living thread: id ticks name
+  for t in /proc/"$1"/task/*; do
+    printf '%s %s %s\n' "${t##*/}" "$(awk '{sub(/^.*\) /, ""); print $12 + $13}' "$t/stat")" \
+      "$(tr ' ' '_' <"$t/comm")"
+  done 2>/dev/null
+}
+hz=$(getconf CLK_TCK)
+idles=()
+for run in 1 2 3 4 5; do
+  mkfifo "$work/idle$run"
+  DISPLAY="$display" SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy \
+    "$binary" --seed 1 --data-dir "$work/idledata$run" --script "$work/idle.txt" >"$work/idle$run" 2>/dev/null &
+  pid=$!
+  exec 3<"$work/idle$run"
+  read -r _ <&3 || true  # pref-set answered
+  read -r _ <&3 || true  # wait-for scene Game answered
+  t0=$(date +%s%N) c0=$(cpu_ticks "$pid")
+  thread_ticks "$pid" >"$work/threads0.$run"
+  read -r _ <&3 || true  # the wait is over
+  c1=$(cpu_ticks "$pid") t1=$(date +%s%N)
+  thread_ticks "$pid" >"$work/threads1.$run"
+  cat <&3 >/dev/null
+  exec 3<&-
+  wait "$pid" || true
+  # Per cent of one core: CPU seconds over wall seconds.
+  idles+=("$(awk -v c="$((c1 - c0))" -v hz="$hz" -v ns="$((t1 - t0))" 'BEGIN {printf "%.1f", 100 * c / hz / (ns / 1e9)}')")
+done
+echo "idle in the lobby: $(median "${idles[@]}") % of a core over ${idle_seconds} s (budget 5 %; runs: ${idles[*]})"
+mid=$(for i in 1 2 3 4 5; do echo "${idles[$((i - 1))]} $i"; done | sort -n | sed -n 3p | cut -d' ' -f2)
+echo "threads of the median run (CPU ms over the wait):"
+# A thread that started during the wait counts from zero; one that ended is gone from the list
+# (the process total above still has its time).
+awk -v hz="$hz" 'NR == FNR {before[$1] = $2; next}
+  {printf "  %-16s %6.0f\n", $3, ($2 - before[$1]) * 1000 / hz}' \
+  "$work/threads0.$mid" "$work/threads1.$mid" | sort -k2 -nr
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"

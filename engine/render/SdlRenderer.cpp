@@ -11,11 +11,12 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/input/Camera.h"
 #include "engine/platform/MediaLibraries.h"
-#include "engine/render/BackdropCache.h"
 #include "engine/render/CardArt.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/DrawPreparation.h"
 #include "engine/render/IconArt.h"
 #include "engine/render/IntroClip.h"
+#include "engine/render/LayerCache.h"
 #include "engine/render/MeshShape.h"
 #include "engine/render/Painter.h"
 #include "engine/render/PictureStore.h"
@@ -113,7 +114,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
       text_(std::make_unique<TextCache>(renderer)),
       pictures_(std::make_unique<PictureTextures>()),
       world_(std::make_unique<WorldPass>()),
-      backdrop_(std::make_unique<BackdropCache>(renderer)) {
+      layers_(std::make_unique<LayerCache>(renderer)),
+      kept_(std::make_unique<DrawList>()),
+      next_(std::make_unique<DrawList>()) {
     shapes_.reserve(1024);
     effects_.reserve(128);
     canvases_.reserve(16);
@@ -155,7 +158,7 @@ SdlRenderer::~SdlRenderer() {
     pictures_.reset();
     text_.reset();
     painter_.reset();
-    backdrop_.reset();
+    layers_.reset();
     SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
@@ -240,6 +243,14 @@ void SdlRenderer::ClearFrame(Color background) {
 }
 
 void SdlRenderer::Render() {
+    Draw(true);
+}
+
+bool SdlRenderer::RenderIfChanged() {
+    return Draw(false);
+}
+
+void SdlRenderer::Record() {
     DrawPreparation::RunAll();
     stats_ = {};
     box_ = letterbox();
@@ -256,58 +267,99 @@ void SdlRenderer::Render() {
         }
     }
 
+    DrawList& list = *next_;
+    list.Clear();
     // The picture starts as the camera's background (black without a camera), the bars black.
-    const Camera* cam = Camera::main();
-    const Color bg = cam ? cam->backgroundColor : Color{0, 0, 0, 1};
-    if (cam) {
-        // The world, through the main camera. Its backdrop rarely changes between frames: the
-        // picture up to it is copied from the last frame that drew it whenever it is the same.
-        WorldPass::View view{cam, box_, worldOffset_ * box_.scale};
+    camera_ = Camera::main();
+    background_ = camera_ ? camera_->backgroundColor : Color{0, 0, 0, 1};
+    list.frame = {static_cast<uint32_t>(Byte(background_.r)) << 24 |
+                      static_cast<uint32_t>(Byte(background_.g)) << 16 |
+                      static_cast<uint32_t>(Byte(background_.b)) << 8,
+                  box_, width(), height(), camera_ != nullptr};
+    if (camera_) {
+        // The world, through the main camera, transformed and sorted now and drawn later.
+        WorldPass::View view{camera_, box_, worldOffset_ * box_.scale};
         world_->Prepare(view, shapes_);
-        const BackdropCache::Key key{static_cast<uint32_t>(Byte(bg.r)) << 24 |
-                                         static_cast<uint32_t>(Byte(bg.g)) << 16 |
-                                         static_cast<uint32_t>(Byte(bg.b)) << 8,
-                                     box_, width(), height()};
-        if (backdrop_->Matches(world_->backdrop(), key)) {
-            backdrop_->Copy();
-        } else if (backdrop_->Begin(key)) {
-            ClearFrame(bg);
-            world_->DrawBackdrop(*painter_);
-            backdrop_->End(world_->backdrop(), key);
-            backdrop_->Copy();
-        } else {
-            ClearFrame(bg);
-            world_->DrawBackdrop(*painter_);
-        }
-        ResetClip();
-        world_->DrawStanding(renderer_, *painter_, *text_, effects_);
+        list.backdrop.vertices.assign(world_->backdrop().vertices.begin(), world_->backdrop().vertices.end());
+        list.backdrop.runs.assign(world_->backdrop().runs.begin(), world_->backdrop().runs.end());
+        const WorldPass::Standing& standing = world_->standing();
+        list.standing.vertices.assign(standing.vertices.begin(), standing.vertices.end());
+        list.standing.runs.assign(standing.runs.begin(), standing.runs.end());
+        list.standing.badges.assign(standing.badges.begin(), standing.badges.end());
+        list.effects = static_cast<int>(effects_.size());
         stats_.shapes = static_cast<int>(shapes_.size());
         stats_.faces = world_->faceCount();
         stats_.effects = static_cast<int>(effects_.size());
-    } else {
-        ClearFrame(bg);
     }
-    ResetClip();
 
     // The UI, canvas by canvas from the lowest sorting order up (ties keep scene order).
     std::stable_sort(canvases_.begin(), canvases_.end(),
                      [](const CanvasEntry& a, const CanvasEntry& b) { return a.order < b.order; });
     for (const CanvasEntry& e : canvases_) {
-        DrawCanvas(*e.canvas->gameObject, true);
+        RecordCanvas(*e.canvas->gameObject, true);
         ++stats_.canvases;
     }
+    list.videos = static_cast<int>(videos_.size());
+}
 
+bool SdlRenderer::Draw(bool always) {
+    Record();
+    const DrawList& list = *next_;
+    const size_t end = list.StepCount();
+    const size_t change = DrawList::FirstDifference(*kept_, list);
+    if (change >= end && !always && targetHolds_) return false;
+
+    // The layers made from steps that differ now are stale. The picture is drawn from the
+    // deepest layer still right, and the part that stayed as it was (up to the first step that
+    // changed) is kept as a layer of its own, so that the next frame changing only from there
+    // on starts at it.
+    layers_->DropAfter(change);
+    const size_t from = layers_->Deepest(std::min(change, end));
+    const bool keep = change > from && change < end;
+    const bool into = keep && layers_->Begin(change, from, width(), height());
+    if (from > 0) layers_->Copy(from);
+    for (size_t step = from; step < end; ++step) {
+        if (into && step == change) layers_->End();
+        DrawStep(step);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    text_->EndFrame();
+    std::swap(kept_, next_);
+    targetHolds_ = true;
+    return true;
+}
+
+void SdlRenderer::DrawStep(size_t step) {
+    const DrawList& list = *next_;
+    if (step == DrawList::BACKDROP_STEP) {
+        ClearFrame(background_);
+        if (list.frame.world) world_->DrawBackdrop(*painter_);
+        ResetClip();
+        return;
+    }
+    if (step == DrawList::STANDING_STEP) {
+        if (list.frame.world) world_->DrawStanding(renderer_, *painter_, *text_, effects_);
+        ResetClip();
+        return;
+    }
+    const size_t item = step - DrawList::FIRST_ITEM_STEP;
+    if (item < list.items().size()) {
+        const DrawList::Item& it = list.items()[item];
+        if (it.kind == DrawList::Item::Kind::Image) {
+            DrawImage(list, it);
+        } else {
+            DrawLabel(list, it);
+        }
+        return;
+    }
     // The intro clip plays over everything, as strong as the player lets it show.
     for (const VideoPlayer* video : videos_) {
         DrawIntroClip(renderer_, *painter_, *text_, box_, video->frame(), video->frameCount,
                       video->targetCameraAlpha);
     }
-
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    text_->EndFrame();
 }
 
-void SdlRenderer::DrawCanvas(const GameObject& go, bool root) {
+void SdlRenderer::RecordCanvas(const GameObject& go, bool root) {
     if (!go.activeSelf()) return;
     // A canvas inside a canvas is drawn on its own, at its own sorting order.
     if (!root && go.GetComponent<Canvas>()) return;
@@ -321,17 +373,17 @@ void SdlRenderer::DrawCanvas(const GameObject& go, bool root) {
     if (const auto* rt = dynamic_cast<const RectTransform*>(go.transform)) {
         for (const auto& c : go.components()) {
             if (const auto* image = dynamic_cast<const Image*>(c.get())) {
-                if (image->enabled()) DrawImage(*image, *rt);
+                if (image->enabled()) RecordImage(*image, *rt);
             } else if (const auto* label = dynamic_cast<const Label*>(c.get())) {
-                if (label->enabled()) DrawLabel(*label, *rt);
+                if (label->enabled()) RecordLabel(*label, *rt);
             }
         }
     }
-    for (const Transform* child : go.transform->children()) DrawCanvas(*child->gameObject, false);
+    for (const Transform* child : go.transform->children()) RecordCanvas(*child->gameObject, false);
     if (pressed) --pressed_;
 }
 
-void SdlRenderer::DrawImage(const Image& image, const RectTransform& rt) {
+void SdlRenderer::RecordImage(const Image& image, const RectTransform& rt) {
     const Color color = pressed_ > 0 ? PressedColor(image.color) : image.color;
     if (color.a <= 0) return;
     float rx, ry, rw, rh;
@@ -340,21 +392,71 @@ void SdlRenderer::DrawImage(const Image& image, const RectTransform& rt) {
     ToSurfaceRect(rx, ry, rw, rh, x, y, w, h);
     if (w < 0.5f || h < 0.5f) return;
     const std::string_view sprite = image.sprite;
-    if (sprite.starts_with(PictureStore::SPRITE_PREFIX) && DrawPicture(image, x, y, w, h)) return;
+    std::shared_ptr<const Picture> picture;
+    if (sprite.starts_with(PictureStore::SPRITE_PREFIX)) {
+        picture = PictureStore::Find(image.sprite);
+        if (picture && (picture->width <= 0 || picture->height <= 0)) picture.reset();
+    }
+    // A picture is drawn whatever its fill; a drawn sprite with nothing filled draws nothing.
+    if (!picture && image.fillMethod != Image::FillMethod::None && image.DrawnFill() <= 0) return;
+    DrawList::Item& it = next_->Add(DrawList::Item::Kind::Image, sprite);
+    it.x = x;
+    it.y = y;
+    it.w = w;
+    it.h = h;
+    // A picture is tinted by its own colour, not darkened while held.
+    it.color = picture ? image.color : color;
+    it.picture = picture.get();
+    it.fill = image.DrawnFill();
+    it.fillOrigin = image.fillOrigin;
+    it.fillMethod = static_cast<uint8_t>(image.fillMethod);
+    it.preserveAspect = image.preserveAspect;
+    if (sprite == "needle") it.angle = rt.eulerAngles().z;
+    if (picture) next_->Pin(std::move(picture));
+    ++stats_.images;
+}
+
+void SdlRenderer::RecordLabel(const Label& label, const RectTransform& rt) {
+    if (label.text.empty() || label.color.a <= 0) return;
+    float rx, ry, rw, rh;
+    rt.ScreenRect(rx, ry, rw, rh);
+    float x, y, w, h;
+    ToSurfaceRect(rx, ry, rw, rh, x, y, w, h);
+    const int pixels = static_cast<int>(std::lround(label.fontSize * box_.scale));
+    if (pixels < 1) return;
+    DrawList::Item& it = next_->Add(DrawList::Item::Kind::Label, label.text);
+    it.x = x;
+    it.y = y;
+    it.w = w;
+    it.h = h;
+    it.color = label.color;
+    it.tint = pressed_ > 0 ? PressedColor(label.color) : label.color;
+    it.pixels = pixels;
+    it.bold = label.bold;
+    it.alignment = static_cast<uint8_t>(label.alignment);
+    ++stats_.labels;
+}
+
+void SdlRenderer::DrawImage(const DrawList& list, const DrawList::Item& item) {
+    const Color color = item.color;
+    float x = item.x, y = item.y, w = item.w, h = item.h;
+    const std::string_view sprite = list.Text(item);
+    if (item.picture) {
+        DrawPicture(list.Pinned(item.picture), item.preserveAspect, color, x, y, w, h);
+        return;
+    }
     const bool round = IsRound(sprite);
-    if (round || image.preserveAspect) {
+    if (round || item.preserveAspect) {
         // Round sprites are drawn square, centred in their rectangle.
         const float side = std::min(w, h);
         x += (w - side) * 0.5f;
         y += (h - side) * 0.5f;
         w = h = side;
     }
-    const float fill = image.DrawnFill();
-    if (image.fillMethod != Image::FillMethod::None && fill <= 0) return;
-    ++stats_.images;
-
-    if (image.fillMethod == Image::FillMethod::Radial && fill < 1) {
-        const float origin = image.fillOrigin;
+    const float fill = item.fill;
+    const auto method = static_cast<Image::FillMethod>(item.fillMethod);
+    if (method == Image::FillMethod::Radial && fill < 1) {
+        const float origin = item.fillOrigin;
         if (round) {
             painter_->FillPie(x + w * 0.5f, y + h * 0.5f, w * 0.5f, h * 0.5f, origin, fill * 360, color);
         } else {
@@ -362,7 +464,7 @@ void SdlRenderer::DrawImage(const Image& image, const RectTransform& rt) {
         }
         return;
     }
-    const bool cut = image.fillMethod == Image::FillMethod::Horizontal && fill < 1;
+    const bool cut = method == Image::FillMethod::Horizontal && fill < 1;
     if (cut) SetClip(x, y, w * fill, h);
 
     if (sprite.empty()) {
@@ -392,7 +494,7 @@ void SdlRenderer::DrawImage(const Image& image, const RectTransform& rt) {
         painter_->FillRoundedRect(x, y, w, h - std::max(2.0f, h * 0.08f), radius, face);
     } else if (sprite == "needle") {
         // A pointer from the centre to the rim, turned with its object (0 = up, counter-clockwise).
-        const float deg = rt.eulerAngles().z;
+        const float deg = item.angle;
         const float rad = deg * 3.14159265f / 180.0f;
         const float cx = x + w * 0.5f, cy = y + h * 0.5f, r = std::min(w, h) * 0.5f;
         const Vector2 dir{-std::sin(rad), -std::cos(rad)};  // surface y runs down
@@ -437,41 +539,34 @@ void SdlRenderer::DrawImage(const Image& image, const RectTransform& rt) {
     if (cut) ResetClip();
 }
 
-bool SdlRenderer::DrawPicture(const Image& image, float x, float y, float w, float h) {
-    std::shared_ptr<const Picture> picture = PictureStore::Find(image.sprite);
-    if (!picture || picture->width <= 0 || picture->height <= 0) return false;
-    SDL_Texture* texture = pictures_->Get(renderer_, picture);
-    if (!texture) return false;
-    if (image.preserveAspect) {
+void SdlRenderer::DrawPicture(const std::shared_ptr<const Picture>& pinned, bool preserveAspect, Color c,
+                              float x, float y, float w, float h) {
+    if (!pinned) return;
+    const Picture& picture = *pinned;
+    SDL_Texture* texture = pictures_->Get(renderer_, pinned);
+    if (!texture) return;
+    if (preserveAspect) {
         // Fit inside the rectangle, centred, keeping the picture's own proportions.
         const float k =
-            std::min(w / static_cast<float>(picture->width), h / static_cast<float>(picture->height));
-        const float pw = static_cast<float>(picture->width) * k, ph = static_cast<float>(picture->height) * k;
+            std::min(w / static_cast<float>(picture.width), h / static_cast<float>(picture.height));
+        const float pw = static_cast<float>(picture.width) * k, ph = static_cast<float>(picture.height) * k;
         x += (w - pw) * 0.5f;
         y += (h - ph) * 0.5f;
         w = pw;
         h = ph;
     }
-    const Color c = image.color;
     SDL_SetTextureColorMod(texture, Byte(c.r), Byte(c.g), Byte(c.b));
     SDL_SetTextureAlphaMod(texture, Byte(c.a));
     const SDL_FRect dst{x, y, w, h};
     SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
-    ++stats_.images;
-    return true;
 }
 
-void SdlRenderer::DrawLabel(const Label& label, const RectTransform& rt) {
-    if (label.text.empty() || label.color.a <= 0) return;
-    float rx, ry, rw, rh;
-    rt.ScreenRect(rx, ry, rw, rh);
-    float x, y, w, h;
-    ToSurfaceRect(rx, ry, rw, rh, x, y, w, h);
-    const int pixels = static_cast<int>(std::lround(label.fontSize * box_.scale));
-    if (pixels < 1) return;
-    TextCache::Text t = text_->Get(label.text, pixels, label.bold, LineAlignOf(label.alignment));
+void SdlRenderer::DrawLabel(const DrawList& list, const DrawList::Item& item) {
+    const float x = item.x, y = item.y, w = item.w, h = item.h;
+    const int pixels = item.pixels;
+    const auto alignment = static_cast<TextAlignment>(item.alignment);
+    TextCache::Text t = text_->Get(list.Text(item), pixels, item.bold, LineAlignOf(alignment));
     if (!t.texture) return;
-    ++stats_.labels;
     float tw = static_cast<float>(t.width), th = static_cast<float>(t.height);
     // A text wider than its box is shrunk to fit rather than spilling over its neighbours.
     if (w > 1 && tw > w) {
@@ -480,7 +575,7 @@ void SdlRenderer::DrawLabel(const Label& label, const RectTransform& rt) {
         th *= k;
     }
     float tx = x + (w - tw) * 0.5f, ty = y + (h - th) * 0.5f;
-    switch (label.alignment) {
+    switch (alignment) {
         case TextAlignment::UpperLeft:
         case TextAlignment::MiddleLeft:
         case TextAlignment::LowerLeft:
@@ -494,7 +589,7 @@ void SdlRenderer::DrawLabel(const Label& label, const RectTransform& rt) {
         default:
             break;
     }
-    switch (label.alignment) {
+    switch (alignment) {
         case TextAlignment::UpperLeft:
         case TextAlignment::UpperCenter:
         case TextAlignment::UpperRight:
@@ -512,21 +607,27 @@ void SdlRenderer::DrawLabel(const Label& label, const RectTransform& rt) {
     const float drop = std::max(1.0f, static_cast<float>(pixels) * 0.05f);
     SDL_FRect shadow{tx + drop, ty + drop, tw, th};
     SDL_SetTextureColorMod(t.texture, 0, 0, 0);
-    SDL_SetTextureAlphaMod(t.texture, Byte(label.color.a * 0.35f));
+    SDL_SetTextureAlphaMod(t.texture, Byte(item.color.a * 0.35f));
     SDL_RenderCopyF(renderer_, t.texture, nullptr, &shadow);
     SDL_FRect dst{tx, ty, tw, th};
-    const Color tint = pressed_ > 0 ? PressedColor(label.color) : label.color;
+    const Color tint = item.tint;
     SDL_SetTextureColorMod(t.texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
-    SDL_SetTextureAlphaMod(t.texture, Byte(label.color.a));
+    SDL_SetTextureAlphaMod(t.texture, Byte(item.color.a));
     SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
 }
 
 void SdlRenderer::InvalidateLayers() {
-    backdrop_->Invalidate();
+    layers_->Clear();
+    kept_->Clear();
+}
+
+size_t SdlRenderer::keptLayers() const {
+    return layers_->count();
 }
 
 void SdlRenderer::Present() {
     SDL_RenderPresent(renderer_);
+    ++presents_;
 }
 
 SdlRenderer::Rgba SdlRenderer::ReadPixel(int x, int y) const {
@@ -536,6 +637,14 @@ SdlRenderer::Rgba SdlRenderer::ReadPixel(int x, int y) const {
     Uint8 px[4] = {0, 0, 0, 0};
     if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, px, 4) != 0) return out;
     return {px[0], px[1], px[2], px[3]};
+}
+
+std::vector<uint8_t> SdlRenderer::ReadPicture() const {
+    const int w = width(), h = height();
+    std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    if (px.empty() || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4) != 0)
+        return {};
+    return px;
 }
 
 bool SdlRenderer::SaveScreenshot(const std::string& pngPath) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Letterbox.h"
 #include "engine/render/Renderer.h"
 
@@ -26,7 +27,9 @@ class Scene;
 class TextCache;
 class VideoPlayer;
 class WorldPass;
-class BackdropCache;
+class Camera;
+class LayerCache;
+struct Picture;
 
 /// The SDL renderer of the game, drawing into a window or into an offscreen surface.
 ///
@@ -45,11 +48,22 @@ public:
     static std::unique_ptr<SdlRenderer> CreateForWindow(SDL_Window* window);
     ~SdlRenderer() override;
 
+    /// Draws the frame into the render target, reusing the layers of what did not change.
     void Render() override;
+    /// The same, but only when the picture differs from the one the target holds: false (and
+    /// nothing drawn) when the frame would draw exactly the last picture again.
+    bool RenderIfChanged();
     /// Shows the last drawn frame in the window (nothing to do offscreen).
     void Present();
+    /// Frames shown by Present so far.
+    long long presents() const { return presents_; }
+    /// The render target no longer holds the last picture (a window shown again after being
+    /// covered): the next RenderIfChanged draws.
+    void TargetLost() { targetHolds_ = false; }
     /// Forgets every kept layer, so that the next Render draws the whole picture again.
     void InvalidateLayers();
+    /// Layers kept now (for tests).
+    size_t keptLayers() const;
     bool SaveScreenshot(const std::string& pngPath) override;
     /// Draws the current state and writes the rectangle (x right, y down, in pixels) as a PNG;
     /// false (logged) when it reaches outside the picture or the file cannot be written.
@@ -67,6 +81,9 @@ public:
     };
     /// One pixel of the last drawn frame (x right, y down); black outside the target.
     Rgba ReadPixel(int x, int y) const;
+    /// Every pixel of the last drawn frame, row by row from the top, as RGBA bytes; empty when
+    /// they cannot be read.
+    std::vector<uint8_t> ReadPicture() const;
 
     struct Stats {
         int shapes = 0, faces = 0, effects = 0, images = 0, labels = 0, canvases = 0;
@@ -82,12 +99,21 @@ private:
         int order;
     };
     void Collect(const GameObject& go);
-    void DrawCanvas(const GameObject& go, bool root);
-    void DrawImage(const Image& image, const RectTransform& rt);
-    /// Draws a run-time picture sprite fitted into the surface rectangle; false when the sprite
-    /// names no stored picture.
-    bool DrawPicture(const Image& image, float x, float y, float w, float h);
-    void DrawLabel(const Label& label, const RectTransform& rt);
+    /// Writes down what this frame draws (next_), drawing nothing.
+    void Record();
+    void RecordCanvas(const GameObject& go, bool root);
+    void RecordImage(const Image& image, const RectTransform& rt);
+    void RecordLabel(const Label& label, const RectTransform& rt);
+    /// Records the frame and draws it, from the deepest layer that is still right; `always`
+    /// draws even when nothing changed. False when it drew nothing.
+    bool Draw(bool always);
+    /// Draws one step of the recorded frame (DrawList's steps).
+    void DrawStep(size_t step);
+    void DrawImage(const DrawList& list, const DrawList::Item& item);
+    /// Draws a run-time picture fitted into the surface rectangle.
+    void DrawPicture(const std::shared_ptr<const Picture>& picture, bool preserveAspect, Color color, float x,
+                     float y, float w, float h);
+    void DrawLabel(const DrawList& list, const DrawList::Item& item);
     /// Reference rectangle (lower-left x, y, width, height) as a surface rectangle (top-left).
     void ToSurfaceRect(float x, float y, float w, float h, float& sx, float& sy, float& sw, float& sh) const;
     void SetClip(float x, float y, float w, float h);
@@ -102,7 +128,13 @@ private:
     struct PictureTextures;
     std::unique_ptr<PictureTextures> pictures_;
     std::unique_ptr<WorldPass> world_;
-    std::unique_ptr<BackdropCache> backdrop_;
+    std::unique_ptr<LayerCache> layers_;
+    // The frame last drawn into the target, and the one being recorded.
+    std::unique_ptr<DrawList> kept_, next_;
+    bool targetHolds_ = false;
+    const Camera* camera_ = nullptr;
+    Color background_;
+    long long presents_ = 0;
     Letterbox box_;
     Vector2 worldOffset_;
     int pressed_ = 0;  // how many held buttons the canvas walk is inside

@@ -323,6 +323,12 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) CancelAll();
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) Application::SetPaused(true);
             if (e.window.event == SDL_WINDOWEVENT_RESTORED) Application::SetPaused(false);
+            // The window's pixels may have been lost or resized: the next frame draws and shows.
+            if (renderer_ &&
+                (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                 e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+                renderer_->TargetLost();
             break;
         case SDL_MOUSEBUTTONDOWN:
             // Touch screens also send mouse events; those fingers come through their own events.
@@ -421,11 +427,20 @@ void GameWindow::Render() {
         shakePixels_ = 0;
     }
     renderer_->SetWorldOffset(offset);
-    renderer_->Render();
-    renderer_->Present();
+    // A frame that would draw the picture already on screen is neither drawn nor shown.
+    if (renderer_->RenderIfChanged()) {
+        renderer_->Present();
+        stillFrames_ = 0;
+    } else {
+        ++stillFrames_;
+    }
 }
 
-double GameWindow::PaceFrame() {
+long long GameWindow::presents() const {
+    return renderer_ ? renderer_->presents() : 0;
+}
+
+double GameWindow::PaceFrame(double idleSeconds) {
     const uint64_t freq = SDL_GetPerformanceFrequency();
     const int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
     const uint64_t frame = freq / static_cast<uint64_t>(fps);
@@ -435,7 +450,17 @@ double GameWindow::PaceFrame() {
         return 1.0 / fps;
     }
     const uint64_t due = lastFrameTicks_ + frame;
-    if (now < due) {
+    const double idle = std::min(idleSeconds, IDLE_WAKE_SECONDS);
+    if (stillFrames_ >= STILL_FRAMES_BEFORE_IDLE && idle > Seconds(frame)) {
+        // Nothing on screen changes and nothing is due for a while: sleep until an event comes
+        // (it stays queued for PumpEvents) or the next timed routine is due.
+        const uint64_t until = lastFrameTicks_ + static_cast<uint64_t>(idle * static_cast<double>(freq));
+        if (now < until) {
+            const int ms = static_cast<int>((until - now) * 1000 / freq) + 1;
+            if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
+            now = SDL_GetPerformanceCounter();
+        }
+    } else if (now < due) {
         SDL_Delay(static_cast<Uint32>((due - now) * 1000 / freq));
         now = SDL_GetPerformanceCounter();
     }

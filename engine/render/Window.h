@@ -48,11 +48,22 @@ public:
     /// Feeds this frame's events to Input: call after Input::NewFrame() and before the engine's
     /// frame. A touch released over the button or toggle it went down on clicks it.
     void PumpEvents();
-    /// Draws the frame and shows it.
+    /// Draws the frame and shows it, when it differs from the picture on screen.
     void Render();
     /// Waits until a frame's time (1 / Time::targetFrameRate()) has passed since the last call,
     /// and returns the real seconds since the last call (1/60 the first time; at most 0.25).
-    double PaceFrame();
+    /// Once the last frames drew nothing new, it may wait longer, up to `idleSeconds` (and
+    /// IDLE_WAKE_SECONDS at most), for an event: the window then costs next to nothing.
+    double PaceFrame(double idleSeconds = 0);
+    /// Frames in a row that drew nothing new before the window starts to wait for events.
+    static constexpr int STILL_FRAMES_BEFORE_IDLE = 3;
+    /// The longest wait for an event: behaviours that look at the clock by themselves (a line
+    /// shown for some seconds) are looked at this often.
+    static constexpr double IDLE_WAKE_SECONDS = 0.1;
+    /// Frames shown so far.
+    long long presents() const;
+    /// Frames in a row that changed nothing on screen.
+    int stillFrames() const { return stillFrames_; }
 
     /// Switches between the window and the full screen (F11, Alt+Enter).
     void ToggleFullscreen();
@@ -103,6 +114,7 @@ private:
     bool iconSet_ = false;
     bool quit_ = false;
     uint64_t lastFrameTicks_ = 0;
+    int stillFrames_ = 0;
     uint64_t shakeStart_ = 0, shakeEnd_ = 0;
     float shakePixels_ = 0;
     static constexpr int FINGERS = 10;  // slot 0 is the mouse, the others real fingers

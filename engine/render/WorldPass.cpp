@@ -66,7 +66,8 @@ float Ease(float t) {
 
 WorldPass::WorldPass() {
     vertices_.reserve(16384);
-    sorted_.reserve(16384);
+    standing_.vertices.reserve(16384);
+    standing_.badges.reserve(64);
     faces_.reserve(4096);
     badges_.reserve(64);
 }
@@ -108,6 +109,9 @@ void WorldPass::Prepare(const View& view, const std::vector<const MeshShape*>& s
     badges_.clear();
     backdrop_.vertices.clear();
     backdrop_.runs.clear();
+    standing_.vertices.clear();
+    standing_.runs.clear();
+    standing_.badges.clear();
     standingFrom_ = 0;
     if (!view.camera) return;
     const Camera& cam = *view.camera;
@@ -136,6 +140,22 @@ void WorldPass::Prepare(const View& view, const std::vector<const MeshShape*>& s
         backdrop_.vertices.insert(backdrop_.vertices.end(), vertices_.begin() + f.first,
                                   vertices_.begin() + f.first + f.count);
     }
+    // The standing faces the same way.
+    for (size_t i = standingFrom_; i < faces_.size(); ++i) {
+        const Face& f = faces_[i];
+        if (standing_.runs.empty() || standing_.runs.back().second != f.translucent)
+            standing_.runs.push_back({0, f.translucent});
+        standing_.runs.back().first += f.count;
+        standing_.vertices.insert(standing_.vertices.end(), vertices_.begin() + f.first,
+                                  vertices_.begin() + f.first + f.count);
+    }
+    std::sort(badges_.begin(), badges_.end(),
+              [](const Badge& a, const Badge& b) { return a.depth > b.depth; });
+    for (const Badge& b : badges_) {
+        const MeshShape& s = *b.shape;
+        standing_.badges.push_back(
+            {b.at, s.badgeSize * view_.box.scale, s.badge, s.badgeColor, s.badgeBackground});
+    }
 }
 
 void WorldPass::DrawBackdrop(Painter& painter) const {
@@ -150,19 +170,11 @@ void WorldPass::DrawStanding(SDL_Renderer* renderer, Painter& painter, TextCache
                              const std::vector<const ParticleSystem*>& effects) {
     if (!view_.camera) return;
     // Runs of opaque or translucent faces go out as one call each.
-    sorted_.clear();
-    bool runTranslucent = false;
-    for (size_t i = standingFrom_; i < faces_.size(); ++i) {
-        const Face& f = faces_[i];
-        if (f.translucent != runTranslucent && !sorted_.empty()) {
-            painter.Flush(sorted_, runTranslucent);
-            sorted_.clear();
-        }
-        runTranslucent = f.translucent;
-        sorted_.insert(sorted_.end(), vertices_.begin() + f.first, vertices_.begin() + f.first + f.count);
+    size_t at = 0;
+    for (const auto& [count, translucent] : standing_.runs) {
+        painter.Flush(standing_.vertices.data() + at, count, translucent);
+        at += count;
     }
-    painter.Flush(sorted_, runTranslucent);
-
     DrawEffects(painter, effects);
     DrawBadges(renderer, painter, text);
 }
@@ -291,18 +303,15 @@ void WorldPass::DrawEffects(Painter& painter, const std::vector<const ParticleSy
     }
 }
 
-void WorldPass::DrawBadges(SDL_Renderer* renderer, Painter& painter, TextCache& text) {
-    std::sort(badges_.begin(), badges_.end(),
-              [](const Badge& a, const Badge& b) { return a.depth > b.depth; });
-    for (const Badge& b : badges_) {
-        const MeshShape& s = *b.shape;
-        const float d = s.badgeSize * view_.box.scale;
-        painter.FillEllipse(b.at.x, b.at.y, d * 0.5f, d * 0.5f, s.badgeBackground);
-        TextCache::Text t = text.Get(s.badge, static_cast<int>(std::lround(d * 0.62f)), true);
+void WorldPass::DrawBadges(SDL_Renderer* renderer, Painter& painter, TextCache& text) const {
+    for (const BadgeLook& b : standing_.badges) {
+        const float d = b.diameter;
+        painter.FillEllipse(b.at.x, b.at.y, d * 0.5f, d * 0.5f, b.background);
+        TextCache::Text t = text.Get(b.text, static_cast<int>(std::lround(d * 0.62f)), true);
         if (!t.texture) continue;
         auto byte = [](float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255)); };
-        SDL_SetTextureColorMod(t.texture, byte(s.badgeColor.r), byte(s.badgeColor.g), byte(s.badgeColor.b));
-        SDL_SetTextureAlphaMod(t.texture, byte(s.badgeColor.a));
+        SDL_SetTextureColorMod(t.texture, byte(b.color.r), byte(b.color.g), byte(b.color.b));
+        SDL_SetTextureAlphaMod(t.texture, byte(b.color.a));
         SDL_FRect dst{b.at.x - static_cast<float>(t.width) * 0.5f,
                       b.at.y - static_cast<float>(t.height) * 0.5f, static_cast<float>(t.width),
                       static_cast<float>(t.height)};

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -51,6 +52,22 @@ public:
     };
     const Backdrop& backdrop() const { return backdrop_; }
     void DrawBackdrop(Painter& painter) const;
+    /// What stands on the backdrop: the faces of draw group 0 and up in drawing order (as the
+    /// backdrop's), and the badges from the farthest to the nearest as they are drawn. Equal
+    /// standing parts with no effects draw equal pixels.
+    struct BadgeLook {
+        Vector2 at;
+        float diameter = 0;  // surface pixels
+        std::string text;
+        Color color, background;
+        bool operator==(const BadgeLook&) const = default;
+    };
+    struct Standing {
+        std::vector<SDL_Vertex> vertices;
+        std::vector<std::pair<uint32_t, bool>> runs;
+        std::vector<BadgeLook> badges;
+    };
+    const Standing& standing() const { return standing_; }
     /// Everything else: the faces of draw group 0 and up, the effects and the badges.
     void DrawStanding(SDL_Renderer* renderer, Painter& painter, TextCache& text,
                       const std::vector<const ParticleSystem*>& effects);
@@ -79,7 +96,7 @@ private:
     bool DrawSkillEffect(Painter& painter, const ParticleSystem& ps, float t);
     /// Surface point of a world point, or false when it is behind the camera.
     bool ProjectWorld(Vector3 world, Vector2& out) const;
-    void DrawBadges(SDL_Renderer* renderer, Painter& painter, TextCache& text);
+    void DrawBadges(SDL_Renderer* renderer, Painter& painter, TextCache& text) const;
     /// Camera space (x right, y up, z forward) of a world point.
     Vector3 ToCamera(Vector3 world) const;
     /// Surface pixel of a camera-space point in front of the camera.
@@ -93,10 +110,10 @@ private:
     float tanHalfFov_ = 1, aspect_ = 1, near_ = 0.3f, far_ = 1000;
     Vector3 lightInCamera_;
     std::vector<SDL_Vertex> vertices_;
-    std::vector<SDL_Vertex> sorted_;
     std::vector<Face> faces_;
     std::vector<Badge> badges_;
     Backdrop backdrop_;
+    Standing standing_;
     size_t standingFrom_ = 0;  // first face of draw group 0 or up
 };
 

@@ -1,6 +1,7 @@
 #include "engine/routine/Scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -273,6 +274,44 @@ void Scheduler::RunDueInvokes() {
         if (p.alive.expired()) continue;
         if (!p.owner->CallMethod(p.name)) Log::Warning("Invoke: no method named " + p.name);
     }
+}
+
+}  // namespace vx
+
+namespace vx {
+
+double Scheduler::SecondsToNextWake(float timeScale) const {
+    const double never = std::numeric_limits<double>::infinity();
+    double soonest = never;
+    // Game seconds become real ones at the time scale; with time stopped they never pass.
+    auto game = [&](double until) {
+        if (timeScale <= 0) return never;
+        return std::max(0.0, (until - Time::time()) / timeScale);
+    };
+    for (const auto& r : routines_) {
+        if (r->done || r->killed) continue;
+        switch (r->wait) {
+            case WaitKind::GameSeconds:
+                soonest = std::min(soonest, game(r->until));
+                break;
+            case WaitKind::RealSeconds:
+                soonest = std::min(soonest, std::max(0.0, r->until - Time::realtimeSinceStartup()));
+                break;
+            case WaitKind::FixedStep:
+            case WaitKind::NextFrame:
+            case WaitKind::EndOfFrame:
+            case WaitKind::Until:
+                // These look at the game again each frame (or step) however long it lasts; the
+                // steps of a long frame all run, one after the other.
+            case WaitKind::Routine:
+            case WaitKind::None:
+                break;
+        }
+    }
+    for (const PendingInvoke& p : invokes_) {
+        if (!p.alive.expired()) soonest = std::min(soonest, game(p.at));
+    }
+    return soonest;
 }
 
 }  // namespace vx

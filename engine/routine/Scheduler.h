@@ -57,6 +57,11 @@ public:
     void CancelInvoke(Behaviour* owner);
     /// Makes the delayed calls whose time has come (once a frame).
     void RunDueInvokes();
+    /// Real seconds from now until the first routine or delayed call waiting for a time (game
+    /// time running at `timeScale`, or real time) is due; infinity when none is. Routines that
+    /// wait for the next frame, its end, a fixed step or a condition look again in whatever
+    /// frame comes next and are not counted.
+    double SecondsToNextWake(float timeScale) const;
 
     static Scheduler* Current();
 

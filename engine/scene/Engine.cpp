@@ -88,6 +88,11 @@ void Engine::RunStarts() {
     startBatch_.clear();
 }
 
+double Engine::IdleSeconds() const {
+    if (!pendingStart_.empty() || scenes_->LoadPending()) return 0;
+    return scheduler_.SecondsToNextWake(Application::covered() ? 0.0f : Time::timeScale());
+}
+
 void Engine::RunFrame(double realSeconds) {
     struct InFrame {
         bool& flag;

@@ -37,6 +37,12 @@ public:
     void RunFrame(double realSeconds);
     /// True while RunFrame runs (a scene switch asked for then waits for the next frame).
     bool inFrame() const { return inFrame_; }
+    /// Real seconds the game may wait before its next frame without a timed routine or delayed
+    /// call being late (Scheduler::SecondsToNextWake); 0 when a frame is needed now (a behaviour
+    /// to start, a scene to load). What behaviours and per-frame routines change by themselves
+    /// is not seen here: the window waits only once its frames have stopped changing the
+    /// picture, and never longer than GameWindow::IDLE_WAKE_SECONDS.
+    double IdleSeconds() const;
 
     /// Called at the start of every frame (network polling and other platform work).
     std::vector<std::function<void()>> platformHooks;

@@ -50,6 +50,8 @@ public:
 
     /// Drives a pending background load; called by the engine at the start of each frame.
     void ProcessLoads();
+    /// A load or a scene switch waits for the next frame.
+    bool LoadPending() const { return loading_ != nullptr || loadOp_ != nullptr || !deferredLoad_.empty(); }
     /// Drops pending loads and unloads the active scene and the surviving objects (shutdown).
     void UnloadAll();
 

@@ -70,7 +70,12 @@ std::string AutomationSession::Run(const std::string& line) {
         double seconds = 0;
         if (!ParseSeconds(w[1], seconds))
             return "error: wait needs seconds (0 to " + std::to_string(MAX_WAIT_SECONDS) + ")";
-        Frames(static_cast<int>(std::lround(seconds * FRAMES_PER_SECOND)));
+        if (waitRealSeconds) {
+            if (!quit_) waitRealSeconds(seconds);
+            if (Application::quitRequested()) quit_ = true;
+        } else {
+            Frames(static_cast<int>(std::lround(seconds * FRAMES_PER_SECOND)));
+        }
         return "ok";
     }
     if (cmd == "frames" && argc == 1) {

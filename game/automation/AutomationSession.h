@@ -27,6 +27,9 @@ public:
     std::function<void(Key key, bool down)> keyFeed;
     /// The window build's game controllers, for `pad` (a virtual controller); null headless.
     GamePads* pads = nullptr;
+    /// When set, `wait SECONDS` runs frames through this for that much real time (the window,
+    /// which may spend it idle) instead of 60 frames a second.
+    std::function<void(double seconds)> waitRealSeconds;
     /// Commands that answered with an error so far.
     int errorCount() const { return errors_; }
 

@@ -30,6 +30,13 @@ constexpr int GROUP_STANDING = 0;
 constexpr Color STEEL{0.82f, 0.85f, 0.90f, 1};
 constexpr Color DEAD_GREY{0.45f, 0.45f, 0.47f, 1};
 constexpr Color ICE_BLUE{0.55f, 0.8f, 1.0f, 1};
+// A standing unit's breath (2 % taller and back in about 2.1 s) and a board unit's pulse (6 %
+// bigger and back in about 0.8 s), and how many of each it takes before it stands still.
+constexpr float TAU = 6.28318531f;
+constexpr float BREATH_SECONDS = TAU / 3;
+constexpr int IDLE_BREATHS = 1;
+constexpr float PULSE_SECONDS = TAU / 8;
+constexpr int MERGE_PULSES = 3;
 
 Color Scale(Color c, float k) {
     return {std::min(c.r * k, 1.0f), std::min(c.g * k, 1.0f), std::min(c.b * k, 1.0f), c.a};
@@ -331,6 +338,7 @@ void UnitArt::OnEnable() {
     // A body back from the pool starts upright and at full size, coloured afresh.
     side_ = -1;
     clock_ = 0;
+    poseState_ = -1;
     if (poseModel) {
         transform->localPosition = Vector3::Zero();
         transform->localRotation = Quaternion::Identity();
@@ -373,6 +381,10 @@ void UnitArt::Pose() {
     const int state = animator ? animator->CurrentStateId() : 0;
     const float n = animator ? animator->NormalizedTime() : 0;
     const float loop = n - std::floor(n);
+    if (state != poseState_) {
+        poseState_ = state;
+        stateSince_ = clock_;
+    }
     if (state == unit_anim::MOVE) {
         position.y = 0.12f * std::fabs(std::sin(clock_ * 9));
         euler.x = 6;
@@ -395,10 +407,17 @@ void UnitArt::Pose() {
         const float s = std::max(0.0f, 1 - n);
         scale = {s, s, s};
     } else if (state == unit_anim::MERGE_IDLE) {
-        const float s = 1 + 0.06f * std::sin(clock_ * 8);
-        scale = {s, s, s};
+        // A unit on the board pulses a few times when it lands there and then stands still,
+        // ending where it began, so that a board left alone stops changing (and the window
+        // stops drawing). The same for the breath of a standing unit.
+        const float t = clock_ - stateSince_;
+        if (t < MERGE_PULSES * PULSE_SECONDS) {
+            const float s = 1 + 0.06f * std::sin(t * (TAU / PULSE_SECONDS));
+            scale = {s, s, s};
+        }
     } else {
-        scale.y = 1 + 0.02f * std::sin(clock_ * 3);
+        const float t = clock_ - stateSince_;
+        if (t < IDLE_BREATHS * BREATH_SECONDS) scale.y = 1 + 0.02f * std::sin(t * (TAU / BREATH_SECONDS));
     }
     if (poseModel) {
         transform->localPosition = position;

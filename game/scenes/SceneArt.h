@@ -73,6 +73,8 @@ private:
     bool OnEnemySide() const;
     int side_ = -1;  // the side the parts are coloured for (0 player, 1 enemy, -1 not yet)
     float clock_ = 0;
+    int poseState_ = -1;    // the animation state posed last
+    float stateSince_ = 0;  // clock_ when it began
 };
 
 }  // namespace vx

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/render/SdlRenderer.h"
+#include "fixtures/GameHarness.h"
+#include "game/battle/GameController.h"
+
+namespace vx {
+namespace {
+
+// The game drawn as the window draws it (each frame only from the first thing that changed,
+// on the kept layers, and nothing when nothing changed), beside a second renderer that draws
+// the same state whole, with no layer kept.
+class LayeredFrameTest : public ::testing::Test {
+protected:
+    // Frames after which the board's units have stopped pulsing and breathing.
+    static constexpr int SETTLE_FRAMES = 240;
+
+    void StartGame(bool tutorial) {
+        game_ = std::make_unique<GameHarness>();
+        if (!tutorial) game_->Command("pref-set first_tutorial int 1");
+        ASSERT_TRUE(game_->WaitForGameScene());
+        whole_ = SdlRenderer::CreateOffscreen(540, 960);
+        layered_ = SdlRenderer::CreateOffscreen(540, 960);
+        ASSERT_TRUE(whole_ && layered_);
+        game_->engine().render = [this] {
+            if (layered_->RenderIfChanged()) ++drawn_;
+        };
+    }
+    void TearDown() override {
+        if (game_) game_->engine().render = nullptr;
+        layered_.reset();
+        whole_.reset();
+        game_.reset();
+    }
+
+    // Pixels in which the picture the layered renderer holds differs from the frame drawn whole.
+    int StalePixels() {
+        whole_->InvalidateLayers();
+        whole_->Render();
+        const std::vector<uint8_t> a = layered_->ReadPicture(), b = whole_->ReadPicture();
+        if (a.empty() || a.size() != b.size()) return -1;
+        int differ = 0;
+        for (size_t i = 0; i < a.size(); i += 4) {
+            if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2]) ++differ;
+        }
+        return differ;
+    }
+    // Runs frames, comparing each with the whole frame.
+    void Look(const std::string& what, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            game_->Frames(1);
+            const int stale = StalePixels();
+            ASSERT_EQ(stale, 0) << what << ", frame " << i;
+        }
+    }
+    // Frames the layered renderer drew in the next `frames` frames.
+    int DrawnIn(int frames) {
+        const int before = drawn_;
+        game_->Frames(frames);
+        return drawn_ - before;
+    }
+
+    std::unique_ptr<GameHarness> game_;
+    std::unique_ptr<SdlRenderer> whole_, layered_;
+    int drawn_ = 0;
+};
+
+// Each kind of change the lobby and the fight make: the tutorial's hand sliding over the HUD,
+// a purchase (gold, a new unit, the button's state), a drag and merge on the board, a fight
+// (every unit moving), the result panel over it, a panel opened and a notice fading.
+TEST_F(LayeredFrameTest, EveryFrameDrawnFromTheLayersEqualsTheFrameDrawnWhole) {
+    // Most looks start on a still board (its units have stopped pulsing), so that the UI's own
+    // layers are what is drawn on.
+    StartGame(true);
+    Look("the lobby's first frames", 5);
+    game_->Frames(SETTLE_FRAMES);
+    Look("the tutorial's hand", 20);
+    ASSERT_EQ(game_->Command("press BuyFighterButton"), "ok");
+    Look("a purchase", 30);
+    game_->Frames(SETTLE_FRAMES);
+    ASSERT_EQ(game_->Command("touch began 540 700"), "ok");
+    Look("a touch on the board", 3);
+    ASSERT_EQ(game_->Command("touch ended 540 700"), "ok");
+    const nlohmann::json board = game_->State()["board"];
+    ASSERT_GE(board.size(), 3u);
+    const int from = board[2]["cell"], onto = board[0]["cell"];
+    ASSERT_EQ(game_->Command("drag " + std::to_string(from) + " " + std::to_string(onto)), "ok");
+    Look("a merge and the new card", 60);
+
+    TearDown();
+    StartGame(false);
+    Look("the lobby", 10);
+    ASSERT_EQ(game_->Command("press FightButton"), "ok");
+    Look("the fight", 90);
+    ASSERT_TRUE(game_->RunUntil([] { return GameController::Instante->gameState != GameState::Fight; }, 120));
+    Look("the fight's end", 60);
+
+    TearDown();
+    StartGame(false);
+    game_->Frames(SETTLE_FRAMES);
+    ASSERT_EQ(game_->Command("press SettingsButton"), "ok");
+    Look("the settings panel opening", 30);
+    ASSERT_EQ(game_->Command("press RateButton"), "ok");
+    Look("a notice", 200);
+}
+
+// A lobby where nothing moves draws no frame at all, and while anything moves every frame is
+// drawn: the fight, and the notice of a refused button fading out.
+TEST_F(LayeredFrameTest, AnIdleLobbyDrawsNoFrameAndAMovingOneDrawsEvery) {
+    StartGame(false);
+    game_->Frames(SETTLE_FRAMES);
+    ASSERT_EQ(DrawnIn(300), 0) << "five seconds of a still lobby";
+
+    ASSERT_EQ(game_->Command("press FightButton"), "ok");
+    EXPECT_EQ(DrawnIn(120), 120) << "the fight";
+}
+
+}  // namespace
+}  // namespace vx
