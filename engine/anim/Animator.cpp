@@ -154,17 +154,16 @@ void Animator::Update() {
     const AnimatorController* ctrl = controller.get();
     if (ctrl == bound_ && settledSerial_ == serial_ && settledChanges_ == parameterChanges_) return;
     if (!EnsureBound()) return;
-    EvaluateTransitions(*ctrl);
+    // Which transition fires depends only on the state, the parameters and, for an exit
+    // transition, the clip time: with the first two as they were at the last look that found
+    // nothing, and no exit transition to wait for, nothing can fire now either.
+    if (serial_ != quietSerial_ || parameterChanges_ != quietChanges_ || ctrl->HasExitTransition(state_))
+        EvaluateTransitions(*ctrl);
     float seconds = (unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()) * std::max(speed, 0.0f);
     if (seconds > 0) Advance(*ctrl, seconds);
 }
 
 void Animator::EvaluateTransitions(const AnimatorController& ctrl) {
-    // Which transition fires depends only on the state, the parameters and, for an exit
-    // transition, the clip time: with the first two as they were at the last look that found
-    // nothing, and no exit transition to wait for, nothing can fire now either.
-    if (serial_ == quietSerial_ && parameterChanges_ == quietChanges_ && !ctrl.HasExitTransition(state_))
-        return;
     const auto& transitions = ctrl.transitions();
     // Any-state transitions take precedence over those leaving the current state.
     for (int pass = 0; pass < 2; ++pass) {
@@ -195,6 +194,18 @@ void Animator::EvaluateTransitions(const AnimatorController& ctrl) {
 }
 
 void Animator::Advance(const AnimatorController& ctrl, float seconds) {
+    // Most frames only move the clip on: no event falls due and the clip neither ends nor wraps.
+    // They are done here, as the full pass below would do them, without its setup.
+    const AnimationClip& clip = ctrl.states()[state_].clip;
+    const float end = time_ + seconds;
+    if (end < clip.length && (nextEvent_ >= clip.events.size() || clip.events[nextEvent_].time > end)) {
+        time_ = end;
+        return;
+    }
+    AdvanceThroughEvents(ctrl, seconds);
+}
+
+void Animator::AdvanceThroughEvents(const AnimatorController& ctrl, float seconds) {
     const AnimationClip& clip = ctrl.states()[state_].clip;
     const auto& events = clip.events;
     const float length = std::max(clip.length, 0.0f);

@@ -76,6 +76,8 @@ private:
     void EnterState(int index);
     void EvaluateTransitions(const AnimatorController& ctrl);
     void Advance(const AnimatorController& ctrl, float seconds);
+    /// Advance when an event may fall due or the clip may end or wrap.
+    [[gnu::noinline]] void AdvanceThroughEvents(const AnimatorController& ctrl, float seconds);
 
     std::vector<Parameter> triggers_;
     std::vector<Parameter> bools_;
