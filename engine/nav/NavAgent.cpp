@@ -25,59 +25,25 @@ struct AgentList {
     AgentList() { list.reserve(RESERVED_AGENTS); }
 };
 
-std::vector<NavAgent*>& Registry() {
-    return SessionLocals::Current().Get<AgentList>().list;
+AgentList& Agents() {
+    return SessionLocals::Current().Get<AgentList>();
 }
 
-// The fixed step the session's agents were last moved in. Reset when the last agent leaves, so
-// that a scene reloaded in the same session never mistakes a step for one already done.
-long long& LastStep() {
-    return SessionLocals::Current().Get<AgentList>().lastStep;
+std::vector<NavAgent*>& Registry() {
+    return Agents().list;
 }
 
 Vector3 Flat(Vector3 v) {
     return {v.x, 0, v.z};
 }
 
-// Agents usually stand under one root object that sits at the origin, unturned and unscaled
-// (the pool's). Their world placement is then their local one, and a step reads and writes it
-// without going through the hierarchy; the results are the same to the bit.
-bool UnderPlainRoot(const Transform& t) {
-    const Transform* p = t.parent();
-    return !p || p->IsPlainRoot();
-}
-
-Vector3 WorldPosition(const Transform& t, bool plain) {
-    return plain ? t.localPosition : t.position();
-}
-
-void SetWorldPosition(Transform& t, bool plain, Vector3 world) {
-    if (plain) {
-        t.localPosition = world;
-    } else {
-        t.SetPosition(world);
-    }
-}
-
-// Under a plain parent the world rotation is the normalised local one (as Transform computes it).
-Quaternion WorldRotation(const Transform& t, bool plain) {
-    if (!plain) return t.rotation();
-    return t.parent() ? t.localRotation.Normalized() : t.localRotation;
-}
-
-void SetWorldRotation(Transform& t, bool plain, Quaternion world) {
-    if (!plain) {
-        t.SetRotation(world);
-    } else {
-        t.localRotation = t.parent() ? world.Normalized() : world;
-    }
-}
-
 void Unregister(NavAgent* agent) {
-    auto& agents = Registry();
-    auto it = std::find(agents.begin(), agents.end(), agent);
-    if (it != agents.end()) agents.erase(it);
-    if (agents.empty()) LastStep() = -1;
+    AgentList& agents = Agents();
+    auto it = std::find(agents.list.begin(), agents.list.end(), agent);
+    if (it != agents.list.end()) agents.list.erase(it);
+    // Forgotten with the last agent, so that a scene reloaded in the same session never mistakes
+    // a step for one already done.
+    if (agents.list.empty()) agents.lastStep = -1;
 }
 }  // namespace
 
@@ -114,9 +80,13 @@ void NavAgent::OnDisable() {
 }
 
 void NavAgent::FixedUpdate() {
-    if (LastStep() == Time::fixedStepCount()) return;
-    LastStep() = Time::fixedStepCount();
-    StepAll(Time::fixedDeltaTime());
+    // Every agent is called each step and only the first moves them all: the others must cost
+    // next to nothing, so the session's state is looked up once and the step is not inlined here.
+    TimeState& clock = Time::Now();
+    AgentList& agents = Agents();
+    if (agents.lastStep == clock.fixedStepCount) return;
+    agents.lastStep = clock.fixedStepCount;
+    StepAll(clock.fixedDeltaTime);
 }
 
 void NavAgent::Steer(float dt) {
@@ -144,11 +114,10 @@ void NavAgent::Steer(float dt) {
     position_ += step;
 }
 
-void NavAgent::Face(float dt, bool plain) {
+void NavAgent::Face(float dt) {
     if (velocity_.Magnitude() < MIN_TURN_SPEED) return;
     Quaternion target = Quaternion::LookRotation(velocity_);
-    SetWorldRotation(*transform, plain,
-                     Quaternion::RotateTowards(WorldRotation(*transform, plain), target, angularSpeed * dt));
+    transform->SetRotation(Quaternion::RotateTowards(transform->rotation(), target, angularSpeed * dt));
 }
 
 namespace {
@@ -160,7 +129,6 @@ struct Crowd {
     std::vector<float> x, z, vx, vz, radius;
     std::vector<float> x0, z0, vx0, vz0;  // as they were before the pushes, for the full pass
     std::vector<float> moved;             // how far the pushes have moved each agent so far
-    std::vector<uint8_t> plain;           // whether the agent is under a plain root, this step
     std::vector<uint32_t> order;          // agent indices along the sweep axis, kept from step to step
     std::vector<uint64_t> near;           // row i: bit j set when j > i may be within reach
     size_t words = 0;                     // 64-bit words per row
@@ -168,7 +136,6 @@ struct Crowd {
     void Resize(size_t n) {
         if (x.size() != n) {
             for (auto* v : {&x, &z, &vx, &vz, &radius, &x0, &z0, &vx0, &vz0, &moved}) v->resize(n);
-            plain.resize(n);
             words = (n + 63) / 64;
             near.resize(n * words);
             order.resize(n);
@@ -258,20 +225,17 @@ void MarkNearPairs(Crowd& c, size_t n, float reach, const std::vector<float>& u,
 
 }  // namespace
 
-void NavAgent::StepAll(float dt) {
+[[gnu::noinline]] void NavAgent::StepAll(float dt) {
     if (dt <= 0) return;
     auto& agents = Registry();
     const size_t n = agents.size();
     Crowd& c = TheCrowd();
     c.Resize(n);
-    // Each agent's root is looked at once a step: nothing below changes the hierarchy.
     float maxRadius = 0;
     float minX = INFINITY, maxX = -INFINITY, minZ = INFINITY, maxZ = -INFINITY;
     for (size_t i = 0; i < n; ++i) {
         NavAgent* a = agents[i];
-        const bool plain = UnderPlainRoot(*a->transform);
-        c.plain[i] = plain;
-        a->position_ = WorldPosition(*a->transform, plain);
+        a->position_ = a->transform->position();
         a->Steer(dt);
         c.x[i] = c.x0[i] = a->position_.x;
         c.z[i] = c.z0[i] = a->position_.z;
@@ -316,12 +280,11 @@ void NavAgent::StepAll(float dt) {
     }
     for (size_t i = 0; i < n; ++i) {
         NavAgent* a = agents[i];
-        const bool plain = c.plain[i];
         a->velocity_.x = c.vx[i];
         a->velocity_.z = c.vz[i];
-        Vector3 p = WorldPosition(*a->transform, plain);
-        SetWorldPosition(*a->transform, plain, {c.x[i], p.y, c.z[i]});
-        a->Face(dt, plain);
+        Transform& t = *a->transform;
+        t.SetPosition({c.x[i], t.position().y, c.z[i]});
+        a->Face(dt);
     }
 }
 

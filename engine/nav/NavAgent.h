@@ -48,8 +48,8 @@ public:
 
 private:
     void Steer(float dt);
-    /// Turns toward the way it is going; `plain`: its root is plain (see StepAll).
-    void Face(float dt, bool plain);
+    /// Turns toward the way it is going.
+    void Face(float dt);
 
     Vector3 destination_;
     Vector3 velocity_;

@@ -12,11 +12,8 @@ public:
     Vector2 sizeDelta{100, 100};
     Vector2 pivot{0.5f, 0.5f};
 
-    Vector2 anchoredPosition() const { return {localPosition.x, localPosition.y}; }
-    void SetAnchoredPosition(Vector2 p) {
-        localPosition.x = p.x;
-        localPosition.y = p.y;
-    }
+    Vector2 anchoredPosition() const { return {localPosition().x, localPosition().y}; }
+    void SetAnchoredPosition(Vector2 p) { SetLocalPosition({p.x, p.y, localPosition().z}); }
     /// Screen rectangle (x, y of the lower-left corner, width, height) in reference pixels.
     void ScreenRect(float& x, float& y, float& w, float& h) const;
 };

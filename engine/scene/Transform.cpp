@@ -14,7 +14,10 @@ Transform::~Transform() {
         auto& sib = parent_->children_;
         sib.erase(std::find(sib.begin(), sib.end(), this));
     }
-    for (Transform* c : children_) c->parent_ = nullptr;
+    for (Transform* c : children_) {
+        c->parent_ = nullptr;
+        c->UpdatePlainRoot();
+    }
 }
 
 Transform* Transform::Find(std::string_view name) const {
@@ -44,12 +47,13 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    UpdatePlainRoot();
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
         Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::One();
-        localScale = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                      ps.z != 0 ? ws.z / ps.z : ws.z};
+        SetLocalScale(
+            {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z});
     }
     gameObject->OnHierarchyChanged(wasActive);
 }
@@ -61,45 +65,28 @@ int Transform::GetSiblingIndex() const {
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    Vector3 p = Vector3::Scale(local, localScale);
-    p = localRotation * p + localPosition;
+    Vector3 p = Vector3::Scale(local, localScale_);
+    p = localRotation_ * p + localPosition_;
     return parent_ ? parent_->TransformPoint(p) : p;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-    p = localRotation.Inverse() * (p - localPosition);
-    return {localScale.x != 0 ? p.x / localScale.x : p.x, localScale.y != 0 ? p.y / localScale.y : p.y,
-            localScale.z != 0 ? p.z / localScale.z : p.z};
+    p = localRotation_.Inverse() * (p - localPosition_);
+    return {localScale_.x != 0 ? p.x / localScale_.x : p.x, localScale_.y != 0 ? p.y / localScale_.y : p.y,
+            localScale_.z != 0 ? p.z / localScale_.z : p.z};
 }
 
-Vector3 Transform::position() const {
-    if (!parent_ || parent_->IsPlainRoot()) return localPosition;
-    return parent_->TransformPoint(localPosition);
+Quaternion Transform::RotationUnderParent() const {
+    return (parent_->rotation() * localRotation_).Normalized();
 }
 
-void Transform::SetPosition(Vector3 world) {
-    localPosition = !parent_ || parent_->IsPlainRoot() ? world : parent_->InverseTransformPoint(world);
-}
-
-Quaternion Transform::rotation() const {
-    if (!parent_) return localRotation;
-    if (parent_->IsPlainRoot()) return localRotation.Normalized();
-    return (parent_->rotation() * localRotation).Normalized();
-}
-
-void Transform::SetRotation(Quaternion world) {
-    if (!parent_) {
-        localRotation = world;
-    } else if (parent_->IsPlainRoot()) {
-        localRotation = world.Normalized();
-    } else {
-        localRotation = (parent_->rotation().Inverse() * world).Normalized();
-    }
+void Transform::SetRotationUnderParent(Quaternion world) {
+    localRotation_ = (parent_->rotation().Inverse() * world).Normalized();
 }
 
 Vector3 Transform::lossyScale() const {
-    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale) : localScale;
+    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
 }
 
 void RectTransform::ScreenRect(float& x, float& y, float& w, float& h) const {

@@ -70,11 +70,11 @@ void Entity::OnEnable() {
     // A body back from the pool must not walk on toward where its last fight sent it: an enemy
     // killed in one room would leave its new slot and wander over to the board in the lobby.
     if (agent) agent->ResetPath();
-    if (armature) armature->localScale = Vector3::One();
+    if (armature) armature->SetLocalScale(Vector3::One());
 }
 
 void Entity::OnDisable() {
-    if (armature) armature->localScale = Vector3::One();
+    if (armature) armature->SetLocalScale(Vector3::One());
 }
 
 void Entity::OnBalanceLoaded(const BalanceTable& data) {

@@ -5,13 +5,13 @@
 namespace vx {
 
 void FlyBonusEntity::OnInitialize() {
-    tr->localScale = Vector3::One();
+    tr->SetLocalScale(Vector3::One());
 }
 
 bool FlyBonusEntity::Pose() {
     tr->SetPosition(startPos + (Destination() - startPos) * std::clamp(time, 0.0f, 1.0f));
     const float size = 1 - std::clamp(time * sizeSpeedMultiplier, 0.0f, 1.0f);
-    tr->localScale = {size, size, size};
+    tr->SetLocalScale({size, size, size});
     return time >= 1;
 }
 

@@ -13,7 +13,7 @@ void FlyingPickup::Start() {
 
 void FlyingPickup::OnEnable() {
     canMove = false;
-    if (rectTransform) rectTransform->localScale = Vector3::Zero();
+    if (rectTransform) rectTransform->SetLocalScale(Vector3::Zero());
     currentSpeed = speed * Random::Range(0.8f, 1.2f);
 }
 

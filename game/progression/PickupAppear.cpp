@@ -11,7 +11,7 @@ namespace vx {
 void PickupAppear::OnEnable() {
     elapsed_ = 0;
     done_ = false;
-    transform->localScale = Vector3::Zero();
+    transform->SetLocalScale(Vector3::Zero());
 }
 
 void PickupAppear::Update() {
@@ -19,7 +19,7 @@ void PickupAppear::Update() {
     // Game time, so a paused game (time scale 0) also holds the pickups that are still growing.
     elapsed_ += Time::deltaTime();
     const float t = std::min(1.0f, elapsed_ / APPEAR_SECONDS);
-    transform->localScale = Vector3::One() * t;
+    transform->SetLocalScale(Vector3::One() * t);
     if (t < 1.0f) return;
     done_ = true;
     if (auto* pickup = GetComponent<FlyingPickup>()) pickup->StartMove();

@@ -126,8 +126,8 @@ void ResultPanel::Update() {
     if (isCollected) return;
     if (stopper) {
         const float z = stopper->eulerAngles().z;
-        stopper->localRotation =
-            Quaternion::Euler(0, 0, z + (Time::deltaTime() * POINTER_DEGREES_PER_SECOND) * spinSpeed);
+        stopper->SetLocalRotation(
+            Quaternion::Euler(0, 0, z + (Time::deltaTime() * POINTER_DEGREES_PER_SECOND) * spinSpeed));
     }
     if (BattleState::Instante) {
         const int shown = SaturatingMultiply(BattleState::Instante->wallet.FightGold(), GetWheelMultiplier());

@@ -21,8 +21,8 @@ using namespace layout;
 
 Camera* BuildMainCamera(Scene& scene) {
     GameObject* camObj = scene.CreateObject("Main Camera");
-    camObj->transform->localPosition = CAMERA_POSITION;
-    camObj->transform->localRotation = Quaternion::Euler(CAMERA_PITCH, 0, 0);
+    camObj->transform->SetLocalPosition(CAMERA_POSITION);
+    camObj->transform->SetLocalRotation(Quaternion::Euler(CAMERA_PITCH, 0, 0));
     auto* cam = camObj->AddComponent<Camera>();
     cam->isMain = true;
     camObj->AddComponent<CameraScreenSize>();
@@ -44,7 +44,7 @@ MergeGrid* BuildBoard(Scene& scene) {
     GameObject* boardObj = scene.CreateObject("MergeGrid");
     GameObject* backing = scene.CreateObject("BoardSurface", boardObj->transform);
     backing->layer = BOARD_LAYER;
-    backing->transform->localPosition = BOARD_CENTER;
+    backing->transform->SetLocalPosition(BOARD_CENTER);
     auto* surface = backing->AddComponent<BoxCollider>();
     surface->size = BOARD_SURFACE_SIZE;
     AddBoardArt(*backing, BOARD_SURFACE_SIZE);
@@ -52,7 +52,7 @@ MergeGrid* BuildBoard(Scene& scene) {
     for (int i = 0; i < CELL_COUNT; ++i) {
         GameObject* cell = scene.CreateObject(fmt::format("Cell{}", i), cells->transform);
         cell->layer = CELL_LAYER;
-        cell->transform->localPosition = CellPosition(i);
+        cell->transform->SetLocalPosition(CellPosition(i));
         cell->AddComponent<BoxCollider>()->size = CELL_COLLIDER_SIZE;
         AddCellArt(*cell, *cell->AddComponent<MergeSlot>());
     }
@@ -73,7 +73,7 @@ std::vector<MergeEnemySlot*> BuildEnemySlots(Scene& scene, const std::vector<Ene
     std::vector<MergeEnemySlot*> enemySlots;
     for (size_t i = 0; i < priorities.size(); ++i) {
         GameObject* slot = scene.CreateObject(fmt::format("EnemySlot{}", i), enemySide->transform);
-        slot->transform->localPosition = EnemySlotPosition(static_cast<int>(i));
+        slot->transform->SetLocalPosition(EnemySlotPosition(static_cast<int>(i)));
         auto* s = slot->AddComponent<MergeEnemySlot>();
         s->fighterPriority = priorities[i].fighter;
         s->archerPriority = priorities[i].archer;
@@ -95,10 +95,10 @@ Room BuildRoom(Scene& scene) {
 
 void BuildRoomExits(Scene& scene, Room& room) {
     GameObject* nextRoom = scene.CreateObject("NextRoomPosition");
-    nextRoom->transform->localPosition = NEXT_ROOM_POSITION;
+    nextRoom->transform->SetLocalPosition(NEXT_ROOM_POSITION);
     room.nextRoom = nextRoom->transform;
     GameObject* prevRoom = scene.CreateObject("PrevRoomPosition");
-    prevRoom->transform->localPosition = PREV_ROOM_POSITION;
+    prevRoom->transform->SetLocalPosition(PREV_ROOM_POSITION);
     room.prevRoom = prevRoom->transform;
 }
 

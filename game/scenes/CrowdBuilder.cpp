@@ -49,7 +49,7 @@ MeshShape* Shape(GameObject& go, MeshPrimitive primitive, Vector3 size, Vector3 
 // One spectator standing at `at` and looking along `facing` (a unit vector in the floor plane).
 void AddCustomer(Scene& scene, GameObject& room, Vector3 at, Vector3 facing, CrowdDice& dice) {
     GameObject* body = scene.CreateObject("Customer", room.transform);
-    body->transform->localPosition = at;
+    body->transform->SetLocalPosition(at);
     Shape(*body, MeshPrimitive::Cylinder, {0.9f, 0.9f, 0.9f}, {0, 0.25f, 0}, TROUSERS);
     Shape(*body, MeshPrimitive::Capsule, {1.1f, 1.3f, 0.9f}, {0, 1.15f, 0}, SHIRTS[dice.Pick(SHIRTS.size())]);
     Shape(*body, MeshPrimitive::Sphere, {0.8f, 0.85f, 0.8f}, {0, 2.15f, 0}, SKINS[dice.Pick(SKINS.size())]);

@@ -18,7 +18,7 @@ namespace vx {
 
 void BuildLoadingScene(Scene& scene) {
     GameObject* camObj = scene.CreateObject("Main Camera");
-    camObj->transform->localPosition = {0, 10, -14};
+    camObj->transform->SetLocalPosition({0, 10, -14});
     Camera* cam = camObj->AddComponent<Camera>();
     cam->isMain = true;
     camObj->AddComponent<CameraScreenSize>();

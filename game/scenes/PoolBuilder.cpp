@@ -82,8 +82,8 @@ ObjectTemplate UnitTemplate(EntityType type, int level, const BalanceTable& defa
         anim->controller = controller;
 
         GameObject* anchor = scene.CreateObject("AttackAnchor", go.transform);
-        anchor->transform->localPosition =
-            type == EntityType::Archer ? Vector3{0, 1.3f, 0.6f} : Vector3{0, 1.0f, 1.0f};
+        anchor->transform->SetLocalPosition(type == EntityType::Archer ? Vector3{0, 1.3f, 0.6f}
+                                                                       : Vector3{0, 1.0f, 1.0f});
 
         GameObject* dust = scene.CreateObject("StepDust", go.transform);
         auto* step = dust->AddComponent<ParticleSystem>();

@@ -340,9 +340,9 @@ void UnitArt::OnEnable() {
     clock_ = 0;
     poseState_ = -1;
     if (poseModel) {
-        transform->localPosition = Vector3::Zero();
-        transform->localRotation = Quaternion::Identity();
-        transform->localScale = Vector3::One();
+        transform->SetLocalPosition(Vector3::Zero());
+        transform->SetLocalRotation(Quaternion::Identity());
+        transform->SetLocalScale(Vector3::One());
     }
     DrawPreparation::Add(this, [](Component& c) { static_cast<UnitArt&>(c).Pose(); });
 }
@@ -420,9 +420,9 @@ void UnitArt::Pose() {
         if (t < IDLE_BREATHS * BREATH_SECONDS) scale.y = 1 + 0.02f * std::sin(t * (TAU / BREATH_SECONDS));
     }
     if (poseModel) {
-        transform->localPosition = position;
-        transform->localRotation = Quaternion::Euler(euler);
-        transform->localScale = scale;
+        transform->SetLocalPosition(position);
+        transform->SetLocalRotation(Quaternion::Euler(euler));
+        transform->SetLocalScale(scale);
     }
 }
 

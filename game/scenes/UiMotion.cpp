@@ -42,17 +42,17 @@ void UiStateMotion::Awake() {
 void UiStateMotion::OnDisable() {
     // Back on its built place, so a hidden element is found where it was laid out.
     if (placed_) {
-        Vector3 p = transform->localPosition;
+        Vector3 p = transform->localPosition();
         p.x = homeX_;
-        transform->localPosition = p;
+        transform->SetLocalPosition(p);
     }
-    transform->localScale = Vector3::One();
+    transform->SetLocalScale(Vector3::One());
 }
 
 void UiStateMotion::LateUpdate() {
     if (!animator) return;
     if (!placed_) {
-        homeX_ = transform->localPosition.x;
+        homeX_ = transform->localPosition().x;
         placed_ = true;
     }
     const int state = animator->CurrentStateId();
@@ -74,21 +74,21 @@ void UiStateMotion::LateUpdate() {
             scale = 1 + 0.04f * std::sin(t * TAU / 1.2f);
         }
     }
-    transform->localScale = {scale, scale, 1};
-    Vector3 p = transform->localPosition;
+    transform->SetLocalScale({scale, scale, 1});
+    Vector3 p = transform->localPosition();
     p.x = homeX_ + offset;
-    transform->localPosition = p;
+    transform->SetLocalPosition(p);
 }
 
 void UiBob::Awake() {
-    homeY_ = transform->localPosition.y;
+    homeY_ = transform->localPosition().y;
 }
 
 void UiBob::LateUpdate() {
     const float t = static_cast<float>(Time::unscaledTime());
-    Vector3 p = transform->localPosition;
+    Vector3 p = transform->localPosition();
     p.y = homeY_ + amplitude * (0.5f + 0.5f * std::sin(t * TAU / period));
-    transform->localPosition = p;
+    transform->SetLocalPosition(p);
 }
 
 }  // namespace vx

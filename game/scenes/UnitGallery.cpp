@@ -58,8 +58,8 @@ void BuildStage(Scene& scene, const Item& item) {
     const float halfHeight = SQUARE_WORLD * 0.5f * static_cast<float>(FRAME_HEIGHT) / PICTURE_SIZE;
     cam->fieldOfView = 2 * std::atan(halfHeight / DISTANCE) * RAD2DEG;
     const float pitch = PITCH * DEG2RAD;
-    camObj->transform->localPosition = LOOK_AT - Vector3{0, -std::sin(pitch), std::cos(pitch)} * DISTANCE;
-    camObj->transform->localRotation = Quaternion::Euler(PITCH, 0, 0);
+    camObj->transform->SetLocalPosition(LOOK_AT - Vector3{0, -std::sin(pitch), std::cos(pitch)} * DISTANCE);
+    camObj->transform->SetLocalRotation(Quaternion::Euler(PITCH, 0, 0));
 
     if (item.card) {
         GameObject* canvas = kit::Canvas(scene, "Canvas");

@@ -19,7 +19,7 @@ void FlyingSkill::Initialized(RectTransform* firstAnchor, RectTransform* secondA
     if (img) img->sprite = sprite;
     if (tr) {
         tr->SetPosition(spawnPosition);
-        tr->localScale = Vector3::One();
+        tr->SetLocalScale(Vector3::One());
     }
 }
 
@@ -27,7 +27,7 @@ void FlyingSkill::Update() {
     if (time >= 1) return;
     const float s = Mathf::Clamp01(time);
     if (tr) {
-        tr->localScale = Vector3{1 - s, 1 - s, 1 - s};
+        tr->SetLocalScale(Vector3{1 - s, 1 - s, 1 - s});
         const Vector3 end = finalAnchor ? finalAnchor->position() : spawnPosition;
         tr->SetPosition(spawnPosition + (end - spawnPosition) * s);
     }

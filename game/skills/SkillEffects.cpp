@@ -208,7 +208,7 @@ void SkillEffects::UseMeteor(float hitRadius, int damage) {
     job.targets.push_back(impact);
     if (GameObject* fx = PlaceEffect("MeteorVFX", impact, false)) {
         const float scale = hitRadius / 5 + 5;
-        fx->transform->localScale = Vector3{scale, scale, scale};
+        fx->transform->SetLocalScale(Vector3{scale, scale, scale});
     }
     job.radius = hitRadius;
     job.damage = damage;
@@ -221,7 +221,7 @@ void SkillEffects::UseRPG(int hitCount, int damage) {
     DrawLiving(Game()->enemyArmy, hitCount, job.targets);
     for (Entity* unit : job.targets) {
         if (GameObject* fx = PlaceEffect("RPG_VFX", unit, false))
-            fx->transform->localRotation = Quaternion::Euler(0, Random::Range(0.0f, 360.0f), 0);
+            fx->transform->SetLocalRotation(Quaternion::Euler(0, Random::Range(0.0f, 360.0f), 0));
     }
     job.damage = damage;
     job.wait = RPG_FLIGHT;

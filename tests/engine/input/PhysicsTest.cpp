@@ -24,16 +24,16 @@ protected:
     void SetUp() override {
         engine.scenes().Register("S", [this](Scene& s) {
             nearBox = s.CreateObject("Near")->AddComponent<BoxCollider>();
-            nearBox->transform->localPosition = {0, 0, 5};
+            nearBox->transform->SetLocalPosition({0, 0, 5});
             nearBox->size = {2, 2, 2};
             nearBox->gameObject->layer = NEAR_LAYER;
             GameObject* holder = s.CreateObject("Holder");
             farBox = s.CreateObject("Far", holder->transform)->AddComponent<BoxCollider>();
-            farBox->transform->localPosition = {0, 0, 10};
-            farBox->transform->localScale = {2, 2, 2};  // size 1, scaled to 2
+            farBox->transform->SetLocalPosition({0, 0, 10});
+            farBox->transform->SetLocalScale({2, 2, 2});  // size 1, scaled to 2
             farBox->gameObject->layer = FAR_LAYER;
             floor = s.CreateObject("Floor")->AddComponent<PlaneCollider>();
-            floor->transform->localPosition = {0, -2, 0};
+            floor->transform->SetLocalPosition({0, -2, 0});
             floor->infinite = true;
             floor->gameObject->layer = FLOOR_LAYER;
         });

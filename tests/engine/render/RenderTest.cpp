@@ -59,7 +59,7 @@ protected:
     }
     static MeshShape* Box(Scene& s, Vector3 at, Vector3 size, Color color) {
         auto* shape = s.CreateObject("Box")->AddComponent<MeshShape>();
-        shape->transform->localPosition = at;
+        shape->transform->SetLocalPosition(at);
         shape->size = size;
         shape->color = color;
         return shape;
@@ -137,7 +137,10 @@ TEST_F(RenderTest, KeptBackdropIsWhatDrawingGivesAndFollowsEveryChange) {
         return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
     };
     for (int frame = 0; frame < 3; ++frame) {
-        unit->transform->localPosition.x = 0.2f * static_cast<float>(frame);  // standing things move
+        // Standing things move.
+        unit->transform->SetLocalPosition({0.2f * static_cast<float>(frame),
+                                           unit->transform->localPosition().y,
+                                           unit->transform->localPosition().z});
         renderer->Render();
         EXPECT_TRUE(same(At(onFloor), fresh(onFloor))) << frame;
         EXPECT_TRUE(same(At(onUnit), fresh(onUnit))) << frame;

@@ -49,11 +49,11 @@ TEST_P(TransformRootTest, ChildWorldPlacementFollowsTheRoot) {
     engine.scenes().LoadScene("S");
     engine.RunFrame(1.0 / 60.0);
     ASSERT_NE(child, nullptr);
-    root->localPosition = c.position;
-    root->localRotation = c.rotation;
-    root->localScale = c.scale;
-    child->localPosition = {1, 2, 3};
-    child->localRotation = Quaternion::Euler(0, 30, 0);
+    root->SetLocalPosition(c.position);
+    root->SetLocalRotation(c.rotation);
+    root->SetLocalScale(c.scale);
+    child->SetLocalPosition({1, 2, 3});
+    child->SetLocalRotation(Quaternion::Euler(0, 30, 0));
 
     ExpectNear(child->position(), c.childWorld);
     const Quaternion world = child->rotation();
@@ -76,6 +76,68 @@ INSTANTIATE_TEST_SUITE_P(
                       // A quarter turn about y takes +x to -z and +z to +x.
                       RootCase{"Turned", {}, Quaternion::Euler(0, 90, 0), Vector3::One(), {3, 2, -1}}),
     [](const ::testing::TestParamInfo<RootCase>& p) { return std::string(p.param.name); });
+
+// A child under a root at the origin, unturned and unscaled, reads its world placement straight
+// from its local one. Whatever makes the root something else (a write of its placement, local or
+// world, a parent of its own) must end that at once, and whatever makes it plain again must bring
+// it back: a stale answer puts every unit in the wrong place.
+TEST(TransformTest, ThePlainRootShortcutFollowsEveryChangeOfTheRoot) {
+    Session session;
+    Engine& engine = session.engine();
+    Scene* scene = nullptr;
+    Transform* holder = nullptr;
+    Transform* root = nullptr;
+    Transform* child = nullptr;
+    engine.scenes().Register("S", [&](Scene& s) {
+        scene = &s;
+        holder = s.CreateObject("Holder")->transform;
+        root = s.CreateObject("Root")->transform;
+        child = s.CreateObject("Child", root)->transform;
+    });
+    engine.scenes().LoadScene("S");
+    engine.RunFrame(1.0 / 60.0);
+    ASSERT_NE(child, nullptr);
+    child->SetLocalPosition({1, 2, 3});
+    const Vector3 local{1, 2, 3};
+    EXPECT_TRUE(root->IsPlainRoot());
+    EXPECT_EQ(child->position(), local);
+
+    root->SetLocalPosition({10, 0, 0});
+    ExpectNear(child->position(), {11, 2, 3});
+    root->SetLocalPosition({-0.0f, 0, 0});  // a negative zero is still the origin
+    EXPECT_TRUE(root->IsPlainRoot());
+    EXPECT_EQ(child->position(), local);
+
+    root->SetRotation(Quaternion::Euler(0, 90, 0));
+    ExpectNear(child->position(), {3, 2, -1});
+    root->SetLocalRotation(Quaternion::Identity());
+    EXPECT_EQ(child->position(), local);
+
+    root->SetLocalScale({2, 2, 2});
+    ExpectNear(child->position(), {2, 4, 6});
+    root->SetLocalScale(Vector3::One());
+    root->SetPosition({0, 5, 0});
+    ExpectNear(child->position(), {1, 7, 3});
+    root->SetPosition({});
+    EXPECT_EQ(child->position(), local);
+
+    // Under a moved holder the root is no root any more, though its own placement is plain.
+    holder->SetLocalPosition({0, 0, 100});
+    root->SetParent(holder, false);
+    EXPECT_FALSE(root->IsPlainRoot());
+    ExpectNear(child->position(), {1, 2, 103});
+    child->SetPosition({0, 0, 0});
+    ExpectNear(child->localPosition(), {0, 0, -100});
+    child->SetLocalPosition(local);
+    // Back at the scene root, by parenting or because its holder is gone, it is plain again.
+    root->SetParent(nullptr, false);
+    EXPECT_EQ(child->position(), local);
+    root->SetParent(holder, false);
+    scene->Take(holder->gameObject).reset();
+    EXPECT_EQ(root->parent(), nullptr);
+    EXPECT_TRUE(root->IsPlainRoot());
+    EXPECT_EQ(child->position(), local);
+}
 
 }  // namespace
 }  // namespace vx

@@ -114,7 +114,7 @@ TEST(ProtocolRobustnessTest, PressRefusesAButtonUnderAnotherAndNamesTheOneOnTop)
     EXPECT_EQ(game.State()["gameState"], "Lobby");
     EXPECT_FALSE(coverClicked) << "a refused press clicks nothing";
     // Aside, it covers nothing.
-    static_cast<RectTransform*>(cover->transform)->localPosition.x += 400;
+    cover->transform->SetLocalPosition(cover->transform->localPosition() + Vector3{400, 0, 0});
     EXPECT_EQ(game.Command("press FightButton"), "ok");
 }
 

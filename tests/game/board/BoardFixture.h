@@ -110,7 +110,7 @@ protected:
             GameObject* model = scene.CreateObject("Model", armature->transform);
             model->AddComponent<Animator>()->controller = MakeUnitController(Clips());
             GameObject* anchor = scene.CreateObject("AttackAnchor", go.transform);
-            anchor->transform->localPosition = {0, 1, 1};
+            anchor->transform->SetLocalPosition({0, 1, 1});
             auto* step = scene.CreateObject("StepDust", go.transform)->AddComponent<ParticleSystem>();
             step->loop = true;
             auto* e = go.AddComponent<TestEntity>();
@@ -132,8 +132,8 @@ protected:
     void Build(const std::function<void(Scene&)>& extra = {}) {
         engine.scenes().Register("S", [this, extra](Scene& s) {
             GameObject* camObj = s.CreateObject("Main Camera");
-            camObj->transform->localPosition = {0, CAMERA_HEIGHT, layout::BOARD_CENTER.z};
-            camObj->transform->localRotation = Quaternion::Euler(90, 0, 0);  // straight down, +z up
+            camObj->transform->SetLocalPosition({0, CAMERA_HEIGHT, layout::BOARD_CENTER.z});
+            camObj->transform->SetLocalRotation(Quaternion::Euler(90, 0, 0));  // straight down, +z up
             cam = camObj->AddComponent<Camera>();
             cam->isMain = true;
 

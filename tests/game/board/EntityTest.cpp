@@ -260,8 +260,8 @@ TEST_F(EntityTest, TheAttackAnimationDealsTheBlowsAndShowsTheSlash) {
 TEST_F(EntityTest, AttackEffectsAppearAtEachAnchorFromThePool) {
     Entity* a = Spawn(EntityType::Archer, 1, false, {2, 0, 0});
     GameObject* second = scene->CreateObject("SecondAnchor", a->transform);
-    second->transform->localPosition = {1, 2, 0};
-    second->transform->localRotation = Quaternion::Euler(0, 45, 0);
+    second->transform->SetLocalPosition({1, 2, 0});
+    second->transform->SetLocalRotation(Quaternion::Euler(0, 45, 0));
     a->attackVfxAnchor.push_back(second->transform);
 
     a->AttackVFX();
@@ -319,16 +319,16 @@ TEST_F(EntityTest, ABodyBackFromThePoolIsAliveWithoutTargetAndUnscaled) {
     Entity* other = Spawn(EntityType::Fighter, 1, true, {0, 0, 5});
     e->targetEnemy = other;
     e->isDeath = true;
-    e->armature->localScale = {0.2f, 0.2f, 0.2f};
+    e->armature->SetLocalScale({0.2f, 0.2f, 0.2f});
     e->DisableEntity();
     EXPECT_FALSE(e->gameObject->activeSelf());
-    EXPECT_EQ(e->armature->localScale, Vector3::One());
-    e->armature->localScale = {0.2f, 0.2f, 0.2f};
+    EXPECT_EQ(e->armature->localScale(), Vector3::One());
+    e->armature->SetLocalScale({0.2f, 0.2f, 0.2f});
     GameObject* again = pool->GetObject("FighterLVL1", true);
     ASSERT_EQ(again, e->gameObject);
     EXPECT_FALSE(e->isDeath);
     EXPECT_EQ(e->targetEnemy, nullptr);
-    EXPECT_EQ(e->armature->localScale, Vector3::One());
+    EXPECT_EQ(e->armature->localScale(), Vector3::One());
 }
 
 }  // namespace

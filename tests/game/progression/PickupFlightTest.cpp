@@ -56,7 +56,7 @@ TEST_F(PickupFlightTest, OrbAppearsFliesAFixedStepLengthAndCreditsOnArrival) {
 
     Run(0.3);  // the appearing animation ends and starts the flight
     ASSERT_TRUE(orb->canMove);
-    EXPECT_FLOAT_EQ(orbObject->transform->localScale.x, 1.0f);
+    EXPECT_FLOAT_EQ(orbObject->transform->localScale().x, 1.0f);
     EXPECT_EQ(orbObject->transform->position().z, 0.0f);
 
     // One long frame holds several fixed steps; each moves the orb by exactly currentSpeed.
@@ -80,11 +80,11 @@ TEST_F(PickupFlightTest, ReusedOrbStartsAtZeroScaleAndStandsStill) {
     Run(0.1);  // started: the rectangle is cached now
     orbObject->SetActive(false);
     orbObject->GetComponent<PickupAppear>()->SetEnabled(false);  // only the orb's own reset counts
-    orbObject->transform->localScale = Vector3::One();
+    orbObject->transform->SetLocalScale(Vector3::One());
     orb->canMove = true;
     orbObject->SetActive(true);
     EXPECT_FALSE(orb->canMove);
-    EXPECT_EQ(orbObject->transform->localScale, Vector3::Zero());
+    EXPECT_EQ(orbObject->transform->localScale(), Vector3::Zero());
 }
 
 TEST_F(PickupFlightTest, PickupsFreezeWhilePausedAndResumeAfterwards) {

@@ -49,7 +49,7 @@ protected:
         sdk.rewardedAvailable = true;
     }
 
-    void PointAt(float degrees) { panel->stopper->localRotation = Quaternion::Euler(0, 0, degrees); }
+    void PointAt(float degrees) { panel->stopper->SetLocalRotation(Quaternion::Euler(0, 0, degrees)); }
 
     /// The coins handed out so far: the amount each carries, in spawn order.
     std::vector<int> SpawnedCoins() const {

@@ -27,18 +27,18 @@ TEST(UnitArtTest, PosesTheModelOnlyWhenTheWorldIsDrawn) {
     ASSERT_NE(art, nullptr);
     ASSERT_TRUE(art->poseModel);
     Transform* model = art->transform;
-    model->localRotation = Quaternion::Identity();
+    model->SetLocalRotation(Quaternion::Identity());
 
     unit->anim->SetTrigger(unit_anim::DIE);
     game.Frames(60);  // the fall is over
     ASSERT_TRUE(unit->anim->IsInState(unit_anim::DIE));
-    EXPECT_EQ(model->localRotation, Quaternion::Identity()) << "posed without a picture";
+    EXPECT_EQ(model->localRotation(), Quaternion::Identity()) << "posed without a picture";
 
     auto renderer = SdlRenderer::CreateOffscreen(540, 960);
     ASSERT_NE(renderer, nullptr);
     renderer->Render();
     // Fallen on its side: turned about the forward axis by most of a right angle.
-    EXPECT_GT(model->localRotation.EulerAngles().z, 60.0f);
+    EXPECT_GT(model->localRotation().EulerAngles().z, 60.0f);
 }
 
 }  // namespace

@@ -121,7 +121,7 @@ TEST_F(SkillEffectsTest, MeteorStrikesEveryEnemyWithinHalfItsRadiusOfTheImpact) 
     Owned(SkillType::Active_meteor)->Use();  // radius 10, 60 damage
     GameObject* fx = FirstActive("MeteorVFX");
     ASSERT_NE(fx, nullptr);
-    EXPECT_FLOAT_EQ(fx->transform->localScale.x, 7);
+    EXPECT_FLOAT_EQ(fx->transform->localScale().x, 7);
     const Vector3 impact = fx->transform->position();
     Run(0.25);
     EXPECT_EQ(Damaged(), 0) << "it is still falling";

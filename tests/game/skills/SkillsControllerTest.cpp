@@ -342,7 +342,7 @@ TEST_F(SkillsControllerTest, FlyingIconRisesAboveTheCardAndShrinksIntoTheIconRow
     // It flies while the picker keeps the game paused, shrinking on the way.
     engine.RunFrame(1.0 / 60);
     engine.RunFrame(1.0 / 60);
-    const float midScale = icon->transform->localScale.x;
+    const float midScale = icon->transform->localScale().x;
     EXPECT_GT(midScale, 0.0f);
     EXPECT_LT(midScale, 1.0f);
     ASSERT_TRUE(RunUntil([&] { return !icon->activeSelf(); }, 2));
