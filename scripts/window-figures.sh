@@ -13,10 +13,12 @@ cd "$(dirname "$0")/.."
 binary="$(realpath "${1:-build/vantrix}")"
 work="$(mktemp -d)"
 trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
-display=":$((90 + RANDOM % 100))"
-Xvfb "$display" -screen 0 800x1000x24 >/dev/null 2>&1 &
+# Xvfb picks a free display itself and names it once it is ready (other X servers may run here).
+mkfifo "$work/display"
+Xvfb -displayfd 5 -screen 0 800x1000x24 5>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
-sleep 1
+read -r number <"$work/display"
+display=":$number"
 median() { printf '%s\n' "$@" | sort -n | sed -n 3p; }
 now_us() { echo $(($(date +%s%N) / 1000)); }
 ms() { printf '%d.%d' $(($1 / 1000)) $((($1 % 1000) / 100)); }  # microseconds as ms, one decimal
