@@ -4,6 +4,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <optional>
 #include <random>
@@ -17,6 +18,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/platform/AddressOpener.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/MediaPreload.h"
 #include "engine/platform/ShareSheet.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Window.h"
@@ -24,6 +26,7 @@
 #include "engine/scene/Session.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/FolderLock.h"
+#include "engine/store/PreferenceStore.h"
 #include "game/automation/AutomationSession.h"
 #include "game/core/BalanceChecks.h"
 #include "game/scenes/UnitGallery.h"
@@ -144,6 +147,7 @@ int main(int argc, char** argv) {
     // The window (or, headless, an offscreen picture for screenshots) outlives the session.
     std::unique_ptr<vx::GameWindow> window;
     std::unique_ptr<vx::SdlRenderer> offscreen;
+    std::future<void> early;  // the window's start-up work on another thread
     struct MakerReset {
         ~MakerReset() { vx::SetScreenshotRendererMaker(nullptr); }
     } makerReset;  // the maker below must not outlive `offscreen`
@@ -156,6 +160,13 @@ int main(int argc, char** argv) {
             return offscreen.get();
         });
     } else {
+        // SDL's video start is the longest part of the first frame: meanwhile another thread
+        // writes a first start's preference file (two waits for the disk) and loads the font
+        // library the first text needs. Neither logs; the session waits for it below.
+        early = std::async(std::launch::async, [file = start.dataDir / vx::PreferenceStore::FILE_NAME] {
+            vx::PreferenceStore::CreateIfMissing(file);
+            vx::media::LoadFontLibraryEarly();
+        });
         window = std::make_unique<vx::GameWindow>();
         if (!window->Open(vx::GameWindow::DEFAULT_WIDTH, vx::GameWindow::DEFAULT_HEIGHT)) {
             std::cerr << "vantrix: cannot open a window (no display?); run with --headless\n";
@@ -180,6 +191,7 @@ int main(int argc, char** argv) {
         vx::AudioDevice::UseSilent("headless run");
     }
 
+    if (early.valid()) early.wait();
     const std::unique_ptr<vx::Session> game = vx::StartGame(start);
     if (window) game->engine().render = [&window] { window->Render(); };
 

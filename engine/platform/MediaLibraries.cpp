@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/platform/MediaPreload.h"
 
 namespace vx::media {
 namespace {
@@ -12,7 +13,6 @@ namespace {
 // The libraries' run-time names, as the Debian packages install them.
 constexpr const char* IMAGE_LIBRARY = "libSDL2_image-2.0.so.0";
 constexpr const char* MIXER_LIBRARY = "libSDL2_mixer-2.0.so.0";
-constexpr const char* FONT_LIBRARY = "libSDL2_ttf-2.0.so.0";
 
 // Opens `file` and fills the table with the named functions; false (logged) when the library
 // or any function is missing. Libraries stay loaded until the program ends.

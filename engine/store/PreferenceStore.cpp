@@ -314,14 +314,17 @@ void PreferenceStore::LoadCache() {
     sqlite3_finalize(statement);
 }
 
+void PreferenceStore::CreateIfMissing(const std::filesystem::path& file) {
+    if (std::error_code ec; !std::filesystem::exists(file, ec) && !ec) WriteNewStore(file);
+}
+
 int PreferenceStore::Connect(const std::filesystem::path& file, sqlite3*& db, Statements& statements) {
     const std::string name = file.string();
     if (const std::string special = file == IN_MEMORY ? "" : SpecialFileProblem(file); !special.empty()) {
         Log::Error("Preference store " + name + " cannot be opened: " + special);
         return SQLITE_CANTOPEN;
     }
-    if (std::error_code ec; file != IN_MEMORY && !std::filesystem::exists(file, ec) && !ec)
-        WriteNewStore(file);
+    if (file != IN_MEMORY) CreateIfMissing(file);
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     if (int code = sqlite3_open_v2(name.c_str(), &db, flags, nullptr); code != SQLITE_OK) {
         Log::Error("Preference store " + name +

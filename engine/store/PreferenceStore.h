@@ -43,6 +43,11 @@ public:
     /// False while the store is a stand-in for a file it could not open for writing: writes
     /// then last only this run, and every write reports false.
     bool KeepsWrites() const { return keepsWrites; }
+    /// Writes a new, empty store at `file` when there is none, as Open would, without opening it
+    /// and without logging, so it may run on another thread before the store is opened (the
+    /// window build does it while its window opens). Nothing happens when `file` exists or
+    /// cannot be written; Open then reports as usual.
+    static void CreateIfMissing(const std::filesystem::path& file);
     /// Closes the file; the store carries on empty, in memory.
     void Close();
     /// The file in use, or IN_MEMORY.
