@@ -9,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/store/PreferenceStore.h"
@@ -211,6 +212,22 @@ TEST_F(PreferenceStoreTest, ANewStoreIsWrittenWholeAsALoggedDatabase) {
         sqlite3_finalize(statement);
     }
     sqlite3_close(raw);
+}
+
+TEST_F(PreferenceStoreTest, CreateIfMissingMakesOnlyAMissingStore) {
+    // A damaged store stays as it is, for the recovery to set aside when the store opens.
+    const fs::path damaged = File("damaged.sqlite");
+    std::ofstream(damaged) << "not a database";
+    PreferenceStore::CreateIfMissing(damaged);
+    std::ifstream in(damaged);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not a database");
+
+    PreferenceStore::CreateIfMissing(File());
+    ASSERT_TRUE(fs::exists(File()));
+    PreferenceStore store;
+    ASSERT_TRUE(store.OpenOrRecover(File()));
+    EXPECT_TRUE(store.SetInt("sound", 0));
+    EXPECT_EQ(store.Commits(), 1);
 }
 
 TEST_F(PreferenceStoreTest, KeysWithSqlMetacharactersAreStoredVerbatim) {
