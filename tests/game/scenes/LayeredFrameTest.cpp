@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "engine/input/Input.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/Window.h"
 #include "fixtures/GameHarness.h"
 #include "game/battle/GameController.h"
 
@@ -56,12 +59,6 @@ protected:
             ASSERT_EQ(stale, 0) << what << ", frame " << i;
         }
     }
-    // Frames the layered renderer drew in the next `frames` frames.
-    int DrawnIn(int frames) {
-        const int before = drawn_;
-        game_->Frames(frames);
-        return drawn_ - before;
-    }
 
     std::unique_ptr<GameHarness> game_;
     std::unique_ptr<SdlRenderer> whole_, layered_;
@@ -107,15 +104,50 @@ TEST_F(LayeredFrameTest, EveryFrameDrawnFromTheLayersEqualsTheFrameDrawnWhole) {
     Look("a notice", 200);
 }
 
-// A lobby where nothing moves draws no frame at all, and while anything moves every frame is
-// drawn: the fight, and the notice of a refused button fading out.
-TEST_F(LayeredFrameTest, AnIdleLobbyDrawsNoFrameAndAMovingOneDrawsEvery) {
-    StartGame(false);
-    game_->Frames(SETTLE_FRAMES);
-    ASSERT_EQ(DrawnIn(300), 0) << "five seconds of a still lobby";
+// Through the window (SDL's dummy video driver): a lobby where nothing moves shows no new frame
+// and a fight shows every one. A window whose frames stopped changing waits for the next timed
+// routine, or for an event, which ends the wait at once.
+TEST(LayeredWindowTest, AnIdleLobbyPresentsNothingAndWaitsForTheNextEventOrRoutine) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    GameHarness game;
+    game.Command("pref-set first_tutorial int 1");
+    ASSERT_TRUE(game.WaitForGameScene());
+    GameWindow window;
+    ASSERT_TRUE(window.Open(270, 480));
+    game.engine().render = [&window] { window.Render(); };
+    game.Frames(240);  // the board's units stop pulsing
+    Session::Scope use(game.game());
+    window.PumpEvents();  // the window's own events of its opening
+    game.Frames(1);
 
-    ASSERT_EQ(game_->Command("press FightButton"), "ok");
-    EXPECT_EQ(DrawnIn(120), 120) << "the fight";
+    const long long settled = window.presents();
+    game.Frames(300);
+    EXPECT_EQ(window.presents(), settled) << "five seconds of a still lobby";
+    EXPECT_GE(window.stillFrames(), 300);
+
+    // Still: the wait lasts until the next timed routine (here 50 ms away), not one frame.
+    window.PumpEvents();
+    window.PaceFrame();
+    const double waited = window.PaceFrame(0.05);
+    EXPECT_GE(waited, 0.045);
+    // An event in the queue ends the wait at once, and stays there for the frame's events
+    // (SDL ends a round of polling where its wait began, so it may come in the round after).
+    ASSERT_TRUE(GameWindow::QueueKey(Key::Tab, true));
+    EXPECT_LT(window.PaceFrame(GameWindow::IDLE_WAKE_SECONDS), 0.05);
+    Input::NewFrame();
+    window.PumpEvents();
+    window.PumpEvents();
+    EXPECT_TRUE(Input::GetKey(Key::Tab));
+    ASSERT_TRUE(GameWindow::QueueKey(Key::Tab, false));
+    window.PumpEvents();
+    window.PumpEvents();
+
+    ASSERT_EQ(game.Command("press FightButton"), "ok");
+    const long long fightStart = window.presents();
+    game.Frames(120);
+    EXPECT_EQ(window.presents() - fightStart, 120) << "every frame of the fight is shown";
+    game.engine().render = nullptr;
 }
 
 }  // namespace
