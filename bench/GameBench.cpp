@@ -49,6 +49,7 @@ namespace {
 constexpr double FIGHT_RATIO_BUDGET = 6000;
 constexpr double SAVE_FRAME_BUDGET_US = 170;
 constexpr double RENDER_BUDGET_MS = 4.2;
+constexpr double LOBBY_BUDGET_MS = 2.5;  // a lobby frame drawn whole
 
 using Clock = std::chrono::steady_clock;
 
@@ -263,7 +264,8 @@ void BM_RenderFight(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFight)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-/// One frame of the lobby drawn by the software renderer at the window's default size.
+/// One frame of the lobby drawn whole (no kept layer reused) by the software renderer at the
+/// window's default size, as the drawing thread's CPU: the median of the iterations.
 void BM_RenderLobby(benchmark::State& state) {
     auto game = full_board::MakeGame();
     auto renderer = SdlRenderer::CreateOffscreen(540, 960);
@@ -271,7 +273,18 @@ void BM_RenderLobby(benchmark::State& state) {
         state.SkipWithError("no offscreen renderer");
         return;
     }
-    for (auto _ : state) renderer->Render();
+    renderer->Render();  // fonts and pictures are made once
+    std::vector<double> ms;
+    for (auto _ : state) {
+        renderer->InvalidateLayers();
+        const double start = ThreadCpuSeconds();
+        renderer->Render();
+        ms.push_back((ThreadCpuSeconds() - start) * 1e3);
+    }
+    std::sort(ms.begin(), ms.end());
+    const double median = ms.empty() ? 0 : ms[ms.size() / 2];
+    state.counters["render_ms"] = median;
+    state.counters["budget_ratio"] = median / LOBBY_BUDGET_MS;
 }
 BENCHMARK(BM_RenderLobby)->Unit(benchmark::kMillisecond);
 

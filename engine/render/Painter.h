@@ -3,6 +3,8 @@
 
 #include "engine/core/Math.h"
 
+struct SDL_Color;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Vertex;
 
@@ -38,10 +40,15 @@ public:
 
 private:
     void Fan(float cx, float cy, const std::vector<Vector2>& rim, Color color);
+    /// Adds the rows of pixels of one triangle to rects_.
+    void Spans(const SDL_Vertex* triangle);
+    /// Fills rects_ in this colour and empties it.
+    void FlushRects(SDL_Color color);
 
     SDL_Renderer* renderer_;
     std::vector<SDL_Vertex> scratch_;
     std::vector<Vector2> rim_;
+    std::vector<SDL_Rect> rects_;
 };
 
 }  // namespace vx
