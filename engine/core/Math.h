@@ -63,7 +63,11 @@ struct Quaternion {
     static Quaternion Euler(Vector3 deg) { return Euler(deg.x, deg.y, deg.z); }
     static Quaternion AngleAxis(float deg, Vector3 axis);
     /// Rotation whose forward (+z) looks along `forward` with `up` as the up hint.
+    /// Turns about the vertical axis only (y of `forward` 0, `up` straight up) take a shorter
+    /// way to the very same result.
     static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::Up());
+    /// LookRotation's general form, for any axes.
+    static Quaternion LookRotationAnyAxis(Vector3 forward, Vector3 up = Vector3::Up());
     static float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
     /// Angle in degrees between two rotations.
     static float Angle(Quaternion a, Quaternion b);
