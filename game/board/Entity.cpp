@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/UnitAnimatorController.h"
@@ -39,6 +40,12 @@ constexpr float SETTLE_TURN_DEGREES_PER_SECOND = 75;
 constexpr float ON_CELL_DISTANCE = 0.3f;
 constexpr float ENTER_PATIENCE_SECONDS = 3.0f;
 constexpr float ENTER_RECHECK_SECONDS = 0.25f;
+
+// Whether two values are the same to the bit (a negative zero and a NaN included).
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 // A stat times a multiplier, taken in single precision and rounded half to even.
 int Scaled(int value, float multiplier) {
@@ -260,9 +267,23 @@ void Entity::Update() {
     // sets it again while the target is still in reach.
     if (anim) anim->SetBool(unit_anim::ATTACK, standing);
     if (standing) {
-        const Quaternion look = Quaternion::LookRotation(toTarget, Vector3::Up());
-        tr->SetRotation(Quaternion::RotateTowards(tr->rotation(), look,
-                                                  COMBAT_TURN_DEGREES_PER_SECOND * Time::deltaTime()));
+        TurnMemo& m = turn_;
+        if (!m.lookKnown || !SameBits(m.toTarget, toTarget)) {
+            m.look = Quaternion::LookRotation(toTarget, Vector3::Up());
+            m.toTarget = toTarget;
+            m.lookKnown = true;
+        }
+        const Quaternion from = tr->rotation();
+        const float maxDegrees = COMBAT_TURN_DEGREES_PER_SECOND * Time::deltaTime();
+        if (!m.turnKnown || !SameBits(m.from, from) || !SameBits(m.to, m.look) ||
+            !SameBits(m.maxDegrees, maxDegrees)) {
+            m.turned = Quaternion::RotateTowards(from, m.look, maxDegrees);
+            m.from = from;
+            m.to = m.look;
+            m.maxDegrees = maxDegrees;
+            m.turnKnown = true;
+        }
+        tr->SetRotation(m.turned);
     }
 }
 

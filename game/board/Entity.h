@@ -76,6 +76,19 @@ protected:
 private:
     void Death();
     float AgentSpeed() const;
+
+    // The last turn toward the target, by its exact inputs: a unit standing at its target turns
+    // with the same inputs frame after frame, and the answers are pure functions of them.
+    struct TurnMemo {
+        bool lookKnown = false;
+        Vector3 toTarget;
+        Quaternion look;  // LookRotation(toTarget, up)
+        bool turnKnown = false;
+        Quaternion from, to;
+        float maxDegrees = 0;
+        Quaternion turned;  // RotateTowards(from, to, maxDegrees)
+    };
+    TurnMemo turn_;
 };
 
 }  // namespace vx
