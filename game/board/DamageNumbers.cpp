@@ -25,7 +25,10 @@ void DamageNumbers::Show(const Entity& target, int damage) {
     const Vector3 s = cam->WorldToScreenPoint(target.transform->position() + Vector3{across, HEIGHT, 0});
     if (s.z <= 0) return;  // behind the camera
     Number& n = numbers_[i];
-    n.at = {s.x, s.y};
+    const Transform* parent = rects_[i] ? rects_[i]->parent() : nullptr;
+    auto local = [parent](Vector3 screen) { return parent ? parent->InverseTransformPoint(screen) : screen; };
+    n.start = local({s.x, s.y, 0});
+    n.rise = local({s.x, s.y + RISE, 0}) - n.start;
     n.age = 0;
     if (!n.live) ++live_;
     n.live = true;
@@ -64,8 +67,7 @@ void DamageNumbers::LateUpdate() {
             label->color.a = 0;
             continue;
         }
-        if (RectTransform* rt = rects_[i])
-            rt->SetPosition({n.at.x, n.at.y + RISE * (1 - (1 - t) * (1 - t)), 0});
+        if (RectTransform* rt = rects_[i]) rt->SetLocalPosition(n.start + n.rise * (1 - (1 - t) * (1 - t)));
         label->color.a = t < 0.5f ? 1 : 1 - (t - 0.5f) * 2;
     }
 }

@@ -32,7 +32,11 @@ public:
 
 private:
     struct Number {
-        Vector2 at;  // the screen point it rises from (the fight's camera stands still)
+        // Where the label stands in its parent at the start and how far it rises there, worked
+        // out once from the screen point it rises from (the fight's camera stands still), so
+        // that each frame places it without going up the HUD's hierarchy.
+        Vector3 start;
+        Vector3 rise;
         float age = 0;
         bool live = false;
     };
