@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
         });
     } else {
         // SDL's video start is the longest part of the first frame: meanwhile another thread
-        // writes a first start's preference file (two waits for the disk) and loads the font
+        // writes a first start's preference file (a wait for the disk) and loads the font
         // library the first text needs. Neither logs; the session waits for it below.
         early = std::async(std::launch::async, [file = start.dataDir / vx::PreferenceStore::FILE_NAME] {
             vx::PreferenceStore::CreateIfMissing(file);

@@ -61,6 +61,7 @@ bool DurableFile::Write(std::string_view bytes, int& error) const {
         return false;
     }
     // The rename is only on the disk once the folder holding the entry is flushed too.
+    if (!flushFolder) return true;
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0 || ::fsync(dir) != 0) {
         // The new file is in place and whole; only its survival of a power cut is in doubt.

@@ -104,8 +104,8 @@ constexpr unsigned char WAL_FORMAT = 2;
 // Writes a new store's first version whole: the empty table, already marked as kept with a
 // write-ahead log. Left to SQLite, a new file would be switched to the log and given its table
 // in two commits of their own, seven waits for the disk before the first setting is written;
-// this is two (the file and its folder). False when it cannot be written (the caller then opens
-// the file as usual, which reports why).
+// this is one (the file). False when it cannot be written (the caller then opens the file as
+// usual, which reports why).
 bool WriteNewStore(const std::filesystem::path& file) {
     sqlite3* memory = nullptr;
     bool ok = sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
@@ -116,9 +116,13 @@ bool WriteNewStore(const std::filesystem::path& file) {
     if (ok) {
         bytes[FORMAT_VERSION_OFFSET] = WAL_FORMAT;
         bytes[FORMAT_VERSION_OFFSET + 1] = WAL_FORMAT;
+        // The folder is not flushed here: SQLite flushes it when it makes the log beside the
+        // file, before the first commit returns, and that flush keeps this rename too. Until
+        // then nothing is committed that a lost file could take with it.
+        DurableFile durable(file);
+        durable.flushFolder = false;
         int error = 0;
-        ok =
-            DurableFile(file).Write({reinterpret_cast<const char*>(bytes), static_cast<size_t>(size)}, error);
+        ok = durable.Write({reinterpret_cast<const char*>(bytes), static_cast<size_t>(size)}, error);
     }
     sqlite3_free(bytes);
     sqlite3_close(memory);
