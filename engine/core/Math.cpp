@@ -2,13 +2,6 @@
 
 namespace vx {
 
-Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDelta) {
-    Vector3 d = target - current;
-    float dist = d.Magnitude();
-    if (dist <= maxDelta || dist < 1e-7f) return target;
-    return current + d / dist * maxDelta;
-}
-
 Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {
     Vector3 n = axis.Normalized();
     float h = deg * DEG2RAD * 0.5f;

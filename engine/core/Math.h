@@ -46,7 +46,12 @@ struct Vector3 {
     static Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
     static Vector3 Lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
     /// Moves `current` toward `target` by at most `maxDelta`, landing exactly on it when closer.
-    static Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDelta);
+    static Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDelta) {
+        Vector3 d = target - current;
+        float dist = d.Magnitude();
+        if (dist <= maxDelta || dist < 1e-7f) return target;
+        return current + d / dist * maxDelta;
+    }
     static constexpr Vector3 Zero() { return {0, 0, 0}; }
     static constexpr Vector3 One() { return {1, 1, 1}; }
     static constexpr Vector3 Up() { return {0, 1, 0}; }

@@ -127,15 +127,15 @@ namespace {
 // crowd has been this large.
 struct Crowd {
     std::vector<float> x, z, vx, vz, radius;
-    std::vector<float> x0, z0, vx0, vz0;  // as they were before the pushes, for the full pass
-    std::vector<float> moved;             // how far the pushes have moved each agent so far
-    std::vector<uint32_t> order;          // agent indices along the sweep axis, kept from step to step
-    std::vector<uint64_t> near;           // row i: bit j set when j > i may be within reach
-    size_t words = 0;                     // 64-bit words per row
+    std::vector<float> moved;     // how far the pushes have moved each agent so far
+    std::vector<float> su, sv;    // the sweep axes' values in sweep order
+    std::vector<uint32_t> order;  // agent indices along the sweep axis, kept from step to step
+    std::vector<uint64_t> near;   // row i: bit j set when j > i may be within reach
+    size_t words = 0;             // 64-bit words per row
 
     void Resize(size_t n) {
         if (x.size() != n) {
-            for (auto* v : {&x, &z, &vx, &vz, &radius, &x0, &z0, &vx0, &vz0, &moved}) v->resize(n);
+            for (auto* v : {&x, &z, &vx, &vz, &radius, &moved, &su, &sv}) v->resize(n);
             words = (n + 63) / 64;
             near.resize(n * words);
             order.resize(n);
@@ -210,13 +210,19 @@ void MarkNearPairs(Crowd& c, size_t n, float reach, const std::vector<float>& u,
         }
         order[m] = a;
     }
+    // The sweep reads the values in order, without going through the index each time.
     for (size_t k = 0; k < n; ++k) {
-        const uint32_t a = order[k];
-        const float au = u[a], av = v[a];
+        c.su[k] = u[order[k]];
+        c.sv[k] = v[order[k]];
+    }
+    const float* su = c.su.data();
+    const float* sv = c.sv.data();
+    for (size_t k = 0; k < n; ++k) {
+        const float au = su[k], av = sv[k];
         for (size_t m = k + 1; m < n; ++m) {
-            const uint32_t b = order[m];
-            if (u[b] - au >= reach) break;
-            if (std::fabs(v[b] - av) >= reach) continue;
+            if (su[m] - au >= reach) break;
+            if (std::fabs(sv[m] - av) >= reach) continue;
+            const uint32_t a = order[k], b = order[m];
             const uint32_t lo = std::min(a, b), hi = std::max(a, b);
             c.near[lo * c.words + hi / 64] |= uint64_t{1} << (hi % 64);
         }
@@ -237,10 +243,10 @@ void MarkNearPairs(Crowd& c, size_t n, float reach, const std::vector<float>& u,
         NavAgent* a = agents[i];
         a->position_ = a->transform->position();
         a->Steer(dt);
-        c.x[i] = c.x0[i] = a->position_.x;
-        c.z[i] = c.z0[i] = a->position_.z;
-        c.vx[i] = c.vx0[i] = a->velocity_.x;
-        c.vz[i] = c.vz0[i] = a->velocity_.z;
+        c.x[i] = a->position_.x;
+        c.z[i] = a->position_.z;
+        c.vx[i] = a->velocity_.x;
+        c.vz[i] = a->velocity_.z;
         c.radius[i] = a->radius;
         c.moved[i] = 0;
         maxRadius = std::max(maxRadius, a->radius);
@@ -270,10 +276,13 @@ void MarkNearPairs(Crowd& c, size_t n, float reach, const std::vector<float>& u,
     const float farthest =
         n ? *std::max_element(c.moved.begin(), c.moved.begin() + static_cast<std::ptrdiff_t>(n)) : 0;
     if (2 * farthest + 1e-3f >= margin) {
-        c.x = c.x0;
-        c.z = c.z0;
-        c.vx = c.vx0;
-        c.vz = c.vz0;
+        // Back to the state before the pushes, which the agents still hold (steered, not pushed).
+        for (size_t i = 0; i < n; ++i) {
+            c.x[i] = agents[i]->position_.x;
+            c.z[i] = agents[i]->position_.z;
+            c.vx[i] = agents[i]->velocity_.x;
+            c.vz[i] = agents[i]->velocity_.z;
+        }
         for (size_t i = 0; i < n; ++i) {
             for (size_t j = i + 1; j < n; ++j) PushPair(c, i, j);
         }
