@@ -73,8 +73,9 @@ private:
     struct DetachedTag {};
     constexpr explicit SessionLocals(DetachedTag) : serial_(0) {}
 
+    // Out of line: Get stays a couple of loads wherever it is inlined.
     template <class T>
-    void* Make(size_t slot) {
+    [[gnu::noinline]] void* Make(size_t slot) {
         T* made = new T();
         Adopt(slot, made, [](void* p) { delete static_cast<T*>(p); });
         return made;
