@@ -4,6 +4,12 @@
 
 namespace vx {
 
+// Its Update only counts the time of a play: a stopped effect (most of a unit's, most of the
+// time) is not visited each frame.
+ParticleSystem::ParticleSystem() {
+    SetUpdateIdle(true);
+}
+
 void ParticleSystem::OnEnable() {
     if (playOnEnable) Play();
 }
@@ -11,14 +17,19 @@ void ParticleSystem::OnEnable() {
 void ParticleSystem::Play() {
     playing_ = true;
     elapsed_ = 0;
+    SetUpdateIdle(false);
 }
 
 void ParticleSystem::Stop() {
     playing_ = false;
+    SetUpdateIdle(true);
 }
 
 void ParticleSystem::Update() {
-    if (!playing_) return;
+    if (!playing_) {
+        SetUpdateIdle(true);
+        return;
+    }
     elapsed_ += Time::deltaTime();
     if (elapsed_ < duration) return;
     if (loop) {
@@ -26,6 +37,7 @@ void ParticleSystem::Update() {
         return;
     }
     playing_ = false;
+    SetUpdateIdle(true);
     if (disableWhenDone) gameObject->SetActive(false);
 }
 

@@ -21,6 +21,7 @@ public:
     Vector3 trailFrom;
     bool hasTrail = false;
 
+    ParticleSystem();
     void OnEnable() override;
     void Update() override;
 

@@ -16,6 +16,16 @@ Behaviour::~Behaviour() {
     }
 }
 
+void Behaviour::SetUpdateIdle(bool idle) {
+    if (updateIdle_ == idle) return;
+    if (!running_) {
+        // Not on the lists yet: the flag decides whether it joins the Update list when it does.
+        updateIdle_ = idle;
+    } else if (Engine* engine = Engine::Current()) {
+        engine->SetUpdateIdle(this, idle);
+    }
+}
+
 void Behaviour::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;

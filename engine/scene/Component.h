@@ -93,6 +93,17 @@ public:
     bool awoken() const { return awoken_; }
     /// Start has run.
     bool started() const { return started_; }
+
+protected:
+    /// While idle, Update is not called (LateUpdate and FixedUpdate are): for a behaviour whose
+    /// Update has nothing to do until one of its own methods wakes it, so that a frame does not
+    /// visit it for nothing. It keeps its place in the execution order, and one woken during a
+    /// frame's Updates is called in that frame if it comes after the one that woke it, as if it
+    /// had been visited and found something to do.
+    void SetUpdateIdle(bool idle);
+    bool updateIdle() const { return updateIdle_; }
+
+public:
     /// OnEnable has run and no OnDisable since.
     bool enableCalled() const { return enableCalled_; }
 
@@ -117,8 +128,9 @@ private:
     // some other way than AddComponent counts as defining all of them.
     static constexpr uint8_t HOOK_UPDATE = 1, HOOK_LATE_UPDATE = 2, HOOK_FIXED_UPDATE = 4;
     uint8_t hooks_ = HOOK_UPDATE | HOOK_LATE_UPDATE | HOOK_FIXED_UPDATE;
-    bool running_ = false;  // on the engine's hook lists: started, enabled, active in the scene
-    int runningOrder_ = 0;  // execution order it was listed under (no virtual call when destroyed)
+    bool running_ = false;     // on the engine's hook lists: started, enabled, active in the scene
+    bool updateIdle_ = false;  // off the Update list while running (SetUpdateIdle)
+    int runningOrder_ = 0;     // execution order it was listed under (no virtual call when destroyed)
     template <class T>
     friend constexpr uint8_t BehaviourHooksOf();
     bool enabled_ = true;

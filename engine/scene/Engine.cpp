@@ -62,7 +62,7 @@ void Engine::AddRunning(Behaviour* b) {
     if (b->running_) return;
     b->running_ = true;
     const int order = b->runningOrder_ = b->ExecutionOrder();
-    if (b->hooks_ & Behaviour::HOOK_UPDATE) updates_.Add(b, order, b->sequence_);
+    if ((b->hooks_ & Behaviour::HOOK_UPDATE) && !b->updateIdle_) updates_.Add(b, order, b->sequence_);
     if (b->hooks_ & Behaviour::HOOK_LATE_UPDATE) lateUpdates_.Add(b, order, b->sequence_);
     if (b->hooks_ & Behaviour::HOOK_FIXED_UPDATE) fixedUpdates_.Add(b, order, b->sequence_);
 }
@@ -71,9 +71,20 @@ void Engine::RemoveRunning(Behaviour* b) {
     if (!b->running_) return;
     b->running_ = false;
     const int order = b->runningOrder_;
-    if (b->hooks_ & Behaviour::HOOK_UPDATE) updates_.Remove(b, order, b->sequence_);
+    if ((b->hooks_ & Behaviour::HOOK_UPDATE) && !b->updateIdle_) updates_.Remove(b, order, b->sequence_);
     if (b->hooks_ & Behaviour::HOOK_LATE_UPDATE) lateUpdates_.Remove(b, order, b->sequence_);
     if (b->hooks_ & Behaviour::HOOK_FIXED_UPDATE) fixedUpdates_.Remove(b, order, b->sequence_);
+}
+
+void Engine::SetUpdateIdle(Behaviour* b, bool idle) {
+    if (b->updateIdle_ == idle) return;
+    b->updateIdle_ = idle;
+    if (!b->running_ || !(b->hooks_ & Behaviour::HOOK_UPDATE)) return;
+    if (idle) {
+        updates_.Remove(b, b->runningOrder_, b->sequence_);
+    } else {
+        updates_.Add(b, b->runningOrder_, b->sequence_);
+    }
 }
 
 void Engine::RunStarts() {

@@ -63,6 +63,8 @@ private:
     /// A behaviour started and enabled on an active object: it joins the lists of its hooks.
     void AddRunning(Behaviour* b);
     void RemoveRunning(Behaviour* b);
+    /// Takes a running behaviour off the Update list or puts it back (Behaviour::SetUpdateIdle).
+    void SetUpdateIdle(Behaviour* b, bool idle);
     uint64_t NextSequence() { return ++sequence_; }
     /// Execution order, then order of Awake.
     static bool Before(const Behaviour* a, const Behaviour* b);

@@ -225,6 +225,7 @@ class Toggler : public Probe {
 public:
     Toggler(std::string tag, int order) : Probe(std::move(tag), order) {}
     std::function<void()> onUpdate;
+    void Idle(bool idle) { SetUpdateIdle(idle); }
     void Update() override {
         Probe::Update();
         if (auto f = std::exchange(onUpdate, {})) f();
@@ -284,11 +285,37 @@ TEST_F(LifecycleTest, BehaviourEnabledOrDisabledDuringUpdateIsUpdatedOnlyIfStill
          &first,
          [&] { third->gameObject->SetActive(false); },
          {"first.Update", "second.Update"}},
+        // An idle one is skipped and a woken one updated just as if they had been disabled and
+        // enabled, and idling outlasts a disable and enable.
+        {"a later one made idle is skipped",
+         nullptr,
+         &first,
+         [&] { third->Idle(true); },
+         {"first.Update", "second.Update"}},
+        {"a later one woken is updated",
+         [&] { third->Idle(true); },
+         &first,
+         [&] { third->Idle(false); },
+         {"first.Update", "second.Update", "third.Update"}},
+        {"an earlier one woken waits for the next frame",
+         [&] { first->Idle(true); },
+         &second,
+         [&] { first->Idle(false); },
+         {"second.Update", "third.Update"}},
+        {"an idle one disabled and enabled again stays idle",
+         [&] { third->Idle(true); },
+         &first,
+         [&] {
+             third->SetEnabled(false);
+             third->SetEnabled(true);
+         },
+         {"first.Update", "second.Update"}},
     };
     for (const Case& c : cases) {
         for (Toggler* t : {first, second, third}) {
             t->gameObject->SetActive(true);
             t->SetEnabled(true);
+            t->Idle(false);
         }
         if (c.setUp) c.setUp();
         (*c.actor)->onUpdate = c.act;
