@@ -288,6 +288,36 @@ void BM_RenderLobby(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderLobby)->Unit(benchmark::kMillisecond);
 
+/// A frame of the same lobby as the window draws it once the board stands still and only the
+/// tutorial's hand moves over the HUD: from the kept layer under the hand. The median of the
+/// frames, and the share of frames that drew at all.
+void BM_RenderLobbyLayered(benchmark::State& state) {
+    auto game = full_board::MakeGame();
+    auto renderer = SdlRenderer::CreateOffscreen(540, 960);
+    if (!renderer) {
+        state.SkipWithError("no offscreen renderer");
+        return;
+    }
+    for (int i = 0; i < 300; ++i) {  // the board's units stop pulsing
+        game->Frames(1);
+        renderer->RenderIfChanged();
+    }
+    std::vector<double> ms;
+    int drawn = 0, frames = 0;
+    for (auto _ : state) {
+        game->Frames(1);
+        const double start = ThreadCpuSeconds();
+        const bool drew = renderer->RenderIfChanged();
+        ms.push_back((ThreadCpuSeconds() - start) * 1e3);
+        drawn += drew ? 1 : 0;
+        ++frames;
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["render_ms"] = ms.empty() ? 0 : ms[ms.size() / 2];
+    state.counters["drawn_share"] = frames ? static_cast<double>(drawn) / frames : 0;
+}
+BENCHMARK(BM_RenderLobbyLayered)->Unit(benchmark::kMillisecond)->Iterations(300);
+
 }  // namespace
 }  // namespace vx
 
