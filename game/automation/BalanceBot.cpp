@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "game/automation/AutomationSession.h"
 #include "game/battle/GameController.h"
@@ -136,6 +137,60 @@ int BalanceBot::NextPrice() const {
     return price;
 }
 
+BuyEntityButton* BalanceBot::ChoosePurchase(bool onlyActive) const {
+    SceneManager* sm = SceneManager::Current();
+    Scene* scene = sm ? sm->activeScene() : nullptr;
+    MergeGrid* grid = MergeGrid::Instante;
+    auto pairsOnBoard = [grid](EntityType type) {
+        if (!grid) return false;
+        for (const MergeSlot* slot : grid->_allGridSlots) {
+            const Entity* e = slot ? slot->entity : nullptr;
+            if (e && e->entityType == type && e->entityLevel == 1) return true;
+        }
+        return false;
+    };
+    // A board with at most one free cell is crowded: purchases stay with the kind the board
+    // holds more of, so that its merges can climb instead of both kinds filling the cells.
+    int freeCells = 0;
+    int fighterUnits = 0;
+    int archerUnits = 0;
+    if (grid) {
+        for (const MergeSlot* slot : grid->_allGridSlots) {
+            const Entity* e = slot ? slot->entity : nullptr;
+            if (!e) {
+                ++freeCells;
+                continue;
+            }
+            (e->entityType == EntityType::Fighter ? fighterUnits : archerUnits) += 1 << (e->entityLevel - 1);
+        }
+    }
+    const bool crowded = freeCells <= 1;
+    auto held = [&](const BuyEntityButton* b) {
+        return b->_type == EntityType::Fighter ? fighterUnits : archerUnits;
+    };
+    auto boughtOf = [](const BuyEntityButton* b) {
+        return PreferenceStore::Instance().GetInt(BuyEntityButton::BuyCountKey(b->_type), 0);
+    };
+    auto before = [&](const BuyEntityButton* a, const BuyEntityButton* b) {
+        if (crowded && held(a) != held(b)) return held(a) > held(b);
+        return boughtOf(a) < boughtOf(b);
+    };
+    BuyEntityButton* pick = nullptr;
+    for (const char* name : {"BuyFighterButton", "BuyArcherButton"}) {
+        GameObject* o = scene ? scene->Find(name) : nullptr;
+        BuyEntityButton* button = o ? o->GetComponent<BuyEntityButton>() : nullptr;
+        if (!button || (onlyActive && button->state() != BuyEntityButton::DisplayState::Active)) continue;
+        if (!pick || button->_currentPrice < pick->_currentPrice) {
+            pick = button;
+        } else if (button->_currentPrice == pick->_currentPrice) {
+            const bool pairs = pairsOnBoard(button->_type);
+            const bool pickPairs = pairsOnBoard(pick->_type);
+            if ((pairs && !pickPairs) || (pairs == pickPairs && before(button, pick))) pick = button;
+        }
+    }
+    return pick;
+}
+
 void BalanceBot::Shop() {
     SceneManager* sm = SceneManager::Current();
     Scene* scene = sm ? sm->activeScene() : nullptr;
@@ -154,16 +209,7 @@ void BalanceBot::Shop() {
         if (grid->GetEntityCount() >= static_cast<int>(grid->_allGridSlots.size()) && !RecycleForPurchase())
             return;
         // The cheaper of the two that gold pays for now (a video offer is not taken).
-        BuyEntityButton* pick = nullptr;
-        const char* name = nullptr;
-        for (auto [button, buttonName] :
-             {std::pair{fighter, "BuyFighterButton"}, std::pair{archer, "BuyArcherButton"}}) {
-            if (!button || button->state() != BuyEntityButton::DisplayState::Active) continue;
-            if (!pick || button->_currentPrice < pick->_currentPrice) {
-                pick = button;
-                name = buttonName;
-            }
-        }
+        BuyEntityButton* pick = ChoosePurchase(true);
         if (!pick && policy_ == BotPolicy::Videos) {
             // Short of gold: the shop's two free units for a video, else the lobby's +500.
             bool watched = false;
@@ -176,6 +222,7 @@ void BalanceBot::Shop() {
             if (!watched) watched = PressIfReady("RewardButton") && WatchVideo();
             if (watched) continue;
         }
+        const char* name = pick == fighter ? "BuyFighterButton" : "BuyArcherButton";
         if (!pick || session_.Execute(std::string("press ") + name) != "ok") return;
         ++bought;
     }
@@ -187,21 +234,19 @@ bool BalanceBot::RecycleForPurchase() {
     if (!grid || !game || !grid->recycleSlot || !grid->recycleSlot->Unlocked()) return false;
     // As a player would: only when the gold pays for the cheaper unit anyway, and the unit that
     // goes is the weakest one that the purchase would not pair with.
-    const int price = NextPrice();
-    if (price <= 0 || !game->wallet.CanAfford(price)) return false;
-    SceneManager* sm = SceneManager::Current();
-    Scene* scene = sm ? sm->activeScene() : nullptr;
-    EntityType wanted = EntityType::Fighter;
-    if (GameObject* o = scene ? scene->Find("BuyArcherButton") : nullptr) {
-        const BuyEntityButton* archer = o->GetComponent<BuyEntityButton>();
-        if (archer && archer->_currentPrice == price) wanted = EntityType::Archer;
-    }
+    const BuyEntityButton* next = ChoosePurchase(false);
+    if (!next || next->_currentPrice <= 0 || !game->wallet.CanAfford(next->_currentPrice)) return false;
+    const EntityType wanted = next->_type;
     int pick = -1;
     for (size_t i = 0; i < grid->_allGridSlots.size(); ++i) {
         const Entity* e = grid->_allGridSlots[i] ? grid->_allGridSlots[i]->entity : nullptr;
         if (!e || (e->entityType == wanted && e->entityLevel == 1)) continue;
         const Entity* best = pick < 0 ? nullptr : grid->_allGridSlots[static_cast<size_t>(pick)]->entity;
-        if (!best || e->entityLevel < best->entityLevel) pick = static_cast<int>(i);
+        // The other kind's units go first: the purchase's own chain of merges stays whole.
+        const bool other = e->entityType != wanted;
+        const bool bestOther = best && best->entityType != wanted;
+        if (!best || (other && !bestOther) || (other == bestOther && e->entityLevel < best->entityLevel))
+            pick = static_cast<int>(i);
     }
     if (pick < 0 || session_.Execute("drag " + std::to_string(pick) + " recycle") != "ok") return false;
     PressIfReady("RecycleYesButton");  // a strong unit asks first

@@ -7,6 +7,7 @@
 namespace vx {
 
 class AutomationSession;
+class BuyEntityButton;
 
 /// Which offers the balance bot takes. `NoVideos` is the player who never watches a video;
 /// `Videos` watches every one the game offers (the shop's free units, the wheel, the skill cards
@@ -71,6 +72,10 @@ private:
     bool RecycleForPurchase();
     /// The cheaper of the two buy buttons' prices (0 without the shop).
     int NextPrice() const;
+    /// The kind the bot buys next: the cheaper one; at the same price the kind whose level-1
+    /// unit is on the board (the purchase pairs), then the kind bought fewer times, so a flat
+    /// price still buys a mixed army. `onlyActive`: only buttons that can buy now.
+    BuyEntityButton* ChoosePurchase(bool onlyActive) const;
     /// Videos policy: watches the rewarded video just asked for to its end, then lets the next
     /// one load. False when no video came on screen.
     bool WatchVideo();
