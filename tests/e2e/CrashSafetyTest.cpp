@@ -70,8 +70,10 @@ TEST(CrashSafetyTest, KilledAtAnyMomentTheNewestSaveLoads) {
     const std::filesystem::path save = dir / "data" / "SaveData.dat";
 
     // A first run that is let finish its first fight, so that there is a save to keep.
+    // A third unit makes sure the fight kills, and a kill saves.
     std::ofstream(dir / "first.txt") << "pref-set first_tutorial int 1\nwait-for scene Game 30\n"
-                                        "press FightButton\nwait-for gameState Result 180\nquit\n";
+                                        "press BuyFighterButton\npress FightButton\n"
+                                        "wait-for gameState Result 180\nquit\n";
     pid_t first = Start(dir, dir / "first.txt", 1);
     ASSERT_GT(first, 0);
     int status = 0;
@@ -79,6 +81,8 @@ TEST(CrashSafetyTest, KilledAtAnyMomentTheNewestSaveLoads) {
     SaveData last;
     ASSERT_EQ(SaveFile::Read(save, last), SaveFile::ReadStatus::Ok);
 
+    // The play only drags and fights: it never buys or sells a unit.
+    const size_t units = last.allEntity.size();
     std::mt19937 random(20261224);
     std::uniform_int_distribution<int> delayMs(20, 900);
     for (int kill = 0; kill < KILLS; ++kill) {
@@ -93,7 +97,7 @@ TEST(CrashSafetyTest, KilledAtAnyMomentTheNewestSaveLoads) {
         ASSERT_FALSE(std::filesystem::exists(dir / "data" / "SaveData.dat.corrupt")) << "after kill " << kill;
         // Gold is only ever won in this play: a save with less would be an older one.
         EXPECT_GE(now.moneyCount, last.moneyCount) << "after kill " << kill;
-        EXPECT_EQ(now.allEntity.size(), 2u) << "after kill " << kill;
+        EXPECT_EQ(now.allEntity.size(), units) << "after kill " << kill;
         last = now;
     }
     RemoveTestDataDir(dir);

@@ -41,12 +41,12 @@ struct GameRun {
 /// Runs the program on `script` over `data`, stopped after 60 s at most; `prefix` goes before
 /// the program (another user, for instance).
 GameRun RunGame(const fs::path& dir, const fs::path& data, const std::string& script,
-                const std::string& prefix = "") {
+                const std::string& prefix = "", const std::string& args = "") {
     std::ofstream(dir / "script.txt") << script;
     const std::string cmd = "XDG_CONFIG_HOME=" + (dir / "config").string() + " " + prefix +
                             " timeout -s KILL 60 " + std::string(VANTRIX_BINARY) +
                             " --headless --seed 7 --data-dir " + data.string() + " --script " +
-                            (dir / "script.txt").string() + " 2>/dev/null";
+                            (dir / "script.txt").string() + " " + args + " 2>/dev/null";
     GameRun run;
     const auto began = std::chrono::steady_clock::now();
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
@@ -146,11 +146,19 @@ TEST(DataFolderFaultsTest, AReadOnlyFolderKeepsTheSettingsItHoldsAndSaysChangesA
         for (const fs::path& p : {dir, data}) fs::permissions(p, fs::perms(0755));
         for (const auto& entry : fs::directory_iterator(data)) fs::permissions(entry.path(), fs::perms(0644));
     }
+    // Sheets whose price grows with every purchase (base 50, coefficient 1.08), so that the price
+    // shows the buy count read from the folder.
+    const fs::path sheets = dir / "sheets";
+    fs::copy(VANTRIX_SOURCE_DATA_DIR "/balance", sheets);
+    std::ofstream(sheets / "buy_entity.csv", std::ios::trunc)
+        << "BASE PRICE,50\nPRICE COEFFICIENT,1.08\nSTART GAME MONEY,600\n";
+    fs::permissions(sheets, fs::perms(0755));
+    for (const auto& entry : fs::directory_iterator(sheets)) fs::permissions(entry.path(), fs::perms(0644));
     fs::permissions(data, fs::perms(0555));
     const GameRun run = RunGame(dir, data,
                                 "wait-for scene Game 30\npref-get sound\npref-get FighterBuyCount\nstate\n"
                                 "pref-set sound int 1\nquit\n",
-                                prefix);
+                                prefix, "--sheets " + sheets.string());
     fs::permissions(data, fs::perms(0755));
     EXPECT_LT(run.took, START_BOUND);
     ASSERT_EQ(run.lines.size(), 6u);

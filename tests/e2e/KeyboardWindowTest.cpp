@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "fixtures/BundledBalance.h"
 #include "fixtures/KeyPlayScript.h"
 #include "fixtures/TestDataDir.h"
 #include "fixtures/WindowRun.h"
@@ -41,7 +42,9 @@ int PlayInWindow(const std::string& name, std::string (*key)(const std::string&)
         }
         script << "quit\n";
     }
-    const int status = RunWindowScript(dir);
+    // Gold for the script's purchase after the first fight, whatever the bundled start gold.
+    WriteSheetsWithStartGold(dir / "sheets", 600);
+    const int status = RunWindowScript(dir, "--sheets " + (dir / "sheets").string());
     if (status != 0) {
         std::ifstream out(dir / "out.txt");
         ADD_FAILURE() << out.rdbuf();

@@ -120,13 +120,15 @@ TEST(OneCopyPerFolderTest, ASecondCopyStopsAndTheFirstKeepsItsProgressUntilItIsK
         ASSERT_GT(first.pid, 0);
         ASSERT_EQ(first.Command("pref-set first_tutorial int 1"), "ok");
         ASSERT_EQ(first.Command("wait-for scene Game 30"), "ok");
-        // A fight's kills pay gold and are saved.
+        // A fight's kills pay gold and are saved; a third unit makes sure the fight kills.
+        ASSERT_EQ(first.Command("press BuyFighterButton"), "ok");
+        const int before = Money(first.Command("state"));
         ASSERT_EQ(first.Command("press FightButton"), "ok");
         ASSERT_EQ(first.Command("wait-for gameState Result 180"), "ok");
         moneyOfFirst = Money(first.Command("state"));
-        ASSERT_GT(moneyOfFirst, 600);
+        ASSERT_GT(moneyOfFirst, before);
 
-        // The second copy would start a game of 600 gold and save it on its first drag.
+        // The second copy would start a new game of the start gold and save it on its first drag.
         std::string errors;
         const auto began = std::chrono::steady_clock::now();
         EXPECT_NE(RunScript(dir, "wait-for scene Game 30\ndrag 0 1\nstate\nquit\n", errors), 0);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/BundledBalance.h"
 #include "fixtures/LoopbackServer.h"
 #include "fixtures/TestDataDir.h"
 #include "game/core/SaveFile.h"
@@ -60,7 +62,7 @@ TEST_F(ProgramTest, NewGameOfflineThroughTheProtocol) {
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "ok");
     auto s = nlohmann::json::parse(lines[1]);
-    EXPECT_EQ(s["money"], 600);
+    EXPECT_EQ(s["money"], BundledBalanceInt("START GAME MONEY"));
     EXPECT_EQ(s["balance"]["loaded"], true);
     EXPECT_EQ(s["balance"]["connection"], false);
     EXPECT_EQ(s["saveData"]["allEntity"][0]["entityType"], "Fighter");
@@ -95,34 +97,40 @@ TEST_F(ProgramTest, DownloadedBalanceAndPreferencesThroughTheProtocol) {
 }
 
 TEST_F(ProgramTest, SwapFightAndResultThroughTheProtocol) {
+    // The start gold buys a third unit, so the first fight kills.
     const std::string script =
-        "pref-set first_tutorial int 1\nwait-for scene Game 30\ndrag 0 1\nstate\npress FightButton\n"
-        "wait-for gameState Result 180\nstate\n";
+        "pref-set first_tutorial int 1\nwait-for scene Game 30\ndrag 0 1\npress BuyFighterButton\nstate\n"
+        "press FightButton\nwait-for gameState Result 180\nstate\n";
     auto lines = Run(script, "");
-    ASSERT_EQ(lines.size(), 7u);
-    for (int i : {0, 1, 2, 4, 5}) EXPECT_EQ(lines[i], "ok") << i;
-    auto before = nlohmann::json::parse(lines[3]);
-    EXPECT_EQ(before["board"],
-              (nlohmann::json::parse(
-                  R"([{"cell":0,"type":"Archer","level":1},{"cell":1,"type":"Fighter","level":1}])")));
-    auto after = nlohmann::json::parse(lines[6]);
+    ASSERT_EQ(lines.size(), 8u);
+    for (int i : {0, 1, 2, 3, 5, 6}) EXPECT_EQ(lines[i], "ok") << i;
+    auto before = nlohmann::json::parse(lines[4]);
+    EXPECT_EQ(before["board"], (nlohmann::json::parse(R"([{"cell":0,"type":"Archer","level":1},
+                                                          {"cell":1,"type":"Fighter","level":1},
+                                                          {"cell":2,"type":"Fighter","level":1}])")));
+    const int left = before["money"];
+    EXPECT_EQ(left, BundledBalanceInt("START GAME MONEY") - BundledBalanceInt("BASE PRICE"));
+    auto after = nlohmann::json::parse(lines[7]);
     EXPECT_EQ(after["gameState"], "Result");
     int earned = after["collectMoney"];
-    EXPECT_GE(earned, 50) << "a level-1 kill pays at least 50 gold";
-    EXPECT_EQ(after["money"], 600 + earned);
+    // A level-1 kill pays at least the bundled sheet's least level-1 gold in the first chapter.
+    const int leastKill =
+        RoundToInt(BundledBalance("GoldLVL1Min") * BundledBalance("Chapter 1 money coefficient"));
+    EXPECT_GE(earned, std::max(1, leastKill)) << "the first fight kills";
+    EXPECT_EQ(after["money"], left + earned);
     EXPECT_GT(after["player"]["experience"].get<int>(), 100);
     EXPECT_EQ(after["player"]["flyingOrbs"], 0) << "the result waits for every orb";
     SaveData saved;
     ASSERT_EQ(SaveFile::Read(dir / "data" / "SaveData.dat", saved), SaveFile::ReadStatus::Ok);
-    EXPECT_EQ(saved.moneyCount, 600 + earned);
-    EXPECT_EQ(saved.allEntity.size(), 2u);
+    EXPECT_EQ(saved.moneyCount, left + earned);
+    EXPECT_EQ(saved.allEntity.size(), 3u);
     EXPECT_EQ(saved.allEntity[0].entityType, EntityType::Archer);
 
     // The same seed and script give the same state line.
     std::filesystem::remove_all(dir / "data");
     auto again = Run(script, "");
-    ASSERT_EQ(again.size(), 7u);
-    EXPECT_EQ(again[6], lines[6]);
+    ASSERT_EQ(again.size(), 8u);
+    EXPECT_EQ(again[7], lines[7]);
 }
 
 TEST_F(ProgramTest, SettingsFileNamesTheServerAndSheetsAndABrokenOneIsRefused) {
@@ -178,7 +186,7 @@ TEST_F(ProgramTest, WithoutConfigTheDesktopSettingsFileIsReadAndABrokenOneIgnore
     ASSERT_EQ(lines.size(), 2u) << "the game starts on its defaults";
     EXPECT_EQ(code, 0);
     auto s = nlohmann::json::parse(lines[1]);
-    EXPECT_EQ(s["money"], 600);
+    EXPECT_EQ(s["money"], BundledBalanceInt("START GAME MONEY"));
     std::ifstream logFile(dir / "data" / "vantrix.log");
     std::stringstream log;
     log << logFile.rdbuf();
@@ -199,7 +207,7 @@ TEST_F(ProgramTest, ASilentServerHoldsTheLoadingScreenOnlyAsLongAsTheDownloadBou
     auto s = nlohmann::json::parse(lines[1]);
     EXPECT_EQ(s["balance"]["loaded"], true);
     EXPECT_EQ(s["balance"]["connection"], false);
-    EXPECT_EQ(s["money"], 600);
+    EXPECT_EQ(s["money"], BundledBalanceInt("START GAME MONEY"));
     EXPECT_EQ(server.RequestCount("/pub"), 1) << "the first sheet used up the whole allowance";
     EXPECT_LT(seconds, 12.0) << "well under one request timeout, let alone nine";
     bool told = false;
@@ -220,10 +228,13 @@ TEST_F(ProgramTest, SheetsFromAFolderWarnAboutAMisspelledKeyAndKeepTheBundledVal
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(code, 0);
     const auto s = nlohmann::json::parse(lines[1]);
-    EXPECT_EQ(s["money"], 600);
+    const int start = BundledBalanceInt("START GAME MONEY");
+    EXPECT_EQ(s["money"], start);
     const std::string log = s["log"].dump();
     EXPECT_NE(log.find("unknown key \\\"START GAME MONY\\\" = 4321"), std::string::npos) << log;
-    EXPECT_NE(log.find("gives no \\\"START GAME MONEY\\\"; the bundled value 600 is kept"), std::string::npos)
+    EXPECT_NE(log.find("gives no \\\"START GAME MONEY\\\"; the bundled value " + std::to_string(start) +
+                       " is kept"),
+              std::string::npos)
         << log;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/BundledBalance.h"
 #include "fixtures/TestDataDir.h"
 #include "game/automation/SimulationTable.h"
 
@@ -130,13 +131,12 @@ TEST_F(SimulatorTest, TheVideosPolicyWatchesWhatIsOffered) {
 // that cannot be reached, stops the run with the sheet, the key or the address named.
 TEST_F(SimulatorTest, ADesignersSheetsAreTakenAndTheirMistakesStopTheRun) {
     const fs::path sheets = dir / "sheets";
-    fs::copy(VANTRIX_SOURCE_DATA_DIR "/balance", sheets);
+    WriteSheetsWithStartGold(sheets, 4321);
     auto edit = [&sheets](const std::string& from, const std::string& to) {
         std::string text = Read(sheets / "buy_entity.csv");
         text.replace(text.find(from), from.size(), to);
         std::ofstream(sheets / "buy_entity.csv", std::ios::trunc) << text;
     };
-    edit("START GAME MONEY,600", "START GAME MONEY,4321");
     const Run bundled = Vantrix("--simulate 1 --games 1 --seed 2 --out " + (dir / "bundled").string());
     const Run rich = Vantrix("--simulate 1 --games 1 --seed 2 --sheets " + sheets.string() + " --out " +
                              (dir / "rich").string());

@@ -101,7 +101,9 @@ TEST(WindowBuildTest, DrawsTheShopsFourLooksAndTheWheel) {
         << "pref-set first_tutorial int 1\nwait-for scene Game 30\nframes 3\n"
         << shot("active.png") << "text DebugMoneyInput 10\npress DebugMoneyButton\nframes 2\n"
         << shot("unactive.png")
-        << "text DebugMoneyInput 600\npress DebugMoneyButton\npress FightButton\nwait-for gameState Result "
+        // A purchase merged into a level-2 fighter (its new card closed) wins the first fight.
+        << "text DebugMoneyInput 600\npress DebugMoneyButton\npress BuyFighterButton\ndrag 2 0\n"
+           "press CardInfoButton\npress FightButton\nwait-for gameState Result "
            "120\n"
            "wait-for result.collected false 20\n"
         << shot("wheel.png")

@@ -11,6 +11,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
+#include "fixtures/BundledBalance.h"
 #include "fixtures/GameHarness.h"
 #include "fixtures/LoopbackServer.h"
 #include "game/scenes/SceneKit.h"
@@ -45,7 +46,7 @@ TEST(ProtocolRobustnessTest, InvalidUtf8NeverBreaksTheJsonAnswers) {
     auto parsed = nlohmann::json::parse(state, nullptr, false);
     ASSERT_FALSE(parsed.is_discarded()) << state;
     EXPECT_EQ(parsed["scene"], "Game");
-    EXPECT_EQ(parsed["money"], 600) << "garbage contributes no keys";
+    EXPECT_EQ(parsed["money"], BundledBalanceInt("START GAME MONEY")) << "garbage contributes no keys";
 
     ASSERT_EQ(game.Command("pref-set name text bad \xFF\xFE bytes"), "ok");
     EXPECT_EQ(game.Command("pref-get name"), "\"bad \xEF\xBF\xBD\xEF\xBF\xBD bytes\"");

@@ -12,6 +12,7 @@
 #include "engine/platform/Vibration.h"
 #include "engine/store/PreferenceStore.h"
 #include "fixtures/BattleSceneFixture.h"
+#include "fixtures/BundledBalance.h"
 #include "game/ads/MediationAds.h"
 #include "game/battle/GameController.h"
 #include "game/battle/LevelController.h"
@@ -391,8 +392,9 @@ TEST_F(GameControllerTest, BalanceReplacesOnlyTheRangesItHoldsAndTheSaveSetsBoth
     EXPECT_EQ(game->moneyMin[0], 60);
     EXPECT_EQ(game->moneyMax[0], 92);
     EXPECT_EQ(game->experienceMax[9], 2000);
-    EXPECT_EQ(game->moneyMin[1], 100) << "a key missing from the table keeps the bundled value";
-    EXPECT_EQ(game->experienceMin[9], 900);
+    EXPECT_EQ(game->moneyMin[1], BundledBalanceInt("GoldLVL2Min"))
+        << "a key missing from the table keeps the bundled value";
+    EXPECT_EQ(game->experienceMin[9], BundledBalanceInt("ExperienceLVL10Min"));
 
     game->wallet.Collect(500);
     EXPECT_EQ(game->wallet.Gold(), 1250);

@@ -8,6 +8,7 @@
 
 #include "engine/input/Camera.h"
 #include "engine/ui/Label.h"
+#include "fixtures/BundledBalance.h"
 #include "fixtures/GameHarness.h"
 #include "fixtures/TestDataDir.h"
 #include "game/board/MergeGrid.h"
@@ -48,35 +49,41 @@ TEST(RecycleSlotTest, TheRefundIsAFifthOfTheUnitsLevelOneUnitsCappedAtTenBasePri
 // at once, and the next start shows both.
 TEST(RecycleSlotTest, ARecycledUnitLeavesTheBoardAndTheSaveAndItsRefundStaysAfterARestart) {
     const auto dir = MakeTestDataDir("vx-recycle");
+    // The bundled start gold; a level-1 unit pays a fifth of the bundled base price.
+    const int start = BundledBalanceInt("START GAME MONEY");
+    const int refund = BundledBalanceInt("BASE PRICE") / 5;
     {
         GameHarness game(In(dir));
         ASSERT_EQ(game.Command("pref-set first_tutorial int 1"), "ok");
         ASSERT_TRUE(game.WaitForGameScene());
-        ASSERT_EQ(game.State()["money"], 600);
+        ASSERT_EQ(game.State()["money"], start);
         ASSERT_EQ(game.Command("drag 1 recycle"), "ok");
         json s = game.State();
         EXPECT_EQ(s["board"], json::parse(R"([{"cell":0,"type":"Fighter","level":1}])"));
-        EXPECT_EQ(s["money"], 610);
-        EXPECT_EQ(s["moneyVisible"], 600) << "the refund flies to the counter as coins";
+        EXPECT_EQ(s["money"], start + refund);
+        EXPECT_EQ(s["moneyVisible"], start) << "the refund flies to the counter as coins";
         game.Frames(120);
-        EXPECT_EQ(game.State()["moneyVisible"], 610);
+        EXPECT_EQ(game.State()["moneyVisible"], start + refund);
         SaveData saved;
         SaveFile::Flush();
         ASSERT_EQ(SaveFile::Read(dir / "SaveData.dat", saved), SaveFile::ReadStatus::Ok);
-        EXPECT_EQ(saved.moneyCount, 610);
+        EXPECT_EQ(saved.moneyCount, start + refund);
         ASSERT_EQ(saved.allEntity.size(), 1u);
         EXPECT_EQ(saved.allEntity[0].indexInMergeGrid, 0);
     }
     GameHarness game(In(dir));
     ASSERT_TRUE(game.WaitForGameScene());
     const json s = game.State();
-    EXPECT_EQ(s["money"], 610);
+    EXPECT_EQ(s["money"], start + refund);
     EXPECT_EQ(s["board"], json::parse(R"([{"cell":0,"type":"Fighter","level":1}])"));
     RemoveTestDataDir(dir);
 }
 
 // A unit of level 5 or more waits on its cell for a confirmation; KEEP keeps it, RECYCLE pays.
 TEST(RecycleSlotTest, AStrongUnitAsksFirstAndStaysWhenKept) {
+    const int start = BundledBalanceInt("START GAME MONEY");
+    // Level 6: 32 level-1 units, a fifth of their base price.
+    const int refund = 32 * BundledBalanceInt("BASE PRICE") / 5;
     GameHarness game;
     ASSERT_EQ(game.Command("pref-set first_tutorial int 1"), "ok");
     ASSERT_TRUE(game.WaitForGameScene());
@@ -85,25 +92,27 @@ TEST(RecycleSlotTest, AStrongUnitAsksFirstAndStaysWhenKept) {
     json s = game.State();
     EXPECT_TRUE(HasPanel(s, "RecycleConfirmPanel"));
     EXPECT_EQ(s["board"].size(), 3u) << "the unit waits on its cell";
-    EXPECT_EQ(s["money"], 600);
+    EXPECT_EQ(s["money"], start);
     EXPECT_EQ(game.Command("press FightButton").rfind("error", 0), 0u) << "the question covers the lobby";
     ASSERT_EQ(game.Command("press RecycleNoButton"), "ok");
     s = game.State();
     EXPECT_FALSE(HasPanel(s, "RecycleConfirmPanel"));
     EXPECT_EQ(s["board"][2], json::parse(R"({"cell":2,"type":"Fighter","level":6})"));
-    EXPECT_EQ(s["money"], 600);
+    EXPECT_EQ(s["money"], start);
 
     ASSERT_EQ(game.Command("drag 2 recycle"), "ok");
     ASSERT_EQ(game.Command("press RecycleYesButton"), "ok");
     s = game.State();
     EXPECT_EQ(s["board"].size(), 2u);
-    EXPECT_EQ(s["money"], 600 + 320);
+    EXPECT_EQ(s["money"], start + refund);
     EXPECT_EQ(game.Command("drag 0 1"), "ok") << "the board takes drags again";
 }
 
 // While a unit is dragged, the protocol shows what the slot would pay for it; in the tutorial
 // the slot is locked (and says only so) and a unit dropped on it goes back to its cell.
 TEST(RecycleSlotTest, TheDraggedUnitsRefundShowsAndTheTutorialKeepsTheSlotLocked) {
+    const int start = BundledBalanceInt("START GAME MONEY");
+    const int refund = BundledBalanceInt("BASE PRICE") / 5;  // a level-1 unit's
     for (bool tutorial : {false, true}) {
         GameHarness game;
         if (!tutorial) {
@@ -120,13 +129,13 @@ TEST(RecycleSlotTest, TheDraggedUnitsRefundShowsAndTheTutorialKeepsTheSlotLocked
         const Vector2 slot = MergeGrid::Instante->recycleSlot->ScreenPoint();
         ASSERT_EQ(game.Command(fmt::format("touch began {} {}", cell.x, cell.y)), "ok");
         ASSERT_EQ(game.Command(fmt::format("touch moved {} {}", slot.x, slot.y)), "ok");
-        EXPECT_EQ(game.State()["recycle"], tutorial ? json(nullptr) : json::parse(R"({"refund":10})"));
+        EXPECT_EQ(game.State()["recycle"], (tutorial ? json(nullptr) : json{{"refund", refund}}));
         ASSERT_EQ(game.Command(fmt::format("touch ended {} {}", slot.x, slot.y)), "ok");
         game.Frames(20);
         const json s = game.State();
         EXPECT_EQ(s["recycle"], nullptr);
         EXPECT_EQ(s["board"].size(), tutorial ? 2u : 1u) << (tutorial ? "tutorial" : "past it");
-        EXPECT_EQ(s["money"], tutorial ? 600 : 610);
+        EXPECT_EQ(s["money"], tutorial ? start : start + refund);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "fixtures/BundledBalance.h"
 #include "fixtures/TestDataDir.h"
 #include "game/core/BalanceChecks.h"
 #include "game/core/BalanceKeys.h"
@@ -73,9 +74,13 @@ TEST_F(BalanceChecksTest, EachProblemNamesSheetKeyAndValue) {
         std::vector<std::string> expected;  // one problem holding all these texts, for each
     } cases[] = {
         {"a misspelled key is unknown, and the key it should be is missing",
-         [](const fs::path& d) { Edit(d / "buy_entity.csv", "START GAME MONEY,600", "START GAME MONY,600"); },
+         [](const fs::path& d) {
+             std::ofstream(d / "buy_entity.csv", std::ios::trunc)
+                 << "BASE PRICE,50\nPRICE COEFFICIENT,1.08\nSTART GAME MONY,600\n";
+         },
          {"BUY_ENTITY_URL: unknown key \"START GAME MONY\" = 600",
-          "BUY_ENTITY_URL gives no \"START GAME MONEY\"; the bundled value 600 is kept"}},
+          "BUY_ENTITY_URL gives no \"START GAME MONEY\"; the bundled value " +
+              std::to_string(BundledBalanceInt("START GAME MONEY")) + " is kept"}},
         {"a cooldown reduction as long as a cooldown",
          [](const fs::path& d) { Edit(d / "skill_passive.csv", "3,3.5\n", "3,12\n"); },
          {"SKILL_PASSIVE_URL: \"COOLDOWN REDUCTION5\" = 12 takes \"RPG COOLDOWN1\" = 10 below 1 s"}},
@@ -111,7 +116,8 @@ TEST_F(BalanceChecksTest, EachProblemNamesSheetKeyAndValue) {
 TEST_F(BalanceChecksTest, ASheetIsFoundByItsIdToo) {
     fs::rename(dir / "buy_entity.csv", dir / "6.csv");
     fs::rename(dir / "gold.csv", dir / "3");
-    Edit(dir / "6.csv", "START GAME MONEY,600", "START GAME MONEY,4321");
+    std::ofstream(dir / "6.csv", std::ios::trunc)
+        << "BASE PRICE,50\nPRICE COEFFICIENT,1.08\nSTART GAME MONEY,4321\n";
     const BalanceSource source = Checked();
     EXPECT_TRUE(source.problems.empty()) << source.problems.front();
     ASSERT_TRUE(source.sheets[6].has_value());

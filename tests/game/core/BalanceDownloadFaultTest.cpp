@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "fixtures/BundledBalance.h"
 #include "fixtures/GameHarness.h"
 #include "fixtures/LoopbackServer.h"
 #include "game/core/BalanceSheet.h"
@@ -94,7 +95,8 @@ TEST(BalanceDownloadFaultTest, AByteOrderMarkAndOutOfRangeValuesKeepTheBundledVa
     EXPECT_FLOAT_EQ(data.at("FighterLVL2Health"), 333);
     EXPECT_FLOAT_EQ(data.at("GoldLVL3Max"), 90);
     EXPECT_EQ(LogLinesWith("Balance sheet LEVEL_BALANCE_URL: \"START GAME MONEY\" = -50 is out of range"), 1);
-    EXPECT_EQ(game.State()["money"], 600) << "a new game starts with sane gold";
+    EXPECT_EQ(game.State()["money"], BundledBalanceInt("START GAME MONEY"))
+        << "a new game starts with sane gold";
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <fstream>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "game/core/BalanceSheet.h"
@@ -104,6 +106,16 @@ TEST_F(BalanceSheetTest, KeysAreUniqueAcrossSheets) {
     EXPECT_EQ(WarningsContaining("duplicate key \"BASE HP\""), 1);
 }
 
+// The figure after "KEY," on its line of a bundled sheet, read straight from the text.
+float SheetFigure(const std::string& file, const std::string& key) {
+    std::ifstream in(std::string(VANTRIX_SOURCE_DATA_DIR "/balance/") + file);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(key + ",", 0) == 0) return std::stof(line.substr(key.size() + 1));
+    }
+    ADD_FAILURE() << key << " is not in " << file;
+    return 0;
+}
+
 TEST_F(BalanceSheetTest, BundledSheetsHoldEveryKeyTheGameReads) {
     BalanceTable t = LoadBundledBalance(VANTRIX_SOURCE_DATA_DIR "/balance");
     std::vector<std::string> keys = {"START GAME MONEY",
@@ -128,8 +140,9 @@ TEST_F(BalanceSheetTest, BundledSheetsHoldEveryKeyTheGameReads) {
         keys.push_back("ExperienceLVL" + std::to_string(l) + "Max");
     }
     for (auto& k : keys) EXPECT_EQ(t.count(k), 1u) << k;
-    EXPECT_FLOAT_EQ(t.at("XP COEFFICIENT"), 1.45f);
-    EXPECT_EQ(t.at("START GAME MONEY"), 600);
+    // A decimal and a whole number come out as the sheets' own text says.
+    EXPECT_FLOAT_EQ(t.at("XP COEFFICIENT"), SheetFigure("player_level.csv", "XP COEFFICIENT"));
+    EXPECT_EQ(t.at("START GAME MONEY"), SheetFigure("buy_entity.csv", "START GAME MONEY"));
     EXPECT_EQ(t.count("CHAINLIGHTING COOLDOWN2"), 0u);
     EXPECT_TRUE(Log::Messages().empty()) << Log::Messages().front();
 }

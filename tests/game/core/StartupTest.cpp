@@ -10,6 +10,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "fixtures/BundledBalance.h"
 #include "fixtures/GameHarness.h"
 #include "fixtures/LoopbackServer.h"
 #include "fixtures/TestDataDir.h"
@@ -47,7 +48,7 @@ TEST(StartupTest, OfflineNewGameStartsWithDefaults) {
     ASSERT_TRUE(game.WaitForGameScene());
     auto s = game.State();
     EXPECT_EQ(s["scene"], "Game");
-    EXPECT_EQ(s["money"], 600);
+    EXPECT_EQ(s["money"], BundledBalanceInt("START GAME MONEY"));
     EXPECT_EQ(s["balance"]["loaded"], true);
     EXPECT_EQ(s["balance"]["connection"], false);
     EXPECT_EQ(s["balance"]["keys"], 0);
@@ -232,7 +233,7 @@ TEST(StartupTest, SavedGameIsLoadedAndDamagedSaveStartsANewGame) {
     {
         GameHarness game({"", 1, dir});
         ASSERT_TRUE(game.WaitForGameScene());
-        EXPECT_EQ(game.State()["money"], 600);
+        EXPECT_EQ(game.State()["money"], BundledBalanceInt("START GAME MONEY"));
         EXPECT_TRUE(std::filesystem::exists(dir / "SaveData.dat.corrupt"));
     }
     std::filesystem::remove_all(dir);
@@ -283,7 +284,7 @@ TEST(StartupTest, ASaveThatCannotBeReadIsNeverOverwrittenAndThePlayerIsTold) {
         GameHarness game({"", 1, dir});
         ASSERT_TRUE(game.WaitForGameScene());
         auto s = game.State();
-        EXPECT_EQ(s["money"], 600) << "the game is playable";
+        EXPECT_EQ(s["money"], BundledBalanceInt("START GAME MONEY")) << "the game is playable";
         auto panels = s["panels"];
         EXPECT_NE(std::find(panels.begin(), panels.end(), "SaveBlockedInfo"), panels.end()) << panels.dump();
         bool logged = false;
@@ -341,7 +342,7 @@ TEST(StartupTest, GameSceneWithoutLoaderBroadcastsNothing) {
     game.Frames(3);
     GameObject* indicator = game.engine().scenes().Find("ConnectionIndicator");
     EXPECT_EQ(indicator->GetComponent<Image>()->color, Color::White());
-    EXPECT_EQ(game.State()["money"], 600);
+    EXPECT_EQ(game.State()["money"], BundledBalanceInt("START GAME MONEY"));
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "fixtures/BundledBalance.h"
 #include "fixtures/GameHarness.h"
+#include "game/battle/GameController.h"
 #include "game/battle/UIController.h"
 #include "game/board/MergeGrid.h"
 #include "game/board/TutorialController.h"
@@ -50,7 +52,13 @@ int ActiveInPool(const char* name) {
 
 /// A player past the tutorial with a level-3 fighter just made: the fighters bought and merged
 /// 1+1 -> 2 twice, then 2+2 -> 3. Leaves the new card of the level-3 fighter on screen.
+// Gold of the test's own for the purchases it makes, whatever the bundled start gold.
+void GiveGold(int gold) {
+    GameController::Instante->wallet.Restore(gold);
+}
+
 void MakeALevelThreeFighter(GameHarness& game) {
+    GiveGold(1000);
     ASSERT_EQ(game.Command("press BuyFighterButton"), "ok");  // cell 2
     ASSERT_EQ(game.Command("press BuyFighterButton"), "ok");  // cell 3
     ASSERT_EQ(game.Command("press BuyFighterButton"), "ok");  // cell 4
@@ -112,6 +120,7 @@ TEST(CardsAndBonusFlowTest, TheFirstMergeToALevelOpensItsNewCardOnceAndLevelThre
     GameHarness game;
     game.Command("pref-set first_tutorial int 1");
     ASSERT_TRUE(game.WaitForGameScene());
+    GiveGold(1000);
     ASSERT_EQ(game.Command("press BuyFighterButton"), "ok");
     ASSERT_EQ(game.Command("press BuyFighterButton"), "ok");
     ASSERT_EQ(game.Command("press BuyFighterButton"), "ok");
@@ -121,7 +130,7 @@ TEST(CardsAndBonusFlowTest, TheFirstMergeToALevelOpensItsNewCardOnceAndLevelThre
     CardInfoPanel* view = UIController::Instante->collectionPanel->cardInfoPanel;
     EXPECT_EQ(view->buttonText->text, "Get it!");
     EXPECT_TRUE(view->newCardTitle->activeSelf());
-    EXPECT_EQ(view->damageText->text, std::to_string(19));  // the bundled level-2 fighter
+    EXPECT_EQ(view->damageText->text, std::to_string(BundledBalanceInt("FighterLVL2Damage")));
     ASSERT_EQ(game.Command("press CardInfoButton"), "ok");
     // The card flies home; a level-2 card makes no offer.
     EXPECT_EQ(ActiveInPool("FlyCard"), 1);
@@ -145,8 +154,8 @@ TEST(CardsAndBonusFlowTest, TheFirstMergeToALevelOpensItsNewCardOnceAndLevelThre
     EXPECT_EQ(s["bonus"]["offer"], json::parse(R"({"type":"Fighter","level":2})"));
     BonusEntityPanel* offer = BonusEntityPanel::Find();
     EXPECT_EQ(offer->entityImage->sprite, "portrait-fighter-2");
-    EXPECT_EQ(offer->damageText->text, "19");
-    EXPECT_EQ(offer->healthText->text, "190");
+    EXPECT_EQ(offer->damageText->text, std::to_string(BundledBalanceInt("FighterLVL2Damage")));
+    EXPECT_EQ(offer->healthText->text, std::to_string(BundledBalanceInt("FighterLVL2Health")));
 
     // Claimed: the video pays out and the unit stands on the first free cell.
     ASSERT_TRUE(VideoReady(game));
@@ -288,7 +297,7 @@ TEST(CardsAndBonusFlowTest, TheCollectionShowsOwnedAndLockedCardsAndItsBadgesCou
     // unit's real numbers and "OK".
     CollectionCard* owned = collection->allCollectionCards[2];  // the level-3 fighter
     CollectionCard* locked = collection->allCollectionCards[4];
-    EXPECT_EQ(owned->healthText->text, "360");
+    EXPECT_EQ(owned->healthText->text, std::to_string(BundledBalanceInt("FighterLVL3Health")));
     EXPECT_FALSE(owned->lockedPanel->activeSelf());
     EXPECT_EQ(locked->damageText->text, "???");
     EXPECT_EQ(locked->healthText->text, "???");

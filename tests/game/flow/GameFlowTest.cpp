@@ -8,11 +8,13 @@
 #include "engine/input/Physics.h"
 #include "engine/platform/NetworkReachability.h"
 #include "engine/store/PreferenceStore.h"
+#include "fixtures/BundledBalance.h"
 #include "fixtures/GameHarness.h"
 #include "fixtures/TestDataDir.h"
 #include "game/battle/GameController.h"
 #include "game/battle/LevelController.h"
 #include "game/battle/UIController.h"
+#include "game/board/BuyEntityButton.h"
 #include "game/board/Entity.h"
 #include "game/board/MergeEnemySlot.h"
 #include "game/board/MergeGrid.h"
@@ -72,12 +74,18 @@ TEST(GameFlowTest, FirstLevelBuyMergeWinCollectAndGoOn) {
     ASSERT_TRUE(game.WaitForGameScene());
     EXPECT_EQ(game.Command("press FightButton").rfind("error: FightButton is not interactable", 0), 0u)
         << "the tutorial opens the fight only after the purchase and the merge";
+    // The bundled sheets' start gold, base price and price coefficient: the purchase costs the
+    // base price and raises the fighter's price alone.
+    const int start = BundledBalanceInt("START GAME MONEY");
+    const int base = BundledBalanceInt("BASE PRICE");
+    const int left = start - base;
+    const int next = BuyEntityButton::PriceFor(base, BundledBalance("PRICE COEFFICIENT"), 1);
     EXPECT_EQ(game.Command("press BuyFighterButton"), "ok");
     auto s = game.State();
-    EXPECT_EQ(s["money"], 550);
-    // The bundled price coefficient 1.08: the next fighter costs 50 x 1.08^2 = 58.
-    EXPECT_EQ(s["shop"], nlohmann::json::parse(R"([{"type":"Fighter","price":58,"state":"active"},
-                                                    {"type":"Archer","price":50,"state":"active"}])"));
+    EXPECT_EQ(s["money"], left);
+    auto look = [left](int price) { return left >= price ? "active" : "unactive"; };
+    EXPECT_EQ(s["shop"], (nlohmann::json{{{"type", "Fighter"}, {"price", next}, {"state", look(next)}},
+                                         {{"type", "Archer"}, {"price", base}, {"state", look(base)}}}));
     EXPECT_EQ(game.Command("drag 2 0"), "ok");
     EXPECT_EQ(game.State()["board"][0], nlohmann::json::parse(R"({"cell":0,"type":"Fighter","level":2})"));
     // The merge unlocked a card; its view covers the lobby until it is closed, as for a player.
@@ -89,7 +97,7 @@ TEST(GameFlowTest, FirstLevelBuyMergeWinCollectAndGoOn) {
     EXPECT_EQ(gc->resultType, ResultGameType::Win);
     const int battle = gc->wallet.FightGold();
     EXPECT_GT(battle, 0);
-    EXPECT_EQ(gc->wallet.Gold(), 550 + battle);
+    EXPECT_EQ(gc->wallet.Gold(), left + battle);
     EXPECT_GT(gc->playerLevelController->currentExperience, 100);
 
     // The first level takes x5 by itself: no claim, no no-thanks, then the next button.
@@ -97,7 +105,7 @@ TEST(GameFlowTest, FirstLevelBuyMergeWinCollectAndGoOn) {
     ASSERT_TRUE(game.RunUntil([&] { return result->gameObject->activeInHierarchy(); }, 10));
     EXPECT_FALSE(result->noThanksBtn->activeInHierarchy());
     ASSERT_TRUE(game.RunUntil([&] { return result->nextBtn->activeInHierarchy(); }, 30));
-    EXPECT_EQ(gc->wallet.Gold(), 550 + 5 * battle);
+    EXPECT_EQ(gc->wallet.Gold(), left + 5 * battle);
     EXPECT_EQ(game.Command("press NextButton"), "ok");
     ASSERT_EQ(game.Command("wait-for gameState Lobby 30"), "ok");
     s = game.State();
@@ -138,6 +146,11 @@ TEST(GameFlowTest, LaterWheelVideoClosedEarlyPaysNothingAndWatchedPaysTheMultipl
     NetworkReachability::SetOverride(true);
     game.Command("pref-set first_tutorial int 1");
     ASSERT_TRUE(game.WaitForGameScene());
+    // Gold of the test's own for two purchases, each merged, so both fights are won.
+    GameController::Instante->wallet.Restore(600);
+    ASSERT_EQ(game.Command("press BuyFighterButton"), "ok");
+    ASSERT_EQ(game.Command("drag 2 0"), "ok");
+    AnswerPopups(game);
     ASSERT_EQ(game.Command("press FightButton"), "ok");
     ASSERT_TRUE(FightToResultScreen(game));
     ResultPanel* result = UIController::Instante->resultPanel;
@@ -243,11 +256,12 @@ TEST(GameFlowTest, ATutorialLeftBeforeItsFightKeepsNothingOfItself) {
     ASSERT_TRUE(game.WaitForGameScene());
     auto s = game.State();
     EXPECT_EQ(s["tutorial"], 0);
-    EXPECT_EQ(s["shop"][0]["price"], 50) << "the first purchase costs the base price again";
+    const int base = BundledBalanceInt("BASE PRICE");
+    EXPECT_EQ(s["shop"][0]["price"], base) << "the first purchase costs the base price again";
     EXPECT_EQ(s["cards"]["owned"]["Fighter"], nlohmann::json::parse("[1]"));
     EXPECT_EQ(s["cards"]["new"]["Fighter"], 0);
     ASSERT_EQ(game.Command("press BuyFighterButton"), "ok");
-    EXPECT_EQ(game.State()["money"], 550);
+    EXPECT_EQ(game.State()["money"], BundledBalanceInt("START GAME MONEY") - base);
     ASSERT_EQ(game.Command("drag 2 0"), "ok");
     EXPECT_EQ(game.State()["cards"]["view"]["isNew"], true) << "the level-2 card is new again";
     RemoveTestDataDir(dir);

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "fixtures/BundledBalance.h"
 #include "fixtures/GameHarness.h"
 #include "fixtures/KeyPlayScript.h"
+#include "game/battle/GameController.h"
 
 namespace vx {
 namespace {
@@ -16,6 +18,9 @@ std::string Key(const std::string& name) {
 // straight into the game's input, as the window's keyboard events do.
 TEST(KeyboardPlayTest, ANewGameIsPlayedWithKeysAlone) {
     GameHarness game;
+    ASSERT_TRUE(game.WaitForGameScene());
+    // Gold for the script's purchase after the first fight, whatever the bundled start gold.
+    GameController::Instante->wallet.Restore(600);
     for (const std::string& line : KeyPlayScript(&Key)) {
         const std::string answer = game.Command(line);
         ASSERT_EQ(answer, "ok") << line << "\n" << game.State().dump();
@@ -69,12 +74,13 @@ TEST(KeyboardPlayTest, TheBoardCursorCarriesAUnitToTheRecycleSlot) {
     for (int i = 0; i < 4 && game.State()["keys"]["cursor"] != slot; ++i)
         ASSERT_EQ(game.Command("key down"), "ok");
     ASSERT_EQ(game.State()["keys"]["cursor"], slot);
-    EXPECT_EQ(game.State()["recycle"]["refund"], 10) << "a level-1 unit's refund while it is carried";
+    const int refund = BundledBalanceInt("BASE PRICE") / 5;  // a fifth of a level-1 unit's price
+    EXPECT_EQ(game.State()["recycle"]["refund"], refund) << "a level-1 unit's refund while it is carried";
     ASSERT_EQ(game.Command("key enter"), "ok");
     ASSERT_EQ(game.Command("wait 2"), "ok");
     const nlohmann::json after = game.State();
     EXPECT_EQ(after["board"].size(), before["board"].size() - 1);
-    EXPECT_EQ(after["money"], gold + 10);
+    EXPECT_EQ(after["money"], gold + refund);
 }
 
 }  // namespace

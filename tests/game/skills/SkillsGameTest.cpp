@@ -7,6 +7,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PreferenceStore.h"
+#include "fixtures/BundledBalance.h"
 #include "fixtures/GameHarness.h"
 #include "fixtures/TestDataDir.h"
 #include "game/battle/GameController.h"
@@ -35,7 +36,9 @@ protected:
         s.moneyCount = 4321;
         s.currentLevel = 0;
         s.currentPlayerLevel = 1;
-        s.currentPlayerExperience = 205;  // 5 short of level 2
+        // 5 short of level 2: the bundled base experience times the coefficient squared.
+        const float coefficient = BundledBalance("XP COEFFICIENT");
+        s.currentPlayerExperience = RoundToInt(coefficient * coefficient * BundledBalance("BASE XP")) - 5;
         s.allEntity = {{EntityType::Fighter, 6, 0}, {EntityType::Fighter, 6, 1}, {EntityType::Archer, 6, 2}};
         return s;
     }
