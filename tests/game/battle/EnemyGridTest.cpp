@@ -4,15 +4,19 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "fixtures/BundledBalance.h"
 #include "fixtures/GameHarness.h"
+#include "fixtures/LoopbackServer.h"
 #include "game/automation/BalanceBot.h"
 #include "game/battle/GameController.h"
 #include "game/battle/LevelController.h"
 #include "game/battle/UIController.h"
 #include "game/board/Entity.h"
 #include "game/board/MergeEnemySlot.h"
+#include "game/core/BalanceSheet.h"
 #include "game/progression/ResultPanel.h"
 #include "game/scenes/SceneLayout.h"
 
@@ -82,6 +86,22 @@ TEST(EnemyGridTest, EnemiesStayOnTheirGridThroughFightsWalksAndReplays) {
     for (BotPolicy policy : {BotPolicy::NoVideos, BotPolicy::Videos}) {
         GameHarness::Options options;
         options.seed = 11;
+        // The bot that watches every video wins nearly every fight of the bundled tuning: its run
+        // meets enemies a hundred times as strong (the bundled sheets with BASE HP 20000), so that
+        // it loses, and replays, within these fights too.
+        LoopbackServer server;
+        if (policy == BotPolicy::Videos) {
+            for (size_t i = 0; i < BALANCE_SHEETS.size(); ++i) {
+                std::string csv = BundledSheetText(BALANCE_SHEETS[i].fileName);
+                if (std::string_view(BALANCE_SHEETS[i].fileName) == "level_balance.csv") {
+                    const size_t at = csv.find("BASE HP,");
+                    ASSERT_NE(at, std::string::npos);
+                    csv.replace(at, csv.find('\n', at) - at, "BASE HP,20000");
+                }
+                server.SetSheet(std::to_string(i), csv);
+            }
+            options.balanceUrl = server.BaseUrl();
+        }
         GameHarness game(options);
         ASSERT_TRUE(game.WaitForGameScene());
         std::string problem;

@@ -9,6 +9,7 @@
 #include "engine/render/Window.h"
 #include "fixtures/GameHarness.h"
 #include "game/battle/GameController.h"
+#include "game/board/StartFightButton.h"
 
 namespace vx {
 namespace {
@@ -113,6 +114,8 @@ TEST(LayeredWindowTest, AnIdleLobbyPresentsNothingAndWaitsForTheNextEventOrRouti
     GameHarness game;
     game.Command("pref-set first_tutorial int 1");
     ASSERT_TRUE(game.WaitForGameScene());
+    // Gold enough that FIGHT does not blink (it does below BLINK_BELOW_MONEY, whatever the start).
+    GameController::Instante->wallet.Restore(StartFightButton::BLINK_BELOW_MONEY);
     GameWindow window;
     ASSERT_TRUE(window.Open(270, 480));
     game.engine().render = [&window] { window.Render(); };
