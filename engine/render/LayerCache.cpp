@@ -46,7 +46,7 @@ size_t LayerCache::count() const {
     return n;
 }
 
-bool LayerCache::Begin(size_t step, size_t from, int width, int height) {
+bool LayerCache::Begin(size_t step, size_t from, int width, int height, uint32_t pixelFormat) {
     if (step == 0 || width <= 0 || height <= 0 || !SDL_RenderTargetSupported(renderer_)) return false;
     // A free layer, else the one used longest ago.
     Layer* pick = nullptr;
@@ -62,12 +62,12 @@ bool LayerCache::Begin(size_t step, size_t from, int width, int height) {
     }
     if (!pick) return false;
     pick->step = 0;
-    if (!pick->texture || pick->width != width || pick->height != height) {
+    if (!pick->texture || pick->width != width || pick->height != height || pick->format != pixelFormat) {
         if (pick->texture) SDL_DestroyTexture(pick->texture);
-        pick->texture =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        pick->texture = SDL_CreateTexture(renderer_, pixelFormat, SDL_TEXTUREACCESS_TARGET, width, height);
         pick->width = pick->texture ? width : 0;
         pick->height = pick->texture ? height : 0;
+        pick->format = pixelFormat;
         if (!pick->texture) return false;
         SDL_SetTextureBlendMode(pick->texture, SDL_BLENDMODE_NONE);
     }

@@ -32,11 +32,12 @@ public:
     /// Forgets every layer.
     void Clear();
 
-    /// Sends drawing into a texture of width × height that becomes layer `step` at End (the
+    /// Sends drawing into a texture of width × height in `pixelFormat` (the render target's, so
+    /// that drawing into it gives the target's very pixels) that becomes layer `step` at End (the
     /// least recently used layer other than `from`, the one about to be copied into it, makes
     /// room); false when the renderer has no texture targets or none can be made, and drawing
     /// stays where it was.
-    bool Begin(size_t step, size_t from, int width, int height);
+    bool Begin(size_t step, size_t from, int width, int height, uint32_t pixelFormat);
     /// Back to the render target, keeping what was drawn since Begin, and copies it there.
     void End();
 
@@ -47,6 +48,7 @@ private:
     struct Layer {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
+        uint32_t format = 0;
         size_t step = 0;  // 0: free
         uint64_t used = 0;
     };

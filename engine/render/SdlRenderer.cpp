@@ -104,7 +104,11 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateForWindow(SDL_Window* window) {
         Log::Error(std::string("Cannot make the window's renderer: ") + SDL_GetError());
         return nullptr;
     }
-    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr));
+    auto out = std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr));
+    // Layers in the window's own pixel format blend exactly as the window's pixels do.
+    const Uint32 format = SDL_GetWindowPixelFormat(window);
+    if (format != SDL_PIXELFORMAT_UNKNOWN) out->layerFormat_ = format;
+    return out;
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
@@ -117,6 +121,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
       layers_(std::make_unique<LayerCache>(renderer)),
       kept_(std::make_unique<DrawList>()),
       next_(std::make_unique<DrawList>()) {
+    layerFormat_ = surface ? surface->format->format : static_cast<uint32_t>(SDL_PIXELFORMAT_ARGB8888);
     shapes_.reserve(1024);
     effects_.reserve(128);
     canvases_.reserve(16);
@@ -316,7 +321,7 @@ bool SdlRenderer::Draw(bool always) {
     layers_->DropAfter(change);
     const size_t from = layers_->Deepest(std::min(change, end));
     const bool keep = change > from && change < end;
-    const bool into = keep && layers_->Begin(change, from, width(), height());
+    const bool into = keep && layers_->Begin(change, from, width(), height(), layerFormat_);
     if (from > 0) layers_->Copy(from);
     for (size_t step = from; step < end; ++step) {
         if (into && step == change) layers_->End();

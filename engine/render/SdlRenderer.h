@@ -135,6 +135,7 @@ private:
     const Camera* camera_ = nullptr;
     Color background_;
     long long presents_ = 0;
+    uint32_t layerFormat_ = 0;  // pixel format of the render target, which the layers share
     Letterbox box_;
     Vector2 worldOffset_;
     int pressed_ = 0;  // how many held buttons the canvas walk is inside
