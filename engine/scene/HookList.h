@@ -39,7 +39,10 @@ private:
         int order;
         uint64_t sequence;
         Behaviour* behaviour;  // null: left during a walk, dropped when the walk ends
+        // Padding to 32 bytes: the walk takes the list's size at every step, a shift at this size.
+        uint64_t unused = 0;
     };
+    static_assert(sizeof(Entry) == 32);
     size_t LowerBound(int order, uint64_t sequence) const;
     void Compact();
 
