@@ -72,10 +72,16 @@ done
 
 # The window idling in the lobby: the CPU of every thread of the process over 20 s once the
 # game scene runs (budget 5 % of one core), read from /proc before and after the protocol's
-# `wait 20` (real time in the window). The player is past the tutorial, whose pointing hand
-# moves for as long as it shows. Median of five runs; the threads of the median run are listed.
+# `wait 20` (real time in the window). The player is past the tutorial (its pointing hand moves
+# for as long as it shows) and has 1,000 gold, set through the debug panel: below 200 gold the
+# FIGHT button pulses to call the player, which keeps the window drawing. Median of five runs;
+# the threads of the median run are listed. The lobby of a new game (100 gold, FIGHT pulsing)
+# follows, median of three runs.
 idle_seconds="${IDLE_SECONDS:-20}"
-printf 'pref-set first_tutorial int 1\nwait-for scene Game\nwait %s\nquit\n' "$idle_seconds" >"$work/idle.txt"
+printf '{"debugMode": true}\n' >"$work/debug.json"
+printf 'pref-set first_tutorial int 1\nwait-for scene Game\ntext DebugMoneyInput 1000\npress DebugMoneyButton\nwait %s\nquit\n' \
+  "$idle_seconds" >"$work/idle.txt"
+printf 'pref-set first_tutorial int 1\nwait-for scene Game\nwait %s\nquit\n' "$idle_seconds" >"$work/calling.txt"
 cpu_ticks() {  # utime + stime of the whole process (exited threads included), in clock ticks
   awk '{sub(/^.*\) /, ""); print $12 + $13}' "/proc/$1/stat"
 }
@@ -86,15 +92,15 @@ thread_ticks() {  # one line per living thread: id ticks name
   done 2>/dev/null
 }
 hz=$(getconf CLK_TCK)
-idles=()
-for run in 1 2 3 4 5; do
+idle_run() {  # RUN SCRIPT ANSWERS_BEFORE [OPTIONS...]: per cent of a core over the wait
+  local run=$1 script=$2 before=$3 pid t0 c0 c1 t1 i
+  shift 3
   mkfifo "$work/idle$run"
   DISPLAY="$display" SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy \
-    "$binary" --seed 1 --data-dir "$work/idledata$run" --script "$work/idle.txt" >"$work/idle$run" 2>/dev/null &
+    "$binary" --seed 1 --data-dir "$work/idledata$run" "$@" --script "$script" >"$work/idle$run" 2>/dev/null &
   pid=$!
   exec 3<"$work/idle$run"
-  read -r _ <&3 || true  # pref-set answered
-  read -r _ <&3 || true  # wait-for scene Game answered
+  for ((i = 0; i < before; i++)); do read -r _ <&3 || true; done  # up to the wait
   t0=$(date +%s%N) c0=$(cpu_ticks "$pid")
   thread_ticks "$pid" >"$work/threads0.$run"
   read -r _ <&3 || true  # the wait is over
@@ -103,9 +109,11 @@ for run in 1 2 3 4 5; do
   cat <&3 >/dev/null
   exec 3<&-
   wait "$pid" || true
-  # Per cent of one core: CPU seconds over wall seconds.
-  idles+=("$(awk -v c="$((c1 - c0))" -v hz="$hz" -v ns="$((t1 - t0))" 'BEGIN {printf "%.1f", 100 * c / hz / (ns / 1e9)}')")
-done
+  # CPU seconds over wall seconds.
+  awk -v c="$((c1 - c0))" -v hz="$hz" -v ns="$((t1 - t0))" 'BEGIN {printf "%.1f", 100 * c / hz / (ns / 1e9)}'
+}
+idles=()
+for run in 1 2 3 4 5; do idles+=("$(idle_run "$run" "$work/idle.txt" 4 --config "$work/debug.json")"); done
 echo "idle in the lobby: $(median "${idles[@]}") % of a core over ${idle_seconds} s (budget 5 %; runs: ${idles[*]})"
 mid=$(for i in 1 2 3 4 5; do echo "${idles[$((i - 1))]} $i"; done | sort -n | sed -n 3p | cut -d' ' -f2)
 echo "threads of the median run (CPU ms over the wait):"
@@ -114,4 +122,7 @@ echo "threads of the median run (CPU ms over the wait):"
 awk -v hz="$hz" 'NR == FNR {before[$1] = $2; next}
   {printf "  %-16s %6.0f\n", $3, ($2 - before[$1]) * 1000 / hz}' \
   "$work/threads0.$mid" "$work/threads1.$mid" | sort -k2 -nr
+calling=()
+for run in 6 7 8; do calling+=("$(idle_run "$run" "$work/calling.txt" 2)"); done
+echo "a new game's lobby (FIGHT pulsing): $(printf '%s\n' "${calling[@]}" | sort -n | sed -n 2p) % of a core (runs: ${calling[*]})"
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
