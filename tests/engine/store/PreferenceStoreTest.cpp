@@ -39,6 +39,37 @@ protected:
     fs::path dir;
 };
 
+// Limits the size of files this process may write to `room` bytes past `file`'s size, the way a
+// full disk refuses writes, until it goes out of scope; the signal such a write raises is ignored
+// meanwhile.
+class FileSizeLimit {
+public:
+    FileSizeLimit(const fs::path& file, rlim_t room) {
+        armed = getrlimit(RLIMIT_FSIZE, &saved) == 0;
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit tight = saved;
+        tight.rlim_cur = static_cast<rlim_t>(fs::file_size(file)) + room;
+        armed = armed && setrlimit(RLIMIT_FSIZE, &tight) == 0;
+    }
+    ~FileSizeLimit() { Lift(); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    /// Whether the limit holds; a test without it proves nothing.
+    bool armed = false;
+    /// Gives the old limit and signal handler back (once).
+    void Lift() {
+        if (lifted) return;
+        lifted = true;
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+
+private:
+    rlimit saved{};
+    void (*previousHandler)(int) = SIG_DFL;
+    bool lifted = false;
+};
+
 TEST_F(PreferenceStoreTest, RoundTripsIntsAndTexts) {
     PreferenceStore store;
     store.SetInt("coins", 42);
@@ -168,17 +199,12 @@ TEST_F(PreferenceStoreTest, ABatchThatCannotBeCommittedIsUndoneInReadsToo) {
     PreferenceStore store;
     ASSERT_TRUE(store.Open(File()));
     ASSERT_TRUE(store.SetInt("before", 1));
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit tight = saved;
-    tight.rlim_cur = static_cast<rlim_t>(fs::file_size(File()) + 4096);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    FileSizeLimit limit(File(), 4096);
+    ASSERT_TRUE(limit.armed);
     store.BeginBatch();
     for (int i = 0; i < 20; ++i) store.SetString("k" + std::to_string(i), std::string(3000, 'v'));
     const bool committed = store.EndBatch();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    limit.Lift();
 
     EXPECT_FALSE(committed);
     EXPECT_FALSE(store.InBatch());
@@ -350,19 +376,14 @@ TEST_F(PreferenceStoreTest, ARefusedWriteReportsFalseAndIsLoggedOnceUntilAWriteS
     ASSERT_TRUE(store.Open(File()));
     ASSERT_TRUE(store.SetInt("before", 1));
     // A file size limit fails writes the way a full disk does.
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit tight = saved;
-    tight.rlim_cur = static_cast<rlim_t>(fs::file_size(File()) + 4096);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    FileSizeLimit limit(File(), 4096);
+    ASSERT_TRUE(limit.armed);
     Log::ClearRecent();
     int refused = 0;
     for (int i = 0; i < 20; ++i)
         refused += store.SetString("k" + std::to_string(i), std::string(3000, 'v')) ? 0 : 1;
     const auto logged = Log::Messages();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    limit.Lift();
 
     EXPECT_GE(refused, 15);
     // Reads come from memory: they show exactly the writes that reached the file.
