@@ -272,14 +272,13 @@ void Entity::Update() {
             m.look = Quaternion::LookRotation(toTarget, Vector3::Up());
             m.toTarget = toTarget;
             m.lookKnown = true;
+            m.turnKnown = false;  // the turn was toward the old look
         }
         const Quaternion from = tr->rotation();
         const float maxDegrees = COMBAT_TURN_DEGREES_PER_SECOND * Time::deltaTime();
-        if (!m.turnKnown || !SameBits(m.from, from) || !SameBits(m.to, m.look) ||
-            !SameBits(m.maxDegrees, maxDegrees)) {
+        if (!m.turnKnown || !SameBits(m.from, from) || !SameBits(m.maxDegrees, maxDegrees)) {
             m.turned = Quaternion::RotateTowards(from, m.look, maxDegrees);
             m.from = from;
-            m.to = m.look;
             m.maxDegrees = maxDegrees;
             m.turnKnown = true;
         }

@@ -82,11 +82,11 @@ private:
     struct TurnMemo {
         bool lookKnown = false;
         Vector3 toTarget;
-        Quaternion look;  // LookRotation(toTarget, up)
-        bool turnKnown = false;
-        Quaternion from, to;
+        Quaternion look;         // LookRotation(toTarget, up)
+        bool turnKnown = false;  // false again whenever `look` changes
+        Quaternion from;
         float maxDegrees = 0;
-        Quaternion turned;  // RotateTowards(from, to, maxDegrees)
+        Quaternion turned;  // RotateTowards(from, look, maxDegrees)
     };
     TurnMemo turn_;
 };
