@@ -6,6 +6,8 @@
 // Pieces (each dumped as its own callgrind profile, named after the piece):
 //   fight_frame   every frame of the second fight of a game, 15 against 15 (the first fight warms
 //                 the pools and buffers up), per frame
+//   fight_frame_30  the same with 30 against 30 (another game), per frame: how the frame grows
+//                 with the army
 //   lobby_frame   the lobby drawn whole by the software renderer at 540x960, per frame
 //   save_data     what SaveData() costs the frame that calls it, per call
 //   wait_for_check  what `wait-for gameState Result` adds to each frame it waits: one look at
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -55,8 +58,8 @@ void EndPiece(const char* name, long long units) {
     std::fflush(stdout);
 }
 
-int Run(long long plantedSteps) {
-    auto game = full_board::MakeGame();
+std::unique_ptr<GameHarness> MakeGame(int perSide, long long plantedSteps) {
+    auto game = full_board::MakeGame(perSide);
     if (plantedSteps > 0) {
         // A slowdown in the frame, as a careless change would bring.
         game->engine().platformHooks.push_back([plantedSteps] {
@@ -64,28 +67,38 @@ int Run(long long plantedSteps) {
             for (long long i = 0; i < plantedSteps; ++i) sink = sink + i;
         });
     }
+    return game;
+}
 
-    // The first fight warms the pools up; the frames of the second one are measured.
-    full_board::RunFight(*game);
-    if (!full_board::BackToLobby(*game)) {
+// The frames of the second fight of `perSide` against `perSide` (the first one warms the pools
+// up), as the piece `name`; the game is back in the lobby afterwards. False when it never was.
+bool MeasureFight(GameHarness& game, int perSide, const char* name) {
+    full_board::RunFight(game);
+    if (!full_board::BackToLobby(game)) {
         std::fprintf(stderr, "the lobby never came back after the first fight\n");
-        return 1;
+        return false;
     }
-    full_board::StageEnemyArmy();
+    full_board::StageEnemyArmy(perSide);
     GameController::Instante->StartFight();
     long long frames = 0;
     BeginPiece();
     Collect();
     while (GameController::Instante->gameState == GameState::Fight && frames < 60 * 600) {
-        game->Frames(1);
+        game.Frames(1);
         ++frames;
     }
     Collect();
-    EndPiece("fight_frame", frames);
-    if (!full_board::BackToLobby(*game)) {
+    EndPiece(name, frames);
+    if (!full_board::BackToLobby(game)) {
         std::fprintf(stderr, "the lobby never came back after the second fight\n");
-        return 1;
+        return false;
     }
+    return true;
+}
+
+int Run(long long plantedSteps) {
+    auto game = MakeGame(full_board::FULL_BOARD, plantedSteps);
+    if (!MeasureFight(*game, full_board::FULL_BOARD, "fight_frame")) return 1;
 
     auto renderer = SdlRenderer::CreateOffscreen(540, 960);
     if (!renderer) {
@@ -120,6 +133,12 @@ int Run(long long plantedSteps) {
     for (int i = 0; i < CHECKS; ++i) holds += check.Holds() ? 1 : 0;
     Collect();
     EndPiece("wait_for_check", CHECKS);
+    renderer.reset();
+    game.reset();
+
+    // Twice the army: the frame should cost about twice as much, not more.
+    auto large = MakeGame(2 * full_board::FULL_BOARD, plantedSteps);
+    if (!MeasureFight(*large, 2 * full_board::FULL_BOARD, "fight_frame_30")) return 1;
     return holds >= 0 ? 0 : 1;
 }
 
