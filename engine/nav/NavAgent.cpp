@@ -17,16 +17,48 @@ constexpr float ARRIVE_EPSILON = 1e-3f;
 constexpr float MIN_TURN_SPEED = 0.05f;
 constexpr size_t RESERVED_AGENTS = 64;
 
-// One session's list: its components come and go with its scenes.
-struct AgentList {
+// One session's agents and the working state of their steps, one array per field, indexed as
+// the list. Kept between steps, so that a step allocates nothing once the crowd has been this
+// large.
+struct Crowd {
     std::vector<NavAgent*> list;
     // Fixed step already simulated; -1 when none.
     long long lastStep = -1;
-    AgentList() { list.reserve(RESERVED_AGENTS); }
+    uint64_t changes = 0;  // agents enabled or disabled so far
+
+    std::vector<float> x, z, vx, vz, radius;
+    std::vector<float> moved;     // how far the pushes have moved each agent so far
+    std::vector<float> bx, bz;    // positions the near list was made from
+    std::vector<float> su, sv;    // the sweep axes' values in sweep order
+    std::vector<uint32_t> order;  // agent indices along the sweep axis, kept from list to list
+    std::vector<uint64_t> near;   // row i: bit j set when j > i is within reach
+    size_t words = 0;             // 64-bit words per row
+    struct Pair {
+        uint32_t i, j;
+    };
+    std::vector<Pair> pairs;  // the near list, in push order
+    float listReach = 0;
+    uint64_t listChanges = 0;  // `changes` when the list was made
+    bool listValid = false;
+
+    Crowd() {
+        list.reserve(RESERVED_AGENTS);
+        pairs.reserve(RESERVED_AGENTS * 8);
+        Resize(RESERVED_AGENTS);  // room for a usual crowd: steps allocate nothing
+    }
+    void Resize(size_t n) {
+        if (x.size() == n) return;
+        for (auto* v : {&x, &z, &vx, &vz, &radius, &moved, &bx, &bz, &su, &sv}) v->resize(n);
+        words = (n + 63) / 64;
+        near.resize(n * words);
+        order.resize(n);
+        for (size_t i = 0; i < n; ++i) order[i] = static_cast<uint32_t>(i);
+        listValid = false;
+    }
 };
 
-AgentList& Agents() {
-    return SessionLocals::Current().Get<AgentList>();
+Crowd& Agents() {
+    return SessionLocals::Current().Get<Crowd>();
 }
 
 std::vector<NavAgent*>& Registry() {
@@ -38,9 +70,12 @@ Vector3 Flat(Vector3 v) {
 }
 
 void Unregister(NavAgent* agent) {
-    AgentList& agents = Agents();
+    Crowd& agents = Agents();
     auto it = std::find(agents.list.begin(), agents.list.end(), agent);
-    if (it != agents.list.end()) agents.list.erase(it);
+    if (it != agents.list.end()) {
+        agents.list.erase(it);
+        ++agents.changes;
+    }
     // Forgotten with the last agent, so that a scene reloaded in the same session never mistakes
     // a step for one already done.
     if (agents.list.empty()) agents.lastStep = -1;
@@ -70,8 +105,10 @@ float NavAgent::remainingDistance() const {
 }
 
 void NavAgent::OnEnable() {
-    auto& agents = Registry();
-    if (std::find(agents.begin(), agents.end(), this) == agents.end()) agents.push_back(this);
+    Crowd& agents = Agents();
+    if (std::find(agents.list.begin(), agents.list.end(), this) != agents.list.end()) return;
+    agents.list.push_back(this);
+    ++agents.changes;
 }
 
 void NavAgent::OnDisable() {
@@ -83,87 +120,103 @@ void NavAgent::FixedUpdate() {
     // Every agent is called each step and only the first moves them all: the others must cost
     // next to nothing, so the session's state is looked up once and the step is not inlined here.
     TimeState& clock = Time::Now();
-    AgentList& agents = Agents();
+    Crowd& agents = Agents();
     if (agents.lastStep == clock.fixedStepCount) return;
     agents.lastStep = clock.fixedStepCount;
     StepAll(clock.fixedDeltaTime);
 }
 
-void NavAgent::Steer(float dt) {
-    Vector3 desired;
+// The vector form of the floor-plane arithmetic below (Flat(destination - position), its
+// Magnitude, MoveTowards on the velocity, the step's length) adds squares of y that are always
+// +0 and so never change a sum; worked on x and z alone it gives the very same bits.
+[[gnu::always_inline]] inline void NavAgent::Steer(float dt, float& x, float& z, float& vx, float& vz) const {
+    float desiredX = 0, desiredZ = 0;
     float toStop = 0;  // distance left to the stopping point
-    Vector3 toTarget;
+    float toX = 0, toZ = 0;
     if (hasDestination_ && !isStopped) {
-        toTarget = Flat(destination_ - position_);
-        float dist = toTarget.Magnitude();
+        toX = destination_.x - x;
+        toZ = destination_.z - z;
+        const float dist = std::sqrt(toX * toX + toZ * toZ);
         toStop = dist - stoppingDistance;
         if (toStop > ARRIVE_EPSILON) {
             // The fastest speed from which braking at `acceleration` still halts at the stopping
             // point, counting the step about to be taken: v·dt + v²/(2a) = d.
-            float brake = acceleration > 0
-                              ? acceleration * (std::sqrt(dt * dt + 2 * toStop / acceleration) - dt)
-                              : toStop / dt;
-            desired = toTarget / dist * std::min(speed, brake);
+            const float brake = acceleration > 0
+                                    ? acceleration * (std::sqrt(dt * dt + 2 * toStop / acceleration) - dt)
+                                    : toStop / dt;
+            const float wanted = std::min(speed, brake);
+            desiredX = toX / dist * wanted;
+            desiredZ = toZ / dist * wanted;
         }
     }
-    velocity_ = acceleration > 0 ? Vector3::MoveTowards(velocity_, desired, acceleration * dt) : desired;
-    Vector3 step = velocity_ * dt;
-    float len = step.Magnitude();
+    float newX = desiredX, newZ = desiredZ;
+    if (acceleration > 0) {
+        // Toward the desired velocity by at most acceleration·dt, landing on it when closer.
+        const float maxDelta = acceleration * dt;
+        const float dX = desiredX - velocity_.x, dZ = desiredZ - velocity_.z;
+        const float change = std::sqrt(dX * dX + dZ * dZ);
+        if (!(change <= maxDelta || change < 1e-7f)) {
+            newX = velocity_.x + dX / change * maxDelta;
+            newZ = velocity_.z + dZ / change * maxDelta;
+        }
+    }
+    vx = newX;
+    vz = newZ;
+    float stepX = newX * dt, stepZ = newZ * dt;
+    const float len = std::sqrt(stepX * stepX + stepZ * stepZ);
     // Never walk past the stopping point while heading for it.
-    if (toStop > 0 && len > toStop && Vector3::Dot(step, toTarget) > 0) step = step * (toStop / len);
-    position_ += step;
+    if (toStop > 0 && len > toStop && stepX * toX + stepZ * toZ > 0) {
+        const float k = toStop / len;
+        stepX = stepX * k;
+        stepZ = stepZ * k;
+    }
+    x += stepX;
+    z += stepZ;
 }
 
-void NavAgent::Face(float dt) {
-    if (velocity_.Magnitude() < MIN_TURN_SPEED) return;
+void NavAgent::Face(float dt, float currentSpeed) {
+    if (currentSpeed < MIN_TURN_SPEED) return;
     Quaternion target = Quaternion::LookRotation(velocity_);
     transform->SetRotation(Quaternion::RotateTowards(transform->rotation(), target, angularSpeed * dt));
 }
 
 namespace {
 
-// The working state of one step, one array per field, indexed as the registry: the push pass
-// reads and writes only these. Kept between steps so that a step allocates nothing once the
-// crowd has been this large.
-struct Crowd {
-    std::vector<float> x, z, vx, vz, radius;
-    std::vector<float> moved;     // how far the pushes have moved each agent so far
-    std::vector<float> su, sv;    // the sweep axes' values in sweep order
-    std::vector<uint32_t> order;  // agent indices along the sweep axis, kept from step to step
-    std::vector<uint64_t> near;   // row i: bit j set when j > i may be within reach
-    size_t words = 0;             // 64-bit words per row
-
-    void Resize(size_t n) {
-        if (x.size() != n) {
-            for (auto* v : {&x, &z, &vx, &vz, &radius, &moved, &su, &sv}) v->resize(n);
-            words = (n + 63) / 64;
-            near.resize(n * words);
-            order.resize(n);
-            for (size_t i = 0; i < n; ++i) order[i] = static_cast<uint32_t>(i);
-        }
-        std::fill(near.begin(), near.end(), 0);
-    }
-};
-
-// The current session's: its agents' sweep order is kept from step to step.
-struct SessionCrowd {
-    Crowd crowd;
-    SessionCrowd() { crowd.Resize(RESERVED_AGENTS); }  // room for a usual crowd: steps allocate nothing
-};
-
-Crowd& TheCrowd() {
-    return SessionLocals::Current().Get<SessionCrowd>().crowd;
-}
-
 // Only pairs this much closer than the sum of their radii plus this are looked at in the push
-// pass; the pass is exact as long as no agent is pushed half of it in one step (checked).
-constexpr float REACH_MARGIN = 0.25f;
+// pass: no agent may be pushed half of it in one pass (checked).
+constexpr float PUSH_MARGIN = 0.25f;
+// The near-pair list reaches this much farther, so that it holds for several steps: until the
+// agents have moved, since it was made, half of what it has to spare.
+constexpr float LIST_SKIN = 0.5f;
+// Rounding in the distances: what the checks leave to spare.
+constexpr float SLACK = 1e-3f;
+
+// The push pass's view of the crowd's arrays.
+struct Lanes {
+    float* x;
+    float* z;
+    float* vx;
+    float* vz;
+    const float* radius;
+    float* moved;
+    explicit Lanes(Crowd& c)
+        : x(c.x.data()),
+          z(c.z.data()),
+          vx(c.vx.data()),
+          vz(c.vz.data()),
+          radius(c.radius.data()),
+          moved(c.moved.data()) {}
+};
 
 // Pushes agents i and j apart, each by half their overlap, and drops the part of their velocity
 // that drives into the other, so a crowd at one point settles instead of shoving forever.
 // The arithmetic is the floor-plane form of the vector one (y is 0 throughout), to the bit.
-inline void PushPair(Crowd& c, size_t i, size_t j) {
-    const float dx = c.x[j] - c.x[i], dz = c.z[j] - c.z[i];
+[[gnu::always_inline]] inline void PushPair(const Lanes& c, size_t i, size_t j) {
+    float* __restrict x = c.x;
+    float* __restrict z = c.z;
+    float* __restrict vx = c.vx;
+    float* __restrict vz = c.vz;
+    const float dx = x[j] - x[i], dz = z[j] - z[i];
     const float minDist = c.radius[i] + c.radius[j];
     const float distSq = dx * dx + dz * dz;
     if (distSq >= minDist * minDist) return;
@@ -176,29 +229,39 @@ inline void PushPair(Crowd& c, size_t i, size_t j) {
     }
     const float half = (minDist - dist) * 0.5f;
     const float pushX = dirX * half, pushZ = dirZ * half;
-    c.x[i] = c.x[i] - pushX;
-    c.z[i] = c.z[i] - pushZ;
-    c.x[j] = c.x[j] + pushX;
-    c.z[j] = c.z[j] + pushZ;
+    x[i] = x[i] - pushX;
+    z[i] = z[i] - pushZ;
+    x[j] = x[j] + pushX;
+    z[j] = z[j] + pushZ;
     c.moved[i] += half;
     c.moved[j] += half;
-    const float intoB = c.vx[i] * dirX + c.vz[i] * dirZ;
+    const float intoB = vx[i] * dirX + vz[i] * dirZ;
     if (intoB > 0) {
-        c.vx[i] = c.vx[i] - dirX * intoB;
-        c.vz[i] = c.vz[i] - dirZ * intoB;
+        vx[i] = vx[i] - dirX * intoB;
+        vz[i] = vz[i] - dirZ * intoB;
     }
-    const float intoA = -(c.vx[j] * dirX + c.vz[j] * dirZ);
+    const float intoA = -(vx[j] * dirX + vz[j] * dirZ);
     if (intoA > 0) {
-        c.vx[j] = c.vx[j] + dirX * intoA;
-        c.vz[j] = c.vz[j] + dirZ * intoA;
+        vx[j] = vx[j] + dirX * intoA;
+        vz[j] = vz[j] + dirZ * intoA;
     }
 }
 
-// Marks the pairs whose centres are less than `reach` apart along both x and z, by sweeping the
-// agents along `u` (the floor axis the crowd spreads most along, x or z) in an order kept from
-// the last step, so the insertion sort has little to do.
-void MarkNearPairs(Crowd& c, size_t n, float reach, const std::vector<float>& u,
-                   const std::vector<float>& v) {
+// Makes the list of the pairs whose centres are less than `reach` apart, in push order (i, then
+// j > i), from the positions in x and z, by sweeping the agents along the floor axis the crowd
+// spreads most along, in an order kept from the last time so that the insertion sort has little
+// to do.
+void MakeNearList(Crowd& c, size_t n, float reach) {
+    float minX = INFINITY, maxX = -INFINITY, minZ = INFINITY, maxZ = -INFINITY;
+    for (size_t i = 0; i < n; ++i) {
+        minX = std::min(minX, c.x[i]);
+        maxX = std::max(maxX, c.x[i]);
+        minZ = std::min(minZ, c.z[i]);
+        maxZ = std::max(maxZ, c.z[i]);
+    }
+    const bool alongX = maxX - minX >= maxZ - minZ;
+    const float* u = alongX ? c.x.data() : c.z.data();
+    const float* v = alongX ? c.z.data() : c.x.data();
     auto& order = c.order;
     for (size_t k = 1; k < n; ++k) {
         const uint32_t a = order[k];
@@ -215,85 +278,133 @@ void MarkNearPairs(Crowd& c, size_t n, float reach, const std::vector<float>& u,
         c.su[k] = u[order[k]];
         c.sv[k] = v[order[k]];
     }
+    std::fill(c.near.begin(), c.near.end(), 0);
     const float* su = c.su.data();
     const float* sv = c.sv.data();
+    const float reachSq = reach * reach;
     for (size_t k = 0; k < n; ++k) {
         const float au = su[k], av = sv[k];
         for (size_t m = k + 1; m < n; ++m) {
-            if (su[m] - au >= reach) break;
-            if (std::fabs(sv[m] - av) >= reach) continue;
+            const float du = su[m] - au;
+            if (du >= reach) break;
+            const float dv = sv[m] - av;
+            if (du * du + dv * dv >= reachSq) continue;
             const uint32_t a = order[k], b = order[m];
             const uint32_t lo = std::min(a, b), hi = std::max(a, b);
             c.near[lo * c.words + hi / 64] |= uint64_t{1} << (hi % 64);
         }
     }
+    c.pairs.clear();
+    for (size_t i = 0; i < n; ++i) {
+        const uint64_t* row = &c.near[i * c.words];
+        for (size_t w = 0; w < c.words; ++w) {
+            for (uint64_t bits = row[w]; bits; bits &= bits - 1) {
+                const size_t j = w * 64 + static_cast<size_t>(std::countr_zero(bits));
+                c.pairs.push_back({static_cast<uint32_t>(i), static_cast<uint32_t>(j)});
+            }
+        }
+    }
+    for (size_t i = 0; i < n; ++i) {
+        c.bx[i] = c.x[i];
+        c.bz[i] = c.z[i];
+    }
+    c.listReach = reach;
+    c.listChanges = c.changes;
+    c.listValid = true;
 }
 
 }  // namespace
 
+// Steers every agent, pushes the overlapping pairs apart, writes the outcome back and turns.
+// The push pass goes pair by pair in order (i, then j > i), one pass a step: what it leaves of an
+// overlap is pushed out in the next step. It visits only the pairs of the near list, which holds
+// every pair that can overlap at its turn in the pass: those closer than the list's reach when it
+// was made, as long as no agent has moved since by half of what the reach has to spare beyond the
+// sum of two radii. Should one have moved that far by the end of the pass, the list is made again
+// and the step pushed again; should the pushes alone move an agent that far, the step is pushed
+// over every pair. The outcome is always that of the pass over every pair.
 [[gnu::noinline]] void NavAgent::StepAll(float dt) {
     if (dt <= 0) return;
-    auto& agents = Registry();
+    Crowd& c = Agents();
+    auto& agents = c.list;
     const size_t n = agents.size();
-    Crowd& c = TheCrowd();
     c.Resize(n);
-    float maxRadius = 0;
-    float minX = INFINITY, maxX = -INFINITY, minZ = INFINITY, maxZ = -INFINITY;
+    float maxRadius = 0, maxShiftSq = 0;
+    // Steered from the agents and their transforms, which are not written until the end: a second
+    // pass starts from the very same state.
+    auto steer = [&c, &agents, n, dt, &maxRadius, &maxShiftSq] {
+        float* x = c.x.data();
+        float* z = c.z.data();
+        float* vx = c.vx.data();
+        float* vz = c.vz.data();
+        float* radius = c.radius.data();
+        float* moved = c.moved.data();
+        const float* bx = c.bx.data();
+        const float* bz = c.bz.data();
+        NavAgent* const* all = agents.data();
+        float largest = 0, shiftSq = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const NavAgent* a = all[i];
+            const Vector3 p = a->transform->position();
+            float px = p.x, pz = p.z, pvx, pvz;
+            a->Steer(dt, px, pz, pvx, pvz);
+            x[i] = px;
+            z[i] = pz;
+            vx[i] = pvx;
+            vz[i] = pvz;
+            radius[i] = a->radius;
+            moved[i] = 0;
+            largest = std::max(largest, a->radius);
+            const float sx = px - bx[i], sz = pz - bz[i];
+            shiftSq = std::max(shiftSq, sx * sx + sz * sz);
+        }
+        maxRadius = largest;
+        maxShiftSq = shiftSq;
+    };
+    auto push = [&c] {
+        const Lanes lanes(c);
+        for (const Crowd::Pair p : c.pairs) PushPair(lanes, p.i, p.j);
+    };
+    auto farthestPush = [&c, n] {
+        const float* moved = c.moved.data();
+        float m = 0;
+        for (size_t i = 0; i < n; ++i) m = std::max(m, moved[i]);
+        return m;
+    };
+    steer();
+    // What the list's reach spares beyond two radii, for the agents' moves since it was made.
+    auto spare = [&] { return c.listReach - 2 * maxRadius; };
+    if (!c.listValid || c.listChanges != c.changes ||
+        2 * std::sqrt(maxShiftSq) + PUSH_MARGIN + SLACK >= spare()) {
+        MakeNearList(c, n, 2 * maxRadius + PUSH_MARGIN + LIST_SKIN);
+        maxShiftSq = 0;
+    }
+    push();
+    float farthest = farthestPush();
+    if (2 * (std::sqrt(maxShiftSq) + farthest) + SLACK >= spare()) {
+        if (maxShiftSq > 0) {
+            // The list is older than this step: made again from this step's steered positions.
+            steer();
+            MakeNearList(c, n, 2 * maxRadius + PUSH_MARGIN + LIST_SKIN);
+            push();
+            farthest = farthestPush();
+        }
+        if (2 * farthest + SLACK >= spare()) {
+            steer();
+            const Lanes lanes(c);
+            for (size_t i = 0; i < n; ++i) {
+                for (size_t j = i + 1; j < n; ++j) PushPair(lanes, i, j);
+            }
+        }
+    }
     for (size_t i = 0; i < n; ++i) {
         NavAgent* a = agents[i];
-        a->position_ = a->transform->position();
-        a->Steer(dt);
-        c.x[i] = a->position_.x;
-        c.z[i] = a->position_.z;
-        c.vx[i] = a->velocity_.x;
-        c.vz[i] = a->velocity_.z;
-        c.radius[i] = a->radius;
-        c.moved[i] = 0;
-        maxRadius = std::max(maxRadius, a->radius);
-        minX = std::min(minX, c.x[i]);
-        maxX = std::max(maxX, c.x[i]);
-        minZ = std::min(minZ, c.z[i]);
-        maxZ = std::max(maxZ, c.z[i]);
-    }
-    // Push overlapping pairs apart, pair by pair in order (i, then j > i), one pass a step: what
-    // it leaves of an overlap is pushed out in the next step. Only pairs near at the start of the
-    // pass can come to overlap during it, as long as no agent moves more than half the margin;
-    // should one, the step is pushed again over every pair, so the outcome is always that of the
-    // full pass.
-    const float margin = REACH_MARGIN;
-    if (maxX - minX >= maxZ - minZ) {
-        MarkNearPairs(c, n, 2 * maxRadius + margin, c.x, c.z);
-    } else {
-        MarkNearPairs(c, n, 2 * maxRadius + margin, c.z, c.x);
-    }
-    for (size_t i = 0; i < n; ++i) {
-        const uint64_t* row = &c.near[i * c.words];
-        for (size_t w = 0; w < c.words; ++w) {
-            for (uint64_t bits = row[w]; bits; bits &= bits - 1)
-                PushPair(c, i, w * 64 + static_cast<size_t>(std::countr_zero(bits)));
-        }
-    }
-    const float farthest =
-        n ? *std::max_element(c.moved.begin(), c.moved.begin() + static_cast<std::ptrdiff_t>(n)) : 0;
-    if (2 * farthest + 1e-3f >= margin) {
-        // Back to the state before the pushes, which the agents still hold (steered, not pushed).
-        for (size_t i = 0; i < n; ++i) {
-            c.x[i] = agents[i]->position_.x;
-            c.z[i] = agents[i]->position_.z;
-            c.vx[i] = agents[i]->velocity_.x;
-            c.vz[i] = agents[i]->velocity_.z;
-        }
-        for (size_t i = 0; i < n; ++i) {
-            for (size_t j = i + 1; j < n; ++j) PushPair(c, i, j);
-        }
-    }
-    for (size_t i = 0; i < n; ++i) {
-        NavAgent* a = agents[i];
-        a->velocity_.x = c.vx[i];
-        a->velocity_.z = c.vz[i];
+        const float vx = c.vx[i], vz = c.vz[i];
+        a->velocity_.x = vx;
+        a->velocity_.z = vz;
         Transform& t = *a->transform;
         t.SetPosition({c.x[i], t.position().y, c.z[i]});
-        a->Face(dt);
+        a->Face(dt, std::sqrt(vx * vx + vz * vz));
     }
 }
 

@@ -47,13 +47,14 @@ public:
     static const std::vector<NavAgent*>& ActiveAgents();
 
 private:
-    void Steer(float dt);
-    /// Turns toward the way it is going.
-    void Face(float dt);
+    /// Moves the floor position (x, z) by one step toward the destination; the new velocity goes
+    /// to (vx, vz). Reads only the agent, so a step can be steered again from the same state.
+    void Steer(float dt, float& x, float& z, float& vx, float& vz) const;
+    /// Turns toward the way it is going, at `currentSpeed` (the velocity's length).
+    void Face(float dt, float currentSpeed);
 
     Vector3 destination_;
-    Vector3 velocity_;
-    Vector3 position_;  // working position during a step
+    Vector3 velocity_;  // y is always 0
     bool hasDestination_ = false;
 };
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Time.h"
@@ -153,6 +156,169 @@ TEST(NavAgentDeterminism, SameSetupGivesTheSamePositions) {
     ASSERT_EQ(first.size(), second.size());
     for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << "sample " << i;
     EXPECT_NE(first.front(), first[first.size() - 6]) << "the agents did move";
+}
+
+// The crowd step in its plainest form: every agent steered in vector arithmetic, then every pair
+// (i, then j > i) looked at in one pass, then the outcome written back and each agent turned.
+// The step as built takes shortcuts (floor-plane arithmetic, a near-pair list kept over several
+// steps); it has to come out the same to the bit.
+struct Reference {
+    std::vector<Vector3> position, velocity;
+    std::vector<Quaternion> rotation;
+
+    explicit Reference(const std::vector<NavAgent*>& agents, float dt) {
+        const size_t n = agents.size();
+        std::vector<float> moved(n, 0);
+        for (const NavAgent* a : agents) {
+            Vector3 p = a->transform->position(), v = a->velocity();
+            Vector3 desired, toTarget;
+            float toStop = 0;
+            if (a->hasDestination() && !a->isStopped) {
+                const Vector3 d = a->destination() - p;
+                toTarget = {d.x, 0, d.z};
+                const float dist = toTarget.Magnitude();
+                toStop = dist - a->stoppingDistance;
+                if (toStop > 1e-3f) {
+                    const float accel = a->acceleration;
+                    const float brake =
+                        accel > 0 ? accel * (std::sqrt(dt * dt + 2 * toStop / accel) - dt) : toStop / dt;
+                    desired = toTarget / dist * std::min(a->speed, brake);
+                }
+            }
+            v = a->acceleration > 0 ? Vector3::MoveTowards(v, desired, a->acceleration * dt) : desired;
+            Vector3 step = v * dt;
+            const float len = step.Magnitude();
+            if (toStop > 0 && len > toStop && Vector3::Dot(step, toTarget) > 0) step = step * (toStop / len);
+            position.push_back(p + step);
+            velocity.push_back(v);
+        }
+        for (size_t i = 0; i < n; ++i) {
+            for (size_t j = i + 1; j < n; ++j) {
+                const Vector3 d = position[j] - position[i];
+                const Vector3 flat{d.x, 0, d.z};
+                const float minDist = agents[i]->radius + agents[j]->radius;
+                if (flat.SqrMagnitude() >= minDist * minDist) continue;
+                const float dist = flat.Magnitude();
+                const Vector3 dir = dist > 1e-6f ? flat / dist : Vector3{1, 0, 0};
+                const float half = (minDist - dist) * 0.5f;
+                position[i] -= dir * half;
+                position[j] += dir * half;
+                moved[i] += half;
+                moved[j] += half;
+                const float intoB = Vector3::Dot(velocity[i], dir);
+                if (intoB > 0) velocity[i] -= dir * intoB;
+                const float intoA = -Vector3::Dot(velocity[j], dir);
+                if (intoA > 0) velocity[j] += dir * intoA;
+            }
+        }
+        for (size_t i = 0; i < n; ++i) {
+            const NavAgent* a = agents[i];
+            position[i].y = a->transform->position().y;
+            Quaternion r = a->transform->rotation();
+            if (velocity[i].Magnitude() >= 0.05f) {
+                r = Quaternion::RotateTowards(r, Quaternion::LookRotation(velocity[i]), a->angularSpeed * dt);
+            }
+            rotation.push_back(r);
+        }
+    }
+};
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Deterministic spread of values in [lo, hi).
+struct Spread {
+    uint32_t state;
+    float operator()(float lo, float hi) {
+        state = state * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+    }
+};
+
+TEST_F(NavAgentTest, CrowdStepIsTheStepOverEveryPairToTheBit) {
+    struct Case {
+        const char* name;
+        int agents;
+        // Places agent i and sets it going.
+        std::function<void(NavAgent&, int, Spread&)> setUp;
+        // Changes the crowd before step `step` (agents going and coming, new orders).
+        std::function<void(std::vector<NavAgent*>&, int step, Spread&)> meddle;
+    };
+    const Case cases[] = {
+        {"two armies meet and fight", 30,
+         [](NavAgent& a, int i, Spread& r) {
+             const bool left = i < 15;
+             a.transform->SetPosition(
+                 {static_cast<float>(i % 5) * 1.3f + r(-0.1f, 0.1f), 0,
+                  (left ? -9.0f : 9.0f) + static_cast<float>(i % 15 / 5) * (left ? -1.3f : 1.3f)});
+             a.stoppingDistance = r(0.8f, 1.6f);
+             a.SetDestination({r(1, 5), 0, r(-1, 1)});
+         },
+         [](std::vector<NavAgent*>& all, int step, Spread& r) {
+             // New targets now and then, as units pick the next enemy.
+             if (step % 37 == 0)
+                 all[static_cast<size_t>(step) % all.size()]->SetDestination({r(0, 6), 0, r(-2, 2)});
+         }},
+        {"a heap on one spot bursts apart", 20,
+         [](NavAgent& a, int i, Spread& r) {
+             a.transform->SetPosition({r(-0.3f, 0.3f), static_cast<float>(i) * 0.1f, r(-0.3f, 0.3f)});
+             if (i == 3) a.transform->SetPosition({0, 0, 0});  // two on the very same spot
+             if (i == 7) a.transform->SetPosition({0, 0, 0});
+             a.radius = i % 4 ? 0.55f : 0.9f;
+             if (i % 3 == 0) a.SetDestination({0, 0, 0});
+         },
+         nullptr},
+        {"fast agents cross, come and go", 24,
+         [](NavAgent& a, int i, Spread& r) {
+             a.transform->SetPosition({r(-20, 20), 0, r(-20, 20)});
+             a.speed = i % 2 ? 40.0f : 9.0f;
+             a.acceleration = i % 3 ? 60.0f : 0.0f;  // some change speed at once
+             a.angularSpeed = 720;
+             a.SetDestination({r(-20, 20), 0, r(-20, 20)});
+         },
+         [](std::vector<NavAgent*>& all, int step, Spread& r) {
+             NavAgent& a = *all[static_cast<size_t>(step * 7) % all.size()];
+             if (step % 11 == 0) a.SetEnabled(!a.enabled());
+             if (step % 13 == 0) a.SetDestination({r(-20, 20), 0, r(-20, 20)});
+             if (step % 17 == 0) a.radius = r(0.3f, 1.2f);
+             if (step % 19 == 0) a.isStopped = !a.isStopped;
+             if (step % 23 == 0) a.ResetPath();
+         }},
+    };
+    constexpr float DT = 0.02f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Spread spread{12345};
+        std::vector<NavAgent*> all;
+        for (int i = 0; i < c.agents; ++i) {
+            NavAgent* a = Spawn({0, 0, 0});
+            c.setUp(*a, i, spread);
+            all.push_back(a);
+        }
+        bool moved = false;
+        for (int step = 0; step < 400; ++step) {
+            if (c.meddle) c.meddle(all, step, spread);
+            const std::vector<NavAgent*> active = NavAgent::ActiveAgents();
+            const Reference want(active, DT);
+            NavAgent::StepAll(DT);
+            for (size_t i = 0; i < active.size(); ++i) {
+                const NavAgent* a = active[i];
+                moved = moved || !SameBits(a->transform->position(), want.position[i]) ||
+                        a->velocity().Magnitude() > 0;
+                ASSERT_TRUE(SameBits(a->transform->position(), want.position[i]))
+                    << "step " << step << " agent " << i << " at " << a->transform->position().x << ", "
+                    << a->transform->position().z << " instead of " << want.position[i].x << ", "
+                    << want.position[i].z;
+                ASSERT_TRUE(SameBits(a->velocity(), want.velocity[i])) << "step " << step << " agent " << i;
+                ASSERT_TRUE(SameBits(a->transform->rotation(), want.rotation[i]))
+                    << "step " << step << " agent " << i;
+            }
+        }
+        EXPECT_TRUE(moved);
+        for (NavAgent* a : all) a->gameObject->SetActive(false);  // out of the way of the next case
+    }
 }
 
 }  // namespace
