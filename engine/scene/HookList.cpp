@@ -22,9 +22,17 @@ void HookList::Add(Behaviour* b, int order, uint64_t sequence) {
         entries_[at].behaviour = b;
         return;
     }
+    if (!walking_) {
+        entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(at), Entry{order, sequence, b});
+        return;
+    }
+    // The walk's place moves with the entry being visited (the insert may move every entry);
+    // one sorting at or before it comes in behind the walk, which is over for that part.
+    size_t cursor = static_cast<size_t>(current_ - entries_.data());
     entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(at), Entry{order, sequence, b});
-    // Sorting at or before the behaviour being visited: that part of the walk is over.
-    if (walking_ && at <= cursor_) ++cursor_;
+    if (at <= cursor) ++cursor;
+    current_ = entries_.data() + cursor;
+    ++inserts_;
 }
 
 void HookList::Remove(Behaviour* b, int order, uint64_t sequence) {

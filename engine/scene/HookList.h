@@ -27,8 +27,21 @@ public:
     template <class F>
     void ForEach(F&& visit) {
         walking_ = true;
-        for (cursor_ = 0; cursor_ < entries_.size(); ++cursor_) {
-            if (Behaviour* b = entries_[cursor_].behaviour) visit(b);
+        // The walk keeps its place in locals and looks back at the list only when a visit
+        // inserted into it (which may move the entries); leaving only clears an entry.
+        Entry* at = entries_.data();
+        Entry* end = at + entries_.size();
+        uint64_t inserts = inserts_;
+        for (; at != end; ++at) {
+            Behaviour* b = at->behaviour;
+            if (!b) continue;
+            current_ = at;
+            visit(b);
+            if (inserts_ != inserts) [[unlikely]] {
+                inserts = inserts_;
+                at = current_;
+                end = entries_.data() + entries_.size();
+            }
         }
         walking_ = false;
         Compact();
@@ -39,15 +52,13 @@ private:
         int order;
         uint64_t sequence;
         Behaviour* behaviour;  // null: left during a walk, dropped when the walk ends
-        // Padding to 32 bytes: the walk takes the list's size at every step, a shift at this size.
-        uint64_t unused = 0;
     };
-    static_assert(sizeof(Entry) == 32);
     size_t LowerBound(int order, uint64_t sequence) const;
     void Compact();
 
     std::vector<Entry> entries_;
-    size_t cursor_ = 0;
+    Entry* current_ = nullptr;  // the entry being visited while walking
+    uint64_t inserts_ = 0;      // entries inserted while walking, so far
     size_t removed_ = 0;
     bool walking_ = false;
 };
