@@ -3,7 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+
+#include "engine/render/SpanRaster.h"
 
 namespace vx {
 namespace {
@@ -48,69 +51,26 @@ void Painter::Flush(const std::vector<SDL_Vertex>& vertices, bool translucent) {
 
 namespace {
 
-// Triangles this big on average (in pixels) are filled as rows of pixels.
-constexpr float ROWS_FROM_AREA = 150;
-
 bool SameColor(SDL_Color a, SDL_Color b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-}
-
-// An edge of a triangle as rows see it. Its ends are taken in one order whichever triangle
-// asks, and x is always computed the same way from them, so two triangles sharing the edge
-// compute the very same x and their rows meet without a gap or an overlap.
-struct Edge {
-    float x0, y0, slope;
-    Edge(SDL_FPoint a, SDL_FPoint b) {
-        if (b.y < a.y || (b.y == a.y && b.x < a.x)) std::swap(a, b);
-        x0 = a.x;
-        y0 = a.y;
-        slope = b.y == a.y ? 0 : (b.x - a.x) / (b.y - a.y);
-    }
-    float At(float y) const { return x0 + (y - y0) * slope; }
-};
-
-// First pixel whose centre lies at or right of (below) v: pixels cover [ceil(v - 0.5), ...).
-// Coordinates stay well inside int's range (the target is a few thousand pixels at most, and
-// the world's faces are clipped at the near plane).
-int FirstCentre(float v) {
-    const float x = v - 0.5f;
-    const int i = static_cast<int>(x);
-    return i + (static_cast<float>(i) < x ? 1 : 0);
 }
 
 }  // namespace
 
 void Painter::Spans(const SDL_Vertex* t) {
-    // The pixels whose centres lie inside the triangle, row by row, each row half-open on the
-    // right and the bottom: triangles that share an edge cover every pixel along it once.
-    SDL_FPoint p[3] = {t[0].position, t[1].position, t[2].position};
-    auto before = [](SDL_FPoint a, SDL_FPoint b) { return a.y < b.y || (a.y == b.y && a.x < b.x); };
-    if (before(p[1], p[0])) std::swap(p[0], p[1]);
-    if (before(p[2], p[1])) std::swap(p[1], p[2]);
-    if (before(p[1], p[0])) std::swap(p[0], p[1]);
-    // Far outside the target nothing is drawn (and the pixel arithmetic stays in range).
-    constexpr float FAR = 1e6f;
-    if (p[0].y < -FAR || p[2].y > FAR || std::fabs(p[0].x) > FAR || std::fabs(p[1].x) > FAR ||
-        std::fabs(p[2].x) > FAR)
-        return;
-    const Edge longEdge(p[0], p[2]), upper(p[0], p[1]), lower(p[1], p[2]);
-    const int top = FirstCentre(p[0].y), middle = FirstCentre(p[1].y), bottom = FirstCentre(p[2].y);
-    for (int row = top; row < bottom; ++row) {
-        const float y = static_cast<float>(row) + 0.5f;
-        const float longX = longEdge.At(y);
-        const float shortX = row < middle ? upper.At(y) : lower.At(y);
-        const int left = FirstCentre(std::min(longX, shortX)), right = FirstCentre(std::max(longX, shortX));
-        if (right <= left) continue;
-        // A row that continues the one above at the same place makes it one row taller.
-        if (!rects_.empty()) {
-            SDL_Rect& last = rects_.back();
-            if (last.x == left && last.w == right - left && last.y + last.h == row) {
-                ++last.h;
-                continue;
-            }
-        }
-        rects_.push_back({left, row, right - left, 1});
-    }
+    // The pixels of the triangle (span::Rows) as rectangles one row tall: a row that continues
+    // the one above at the same place makes it one row taller.
+    span::Rows(t[0].position, t[1].position, t[2].position, INT_MIN, INT_MAX,
+               [this](int row, int left, int right) {
+                   if (!rects_.empty()) {
+                       SDL_Rect& last = rects_.back();
+                       if (last.x == left && last.w == right - left && last.y + last.h == row) {
+                           ++last.h;
+                           return;
+                       }
+                   }
+                   rects_.push_back({left, row, right - left, 1});
+               });
 }
 
 void Painter::FlushRects(SDL_Color c) {
@@ -128,12 +88,7 @@ void Painter::Flush(const SDL_Vertex* vertices, size_t count, bool translucent) 
     // against its edges. Triangles of one colour in a row go out together.
     // Small triangles (a unit's faces) are cheaper to SDL as they are; one rule for the whole
     // call, so that the triangles of one call never meet with a crack between two rules.
-    float area = 0;
-    for (size_t i = 0; i + 2 < count; i += 3) {
-        const SDL_FPoint a = vertices[i].position, b = vertices[i + 1].position, c = vertices[i + 2].position;
-        area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
-    }
-    if (area < ROWS_FROM_AREA * static_cast<float>(count / 3)) {
+    if (!span::LargeOnAverage(vertices, count)) {
         SDL_RenderGeometry(renderer_, nullptr, vertices, static_cast<int>(count), nullptr, 0);
         return;
     }

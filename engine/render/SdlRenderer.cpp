@@ -22,6 +22,7 @@
 #include "engine/render/PictureStore.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/WorldPass.h"
+#include "engine/render/WorldRaster.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
@@ -108,6 +109,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateForWindow(SDL_Window* window) {
     // Layers in the window's own pixel format blend exactly as the window's pixels do.
     const Uint32 format = SDL_GetWindowPixelFormat(window);
     if (format != SDL_PIXELFORMAT_UNKNOWN) out->layerFormat_ = format;
+    out->raster_ = std::make_unique<WorldRaster>(renderer, out->layerFormat_);
     return out;
 }
 
@@ -122,6 +124,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
       kept_(std::make_unique<DrawList>()),
       next_(std::make_unique<DrawList>()) {
     layerFormat_ = surface ? surface->format->format : static_cast<uint32_t>(SDL_PIXELFORMAT_ARGB8888);
+    raster_ = std::make_unique<WorldRaster>(renderer, layerFormat_);
     shapes_.reserve(1024);
     effects_.reserve(128);
     canvases_.reserve(16);
@@ -164,6 +167,7 @@ SdlRenderer::~SdlRenderer() {
     text_.reset();
     painter_.reset();
     layers_.reset();
+    raster_.reset();
     SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
@@ -324,7 +328,10 @@ bool SdlRenderer::Draw(bool always) {
     const bool into = keep && layers_->Begin(change, from, width(), height(), layerFormat_);
     if (from > 0) layers_->Copy(from);
     for (size_t step = from; step < end; ++step) {
-        if (into && step == change) layers_->End();
+        if (into && step == change) {
+            raster_->Flush();  // the world drawn so far belongs to the layer
+            layers_->End();
+        }
         DrawStep(step);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -338,12 +345,14 @@ void SdlRenderer::DrawStep(size_t step) {
     const DrawList& list = *next_;
     if (step == DrawList::BACKDROP_STEP) {
         ClearFrame(background_);
-        if (list.frame.world) world_->DrawBackdrop(*painter_);
+        if (list.frame.world) world_->DrawBackdrop(*raster_, list.frame.background >> 8);
         ResetClip();
         return;
     }
     if (step == DrawList::STANDING_STEP) {
-        if (list.frame.world) world_->DrawStanding(renderer_, *painter_, *text_, effects_);
+        if (list.frame.world)
+            world_->DrawStanding(*raster_, list.frame.background >> 8, renderer_, *painter_, *text_,
+                                 effects_);
         ResetClip();
         return;
     }

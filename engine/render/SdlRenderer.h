@@ -27,6 +27,7 @@ class Scene;
 class TextCache;
 class VideoPlayer;
 class WorldPass;
+class WorldRaster;
 class Camera;
 class LayerCache;
 struct Picture;
@@ -128,6 +129,7 @@ private:
     struct PictureTextures;
     std::unique_ptr<PictureTextures> pictures_;
     std::unique_ptr<WorldPass> world_;
+    std::unique_ptr<WorldRaster> raster_;  // the world's pixels
     std::unique_ptr<LayerCache> layers_;
     // The frame last drawn into the target, and the one being recorded.
     std::unique_ptr<DrawList> kept_, next_;

@@ -11,6 +11,7 @@
 #include "engine/render/MeshShape.h"
 #include "engine/render/Painter.h"
 #include "engine/render/TextCache.h"
+#include "engine/render/WorldRaster.h"
 #include "engine/scene/Transform.h"
 
 namespace vx {
@@ -94,14 +95,6 @@ float WorldPass::PixelsPerUnit(float z) const {
            (std::max(z, 1e-3f) * tanHalfFov_);
 }
 
-void WorldPass::Draw(SDL_Renderer* renderer, Painter& painter, TextCache& text, const View& view,
-                     const std::vector<const MeshShape*>& shapes,
-                     const std::vector<const ParticleSystem*>& effects) {
-    Prepare(view, shapes);
-    DrawBackdrop(painter);
-    DrawStanding(renderer, painter, text, effects);
-}
-
 void WorldPass::Prepare(const View& view, const std::vector<const MeshShape*>& shapes) {
     view_ = view;
     vertices_.clear();
@@ -158,23 +151,16 @@ void WorldPass::Prepare(const View& view, const std::vector<const MeshShape*>& s
     }
 }
 
-void WorldPass::DrawBackdrop(Painter& painter) const {
-    size_t at = 0;
-    for (const auto& [count, translucent] : backdrop_.runs) {
-        painter.Flush(backdrop_.vertices.data() + at, count, translucent);
-        at += count;
-    }
+void WorldPass::DrawBackdrop(WorldRaster& raster, uint32_t background) const {
+    raster.DrawBackdrop(view_.box, background, backdrop_.vertices, backdrop_.runs);
 }
 
-void WorldPass::DrawStanding(SDL_Renderer* renderer, Painter& painter, TextCache& text,
+void WorldPass::DrawStanding(WorldRaster& raster, uint32_t background, SDL_Renderer* renderer,
+                             Painter& painter, TextCache& text,
                              const std::vector<const ParticleSystem*>& effects) {
     if (!view_.camera) return;
-    // Runs of opaque or translucent faces go out as one call each.
-    size_t at = 0;
-    for (const auto& [count, translucent] : standing_.runs) {
-        painter.Flush(standing_.vertices.data() + at, count, translucent);
-        at += count;
-    }
+    raster.DrawStanding(view_.box, background, backdrop_.vertices, backdrop_.runs, standing_.vertices,
+                        standing_.runs);
     DrawEffects(painter, effects);
     DrawBadges(renderer, painter, text);
 }

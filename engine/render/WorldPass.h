@@ -17,10 +17,11 @@ class MeshShape;
 class Painter;
 class ParticleSystem;
 class TextCache;
+class WorldRaster;
 
 /// The 3D part of a frame: every face of every shape transformed on the CPU, lit by one
-/// directional light by its face normal, clipped at the camera's near plane and drawn back to
-/// front (the SDL renderer has no depth buffer), then the effects and the badges on top.
+/// directional light by its face normal, clipped at the camera's near plane and filled back to
+/// front (there is no depth buffer) into a WorldRaster, then the effects and the badges on top.
 class WorldPass {
 public:
     WorldPass();
@@ -34,10 +35,7 @@ public:
         Vector2 offset;  // surface pixels added to everything (the vibration shake)
     };
 
-    void Draw(SDL_Renderer* renderer, Painter& painter, TextCache& text, const View& view,
-              const std::vector<const MeshShape*>& shapes, const std::vector<const ParticleSystem*>& effects);
-
-    // The same in steps, so that the renderer can keep the backdrop's pixels between frames:
+    // A frame in steps, so that the renderer can keep the backdrop's pixels between frames:
     // Prepare, then DrawBackdrop (or a copy of what it drew before, when backdrop() is the
     // same), then DrawStanding.
 
@@ -51,7 +49,8 @@ public:
         std::vector<std::pair<uint32_t, bool>> runs;
     };
     const Backdrop& backdrop() const { return backdrop_; }
-    void DrawBackdrop(Painter& painter) const;
+    /// Fills the picture with the camera's `background` (0xRRGGBB) and the backdrop over it.
+    void DrawBackdrop(WorldRaster& raster, uint32_t background) const;
     /// What stands on the backdrop: the faces of draw group 0 and up in drawing order (as the
     /// backdrop's), and the badges from the farthest to the nearest as they are drawn. Equal
     /// standing parts with no effects draw equal pixels.
@@ -68,9 +67,10 @@ public:
         std::vector<BadgeLook> badges;
     };
     const Standing& standing() const { return standing_; }
-    /// Everything else: the faces of draw group 0 and up, the effects and the badges.
-    void DrawStanding(SDL_Renderer* renderer, Painter& painter, TextCache& text,
-                      const std::vector<const ParticleSystem*>& effects);
+    /// Everything else: the faces of draw group 0 and up (over the raster's backdrop, the one
+    /// DrawBackdrop drew with this `background`), the effects and the badges.
+    void DrawStanding(WorldRaster& raster, uint32_t background, SDL_Renderer* renderer, Painter& painter,
+                      TextCache& text, const std::vector<const ParticleSystem*>& effects);
 
     /// Faces drawn in the last Draw.
     int faceCount() const { return static_cast<int>(faces_.size()); }

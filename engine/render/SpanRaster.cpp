@@ -1,0 +1,98 @@
+#include "engine/render/SpanRaster.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace vx::span {
+namespace {
+
+// Triangles this big on average (in pixels) are filled as rows of pixels.
+constexpr float ROWS_FROM_AREA = 150;
+
+uint32_t Pack(SDL_Color c) {
+    return static_cast<uint32_t>(c.a) << 24 | static_cast<uint32_t>(c.r) << 16 |
+           static_cast<uint32_t>(c.g) << 8 | c.b;
+}
+
+// A row of pixels in one colour, four at a time where the processor can (the compiler leaves
+// this loop one pixel at a time).
+void Fill(uint32_t* p, int n, uint32_t colour) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
+    for (; i + 8 <= n; i += 8) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), four);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 4), four);
+    }
+    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), four);
+#endif
+    for (; i < n; ++i) p[i] = colour;
+}
+
+// One translucent colour over a row of pixels, in either rounding.
+void BlendExact(uint32_t* p, int n, SDL_Color c) {
+    const uint32_t a = c.a, keep = 255 - a;
+    const uint32_t r = c.r * a / 255, g = c.g * a / 255, b = c.b * a / 255;
+    for (int i = 0; i < n; ++i) {
+        const uint32_t d = p[i];
+        const uint32_t da = d >> 24, dr = d >> 16 & 255, dg = d >> 8 & 255, db = d & 255;
+        p[i] = (da * keep / 255 + a) << 24 | (dr * keep / 255 + r) << 16 | (dg * keep / 255 + g) << 8 |
+               (db * keep / 255 + b);
+    }
+}
+
+void BlendShifted(uint32_t* p, int n, SDL_Color c) {
+    const uint32_t a = c.a, keep = 255 - a;
+    const uint32_t sa = 255 * a >> 8, r = c.r * a >> 8, g = c.g * a >> 8, b = c.b * a >> 8;
+    for (int i = 0; i < n; ++i) {
+        const uint32_t d = p[i];
+        const uint32_t da = d >> 24, dr = d >> 16 & 255, dg = d >> 8 & 255, db = d & 255;
+        p[i] = ((da * keep >> 8) + sa) << 24 | ((dr * keep >> 8) + r) << 16 | ((dg * keep >> 8) + g) << 8 |
+               ((db * keep >> 8) + b);
+    }
+}
+
+}  // namespace
+
+void FillRow(uint32_t* pixels, int count, uint32_t colour) {
+    Fill(pixels, count, colour);
+}
+
+bool LargeOnAverage(const SDL_Vertex* vertices, size_t count) {
+    float area = 0;
+    for (size_t i = 0; i + 2 < count; i += 3) {
+        const SDL_FPoint a = vertices[i].position, b = vertices[i + 1].position, c = vertices[i + 2].position;
+        area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+    }
+    return !(area < ROWS_FROM_AREA * static_cast<float>(count / 3));
+}
+
+void FillTriangles(const PixelArea& area, const SDL_Vertex* vertices, size_t count, bool translucent,
+                   Blend blend) {
+    if (!area.pixels || area.width <= 0 || area.height <= 0) return;
+    const int right = area.left + area.width, bottom = area.top + area.height;
+    for (size_t i = 0; i + 2 < count; i += 3) {
+        const SDL_Vertex* t = vertices + i;
+        const SDL_Color c = t[0].color;
+        // A colour that covers what is under it is written as it is, in either call.
+        const bool blends = translucent && c.a != 255;
+        if (blends && blend == Blend::Shifted && c.a == 0) continue;
+        const uint32_t packed = Pack(c);
+        Rows(t[0].position, t[1].position, t[2].position, area.top, bottom, [&](int y, int x0, int x1) {
+            x0 = std::max(x0, area.left);
+            x1 = std::min(x1, right);
+            if (x1 <= x0) return;
+            uint32_t* p = area.pixels + static_cast<ptrdiff_t>(y - area.top) * area.pitch + (x0 - area.left);
+            if (!blends) {
+                Fill(p, x1 - x0, packed);
+            } else if (blend == Blend::Exact) {
+                BlendExact(p, x1 - x0, c);
+            } else {
+                BlendShifted(p, x1 - x0, c);
+            }
+        });
+    }
+}
+
+}  // namespace vx::span

@@ -1,0 +1,100 @@
+#pragma once
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+namespace vx {
+
+/// Flat-coloured triangles filled row by row, the one pixel rule every filled shape of the
+/// frame follows: a pixel belongs to a triangle when its centre lies inside it, each row
+/// half-open on the right and the triangle half-open at the bottom. Two triangles that share an
+/// edge compute the very same x for it (see Edge), so they cover every pixel along it exactly
+/// once: no gaps, no pixel drawn twice.
+namespace span {
+
+/// First pixel whose centre lies at or right of (below) v: pixels cover [ceil(v - 0.5), ...).
+/// Coordinates stay well inside int's range (callers drop anything farther out than FAR).
+inline int FirstCentre(float v) {
+    const float x = v - 0.5f;
+    const int i = static_cast<int>(x);
+    return i + (static_cast<float>(i) < x ? 1 : 0);
+}
+
+/// Triangles reaching farther than this from the origin (in pixels) are not drawn at all.
+constexpr float FAR = 1e6f;
+
+/// An edge of a triangle as rows see it. Its ends are taken in one order whichever triangle
+/// asks, and x is always computed the same way from them, so two triangles sharing the edge
+/// compute the very same x and their rows meet without a gap or an overlap.
+struct Edge {
+    float x0, y0, slope;
+    Edge(SDL_FPoint a, SDL_FPoint b) {
+        if (b.y < a.y || (b.y == a.y && b.x < a.x)) std::swap(a, b);
+        x0 = a.x;
+        y0 = a.y;
+        slope = b.y == a.y ? 0 : (b.x - a.x) / (b.y - a.y);
+    }
+    float At(float y) const { return x0 + (y - y0) * slope; }
+};
+
+/// Calls row(y, left, right) for every row y in [top, bottom) the triangle covers, with the
+/// pixels [left, right) of that row (never empty), from the top row down.
+template <class Row>
+void Rows(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, int top, int bottom, Row&& row) {
+    SDL_FPoint p[3] = {a, b, c};
+    auto before = [](SDL_FPoint u, SDL_FPoint v) { return u.y < v.y || (u.y == v.y && u.x < v.x); };
+    if (before(p[1], p[0])) std::swap(p[0], p[1]);
+    if (before(p[2], p[1])) std::swap(p[1], p[2]);
+    if (before(p[1], p[0])) std::swap(p[0], p[1]);
+    // Far outside the target nothing is drawn (and the pixel arithmetic stays in range).
+    if (p[0].y < -FAR || p[2].y > FAR || std::fabs(p[0].x) > FAR || std::fabs(p[1].x) > FAR ||
+        std::fabs(p[2].x) > FAR)
+        return;
+    const Edge longEdge(p[0], p[2]), upper(p[0], p[1]), lower(p[1], p[2]);
+    const int middle = FirstCentre(p[1].y);
+    const int first = std::max(FirstCentre(p[0].y), top), last = std::min(FirstCentre(p[2].y), bottom);
+    for (int y = first; y < last; ++y) {
+        const float centre = static_cast<float>(y) + 0.5f;
+        const float longX = longEdge.At(centre);
+        const float shortX = y < middle ? upper.At(centre) : lower.At(centre);
+        const int left = FirstCentre(std::min(longX, shortX)), right = FirstCentre(std::max(longX, shortX));
+        if (right > left) row(y, left, right);
+    }
+}
+
+/// How a translucent colour goes over the pixels under it. The two roundings are those the
+/// renderer has always drawn with: Exact for shapes drawn as rows of pixels (large faces, the
+/// UI), Shifted for the small faces of a unit.
+enum class Blend : uint8_t {
+    Exact,   // d * (255 - a) / 255 + s * a / 255 (alpha: + a), each product rounded down
+    Shifted  // d * (255 - a) >> 8 + s * a >> 8 (alpha: s = 255); a = 0 keeps d, a = 255 gives s
+};
+
+/// A rectangle of 32-bit pixels (0xAARRGGBB words) that triangles are filled into: its pixel
+/// (x, y) in target pixels is pixels[(y - top) * pitch + (x - left)].
+struct PixelArea {
+    uint32_t* pixels = nullptr;
+    int pitch = 0;  // in pixels
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+/// Sets `count` pixels to `colour`.
+void FillRow(uint32_t* pixels, int count, uint32_t colour);
+
+/// Fills `count / 3` triangles in drawing order, each in the colour of its first vertex,
+/// clipped to the area. Opaque colours are written as they are; a translucent call blends each
+/// pixel with `blend`.
+void FillTriangles(const PixelArea& area, const SDL_Vertex* vertices, size_t count, bool translucent,
+                   Blend blend);
+
+/// Whether the triangles of a call are large on average (150 pixels and up). The Painter fills
+/// those as rows of pixels and leaves small ones to the renderer's own triangle fill; the
+/// rounding of a translucent call follows the same choice (Exact for large, Shifted for small).
+bool LargeOnAverage(const SDL_Vertex* vertices, size_t count);
+
+}  // namespace span
+}  // namespace vx

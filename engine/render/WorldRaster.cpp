@@ -1,0 +1,137 @@
+#include "engine/render/WorldRaster.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/render/SpanRaster.h"
+
+namespace vx {
+namespace {
+
+bool SameVertices(const std::vector<SDL_Vertex>& a, const std::vector<SDL_Vertex>& b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(SDL_Vertex)) == 0);
+}
+
+// Fills runs of faces, each run with the rounding its call has always had.
+void FillRuns(const span::PixelArea& area, const std::vector<SDL_Vertex>& vertices,
+              const WorldRaster::Runs& runs) {
+    size_t at = 0;
+    for (const auto& [count, translucent] : runs) {
+        const SDL_Vertex* first = vertices.data() + at;
+        const span::Blend blend =
+            !translucent || span::LargeOnAverage(first, count) ? span::Blend::Exact : span::Blend::Shifted;
+        span::FillTriangles(area, first, count, translucent, blend);
+        at += count;
+    }
+}
+
+}  // namespace
+
+WorldRaster::WorldRaster(SDL_Renderer* renderer, uint32_t targetFormat) : renderer_(renderer) {
+    // Our pixels are 0xAARRGGBB words: a target of that layout takes them with a plain copy.
+    format_ = targetFormat == SDL_PIXELFORMAT_RGB888 ? static_cast<uint32_t>(SDL_PIXELFORMAT_RGB888)
+                                                     : static_cast<uint32_t>(SDL_PIXELFORMAT_ARGB8888);
+}
+
+WorldRaster::~WorldRaster() {
+    if (texture_) SDL_DestroyTexture(texture_);
+}
+
+void WorldRaster::PictureArea(const Letterbox& box, int& x, int& y, int& w, int& h) {
+    // The pixels the renderer's clip to the picture lets through.
+    x = static_cast<int>(std::floor(box.x));
+    y = static_cast<int>(std::floor(box.y));
+    w = std::max(0, static_cast<int>(std::ceil(box.x + box.width)) - x);
+    h = std::max(0, static_cast<int>(std::ceil(box.y + box.height)) - y);
+}
+
+void WorldRaster::DrawBackdrop(const Letterbox& box, uint32_t background,
+                               const std::vector<SDL_Vertex>& vertices, const Runs& runs) {
+    PictureArea(box, left_, top_, width_, height_);
+    pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+    span::FillRow(pixels_.data(), static_cast<int>(pixels_.size()), 0xFF000000u | background);
+    FillRuns({pixels_.data(), width_, left_, top_, width_, height_}, vertices, runs);
+    background_ = background;
+    keptVertices_.assign(vertices.begin(), vertices.end());
+    keptRuns_ = runs;
+    kept_ = true;
+    pending_ = true;
+}
+
+bool WorldRaster::Holds(const Letterbox& box, uint32_t background, const std::vector<SDL_Vertex>& vertices,
+                        const Runs& runs) const {
+    int x, y, w, h;
+    PictureArea(box, x, y, w, h);
+    return kept_ && x == left_ && y == top_ && w == width_ && h == height_ && background == background_ &&
+           runs == keptRuns_ && SameVertices(vertices, keptVertices_);
+}
+
+void WorldRaster::DrawStanding(const Letterbox& box, uint32_t background,
+                               const std::vector<SDL_Vertex>& backdrop, const Runs& backdropRuns,
+                               const std::vector<SDL_Vertex>& vertices, const Runs& runs) {
+    if (!Holds(box, background, backdrop, backdropRuns))
+        DrawBackdrop(box, background, backdrop, backdropRuns);
+    if (pending_) {
+        Show(left_, top_, width_, height_, &vertices, &runs);
+        return;
+    }
+    if (vertices.empty()) return;
+    // Only where the faces reach: the rest of the target shows this backdrop already.
+    float x0 = vertices[0].position.x, x1 = x0, y0 = vertices[0].position.y, y1 = y0;
+    for (const SDL_Vertex& v : vertices) {
+        x0 = std::min(x0, v.position.x);
+        x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y);
+        y1 = std::max(y1, v.position.y);
+    }
+    const float right = static_cast<float>(left_ + width_), bottom = static_cast<float>(top_ + height_);
+    const int l = static_cast<int>(std::floor(std::clamp(x0, static_cast<float>(left_), right)));
+    const int t = static_cast<int>(std::floor(std::clamp(y0, static_cast<float>(top_), bottom)));
+    const int r = static_cast<int>(std::ceil(std::clamp(x1, static_cast<float>(left_), right)));
+    const int b = static_cast<int>(std::ceil(std::clamp(y1, static_cast<float>(top_), bottom)));
+    if (r > l && b > t) Show(l, t, r - l, b - t, &vertices, &runs);
+}
+
+void WorldRaster::Flush() {
+    if (pending_) Show(left_, top_, width_, height_, nullptr, nullptr);
+}
+
+void WorldRaster::Show(int x, int y, int w, int h, const std::vector<SDL_Vertex>* vertices,
+                       const Runs* runs) {
+    pending_ = false;
+    if (w <= 0 || h <= 0) return;
+    if (!texture_ || textureWidth_ != width_ || textureHeight_ != height_) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+        textureWidth_ = texture_ ? width_ : 0;
+        textureHeight_ = texture_ ? height_ : 0;
+        if (!texture_) {
+            Log::Error(std::string("Cannot make the world's texture: ") + SDL_GetError());
+            return;
+        }
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    }
+    // The texture's pixels are the picture's, from its top-left corner.
+    const SDL_Rect region{x - left_, y - top_, w, h};
+    void* locked = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, &region, &locked, &pitch) != 0) return;
+    auto* out = static_cast<uint32_t*>(locked);
+    const int stride = pitch / 4;
+    for (int row = 0; row < h; ++row) {
+        std::memcpy(out + static_cast<ptrdiff_t>(row) * stride,
+                    pixels_.data() + static_cast<size_t>(region.y + row) * width_ + region.x,
+                    static_cast<size_t>(w) * 4);
+    }
+    if (vertices && runs) FillRuns({out, stride, x, y, w, h}, *vertices, *runs);
+    SDL_UnlockTexture(texture_);
+    const SDL_Rect target{x, y, w, h};
+    SDL_RenderCopy(renderer_, texture_, &region, &target);
+}
+
+}  // namespace vx
