@@ -4,6 +4,9 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/SessionLocals.h"
 #include "engine/core/Time.h"
@@ -26,6 +29,13 @@ struct Crowd {
     long long lastStep = -1;
     uint64_t changes = 0;  // agents enabled or disabled so far
 
+    // What steering reads: each agent's floor position, destination, stopping distance,
+    // acceleration, top speed and velocity, and whether it heads for its destination (all ones)
+    // or not (zero). Padded with standing agents to whole groups of four, which are steered
+    // together.
+    std::vector<float> px, pz, tx, tz, stop, accel, top, ovx, ovz;
+    std::vector<uint32_t> heads;
+    // The step's outcome so far: steered, then pushed.
     std::vector<float> x, z, vx, vz, radius;
     std::vector<float> moved;     // how far the pushes have moved each agent so far
     std::vector<float> bx, bz;    // positions the near list was made from
@@ -40,6 +50,7 @@ struct Crowd {
     float listReach = 0;
     uint64_t listChanges = 0;  // `changes` when the list was made
     bool listValid = false;
+    size_t count = 0;  // agents the arrays are laid out for
 
     Crowd() {
         list.reserve(RESERVED_AGENTS);
@@ -47,8 +58,13 @@ struct Crowd {
         Resize(RESERVED_AGENTS);  // room for a usual crowd: steps allocate nothing
     }
     void Resize(size_t n) {
-        if (x.size() == n) return;
-        for (auto* v : {&x, &z, &vx, &vz, &radius, &moved, &bx, &bz, &su, &sv}) v->resize(n);
+        if (count == n) return;
+        count = n;
+        const size_t lanes = (n + 3) / 4 * 4;
+        for (auto* v : {&px, &pz, &tx, &tz, &stop, &accel, &top, &ovx, &ovz, &x, &z, &vx, &vz, &radius,
+                        &moved, &bx, &bz, &su, &sv})
+            v->assign(lanes, 0.0f);
+        heads.assign(lanes, 0);
         words = (n + 63) / 64;
         near.resize(n * words);
         order.resize(n);
@@ -126,54 +142,6 @@ void NavAgent::FixedUpdate() {
     StepAll(clock.fixedDeltaTime);
 }
 
-// The vector form of the floor-plane arithmetic below (Flat(destination - position), its
-// Magnitude, MoveTowards on the velocity, the step's length) adds squares of y that are always
-// +0 and so never change a sum; worked on x and z alone it gives the very same bits.
-[[gnu::always_inline]] inline void NavAgent::Steer(float dt, float& x, float& z, float& vx, float& vz) const {
-    float desiredX = 0, desiredZ = 0;
-    float toStop = 0;  // distance left to the stopping point
-    float toX = 0, toZ = 0;
-    if (hasDestination_ && !isStopped) {
-        toX = destination_.x - x;
-        toZ = destination_.z - z;
-        const float dist = std::sqrt(toX * toX + toZ * toZ);
-        toStop = dist - stoppingDistance;
-        if (toStop > ARRIVE_EPSILON) {
-            // The fastest speed from which braking at `acceleration` still halts at the stopping
-            // point, counting the step about to be taken: v·dt + v²/(2a) = d.
-            const float brake = acceleration > 0
-                                    ? acceleration * (std::sqrt(dt * dt + 2 * toStop / acceleration) - dt)
-                                    : toStop / dt;
-            const float wanted = std::min(speed, brake);
-            desiredX = toX / dist * wanted;
-            desiredZ = toZ / dist * wanted;
-        }
-    }
-    float newX = desiredX, newZ = desiredZ;
-    if (acceleration > 0) {
-        // Toward the desired velocity by at most acceleration·dt, landing on it when closer.
-        const float maxDelta = acceleration * dt;
-        const float dX = desiredX - velocity_.x, dZ = desiredZ - velocity_.z;
-        const float change = std::sqrt(dX * dX + dZ * dZ);
-        if (!(change <= maxDelta || change < 1e-7f)) {
-            newX = velocity_.x + dX / change * maxDelta;
-            newZ = velocity_.z + dZ / change * maxDelta;
-        }
-    }
-    vx = newX;
-    vz = newZ;
-    float stepX = newX * dt, stepZ = newZ * dt;
-    const float len = std::sqrt(stepX * stepX + stepZ * stepZ);
-    // Never walk past the stopping point while heading for it.
-    if (toStop > 0 && len > toStop && stepX * toX + stepZ * toZ > 0) {
-        const float k = toStop / len;
-        stepX = stepX * k;
-        stepZ = stepZ * k;
-    }
-    x += stepX;
-    z += stepZ;
-}
-
 void NavAgent::Face(float dt, float currentSpeed) {
     if (currentSpeed < MIN_TURN_SPEED) return;
     Quaternion target = Quaternion::LookRotation(velocity_);
@@ -245,6 +213,130 @@ struct Lanes {
         vx[j] = vx[j] + dirX * intoA;
         vz[j] = vz[j] + dirZ * intoA;
     }
+}
+
+// Steers every agent of the crowd by one step of `dt` from what was read of it (px, pz, ...):
+// its new floor position goes to x and z, its velocity to vx and vz. Returns the square of the
+// farthest any agent now is from where the near list was made.
+//
+// Accelerates toward the destination up to the top speed, brakes so as to halt at the stopping
+// distance, and never walks past the stopping point. This is the floor-plane form of the vector
+// arithmetic (Flat(destination - position), its Magnitude, MoveTowards on the velocity, the step's
+// length): the squares of y it leaves out are always +0 and never change a sum, so it gives the
+// very same bits. Four agents are steered at once where the processor can; each operation is the
+// same, lane by lane, as the one-at-a-time form, so the bits are the same either way.
+float SteerAll(Crowd& c, size_t lanes, float dt) {
+#if defined(__SSE2__)
+    const __m128 step = _mm_set1_ps(dt), stepSq = _mm_set1_ps(dt * dt), arrive = _mm_set1_ps(ARRIVE_EPSILON);
+    const __m128 zero = _mm_setzero_ps(), two = _mm_set1_ps(2.0f), still = _mm_set1_ps(1e-7f);
+    auto pick = [](__m128 mask, __m128 yes, __m128 no) {
+        return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no));
+    };
+    // The stores below may alias anything, as far as the compiler knows: the arrays are reached
+    // through plain pointers taken once.
+    const uint32_t* headsIn = c.heads.data();
+    const float *pxIn = c.px.data(), *pzIn = c.pz.data(), *txIn = c.tx.data(), *tzIn = c.tz.data();
+    const float *stopIn = c.stop.data(), *accelIn = c.accel.data(), *topIn = c.top.data();
+    const float *vxIn = c.ovx.data(), *vzIn = c.ovz.data(), *bxIn = c.bx.data(), *bzIn = c.bz.data();
+    float *xOut = c.x.data(), *zOut = c.z.data(), *vxOut = c.vx.data(), *vzOut = c.vz.data();
+    __m128 farthest = zero;
+    for (size_t k = 0; k < lanes; k += 4) {
+        const __m128 heads = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(headsIn + k)));
+        const __m128 px = _mm_loadu_ps(pxIn + k), pz = _mm_loadu_ps(pzIn + k);
+        const __m128 accel = _mm_loadu_ps(accelIn + k);
+        const __m128 vx = _mm_loadu_ps(vxIn + k), vz = _mm_loadu_ps(vzIn + k);
+        // Toward the destination, for those heading for one.
+        const __m128 toX = _mm_and_ps(heads, _mm_sub_ps(_mm_loadu_ps(txIn + k), px));
+        const __m128 toZ = _mm_and_ps(heads, _mm_sub_ps(_mm_loadu_ps(tzIn + k), pz));
+        const __m128 dist = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(toX, toX), _mm_mul_ps(toZ, toZ)));
+        const __m128 toStop = _mm_and_ps(heads, _mm_sub_ps(dist, _mm_loadu_ps(stopIn + k)));
+        const __m128 going = _mm_cmpgt_ps(toStop, arrive);
+        const __m128 accelerates = _mm_cmpgt_ps(accel, zero);
+        // The fastest speed from which braking at `accel` still halts at the stopping point,
+        // counting the step about to be taken: v·dt + v²/(2a) = d.
+        const __m128 braking = _mm_mul_ps(
+            accel,
+            _mm_sub_ps(_mm_sqrt_ps(_mm_add_ps(stepSq, _mm_div_ps(_mm_mul_ps(two, toStop), accel))), step));
+        const __m128 brake = pick(accelerates, braking, _mm_div_ps(toStop, step));
+        const __m128 wanted = _mm_min_ps(brake, _mm_loadu_ps(topIn + k));  // std::min(top, brake)
+        const __m128 desiredX = _mm_and_ps(going, _mm_mul_ps(_mm_div_ps(toX, dist), wanted));
+        const __m128 desiredZ = _mm_and_ps(going, _mm_mul_ps(_mm_div_ps(toZ, dist), wanted));
+        // Toward the desired velocity by at most accel·dt, landing on it when closer.
+        const __m128 maxDelta = _mm_mul_ps(accel, step);
+        const __m128 dX = _mm_sub_ps(desiredX, vx), dZ = _mm_sub_ps(desiredZ, vz);
+        const __m128 change = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dX, dX), _mm_mul_ps(dZ, dZ)));
+        const __m128 lands = _mm_or_ps(_mm_cmple_ps(change, maxDelta), _mm_cmplt_ps(change, still));
+        const __m128 eases = _mm_andnot_ps(lands, accelerates);
+        const __m128 newX =
+            pick(eases, _mm_add_ps(vx, _mm_mul_ps(_mm_div_ps(dX, change), maxDelta)), desiredX);
+        const __m128 newZ =
+            pick(eases, _mm_add_ps(vz, _mm_mul_ps(_mm_div_ps(dZ, change), maxDelta)), desiredZ);
+        __m128 stepX = _mm_mul_ps(newX, step), stepZ = _mm_mul_ps(newZ, step);
+        const __m128 len = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(stepX, stepX), _mm_mul_ps(stepZ, stepZ)));
+        // Never walk past the stopping point while heading for it.
+        const __m128 past =
+            _mm_and_ps(_mm_and_ps(_mm_cmpgt_ps(toStop, zero), _mm_cmpgt_ps(len, toStop)),
+                       _mm_cmpgt_ps(_mm_add_ps(_mm_mul_ps(stepX, toX), _mm_mul_ps(stepZ, toZ)), zero));
+        const __m128 shorten = _mm_div_ps(toStop, len);
+        stepX = pick(past, _mm_mul_ps(stepX, shorten), stepX);
+        stepZ = pick(past, _mm_mul_ps(stepZ, shorten), stepZ);
+        const __m128 x = _mm_add_ps(px, stepX), z = _mm_add_ps(pz, stepZ);
+        _mm_storeu_ps(xOut + k, x);
+        _mm_storeu_ps(zOut + k, z);
+        _mm_storeu_ps(vxOut + k, newX);
+        _mm_storeu_ps(vzOut + k, newZ);
+        const __m128 sx = _mm_sub_ps(x, _mm_loadu_ps(bxIn + k)), sz = _mm_sub_ps(z, _mm_loadu_ps(bzIn + k));
+        farthest = _mm_max_ps(_mm_add_ps(_mm_mul_ps(sx, sx), _mm_mul_ps(sz, sz)), farthest);
+    }
+    alignas(16) float each[4];
+    _mm_store_ps(each, farthest);
+    return std::max(std::max(each[0], each[1]), std::max(each[2], each[3]));
+#else
+    float farthest = 0;
+    for (size_t i = 0; i < lanes; ++i) {
+        float desiredX = 0, desiredZ = 0;
+        float toStop = 0;  // distance left to the stopping point
+        float toX = 0, toZ = 0;
+        const float accel = c.accel[i];
+        if (c.heads[i]) {
+            toX = c.tx[i] - c.px[i];
+            toZ = c.tz[i] - c.pz[i];
+            const float dist = std::sqrt(toX * toX + toZ * toZ);
+            toStop = dist - c.stop[i];
+            if (toStop > ARRIVE_EPSILON) {
+                const float brake =
+                    accel > 0 ? accel * (std::sqrt(dt * dt + 2 * toStop / accel) - dt) : toStop / dt;
+                const float wanted = std::min(c.top[i], brake);
+                desiredX = toX / dist * wanted;
+                desiredZ = toZ / dist * wanted;
+            }
+        }
+        float newX = desiredX, newZ = desiredZ;
+        if (accel > 0) {
+            const float maxDelta = accel * dt;
+            const float dX = desiredX - c.ovx[i], dZ = desiredZ - c.ovz[i];
+            const float change = std::sqrt(dX * dX + dZ * dZ);
+            if (!(change <= maxDelta || change < 1e-7f)) {
+                newX = c.ovx[i] + dX / change * maxDelta;
+                newZ = c.ovz[i] + dZ / change * maxDelta;
+            }
+        }
+        float stepX = newX * dt, stepZ = newZ * dt;
+        const float len = std::sqrt(stepX * stepX + stepZ * stepZ);
+        if (toStop > 0 && len > toStop && stepX * toX + stepZ * toZ > 0) {
+            const float k = toStop / len;
+            stepX = stepX * k;
+            stepZ = stepZ * k;
+        }
+        c.x[i] = c.px[i] + stepX;
+        c.z[i] = c.pz[i] + stepZ;
+        c.vx[i] = newX;
+        c.vz[i] = newZ;
+        const float sx = c.x[i] - c.bx[i], sz = c.z[i] - c.bz[i];
+        farthest = std::max(farthest, sx * sx + sz * sz);
+    }
+    return farthest;
+#endif
 }
 
 // Makes the list of the pairs whose centres are less than `reach` apart, in push order (i, then
@@ -329,41 +421,43 @@ void MakeNearList(Crowd& c, size_t n, float reach) {
     auto& agents = c.list;
     const size_t n = agents.size();
     c.Resize(n);
-    float maxRadius = 0, maxShiftSq = 0;
-    // Steered from the agents and their transforms, which are not written until the end: a second
-    // pass starts from the very same state.
-    auto steer = [&c, &agents, n, dt, &maxRadius, &maxShiftSq] {
-        float* x = c.x.data();
-        float* z = c.z.data();
-        float* vx = c.vx.data();
-        float* vz = c.vz.data();
-        float* radius = c.radius.data();
-        float* moved = c.moved.data();
-        const float* bx = c.bx.data();
-        const float* bz = c.bz.data();
+    const size_t lanes = (n + 3) / 4 * 4;
+    // Read once from the agents and their transforms, which are not written until the end: the
+    // step can be steered again from the very same state.
+    // The padding lanes are never written: they stay zero from the arrays' making, agents that
+    // stand still where the near list was made.
+    float maxRadius = 0;
+    {
         NavAgent* const* all = agents.data();
-        float largest = 0, shiftSq = 0;
+        float *px = c.px.data(), *pz = c.pz.data(), *tx = c.tx.data(), *tz = c.tz.data();
+        float *stop = c.stop.data(), *accel = c.accel.data(), *top = c.top.data();
+        float *ovx = c.ovx.data(), *ovz = c.ovz.data(), *radius = c.radius.data();
+        uint32_t* heads = c.heads.data();
         for (size_t i = 0; i < n; ++i) {
             const NavAgent* a = all[i];
             const Vector3 p = a->transform->position();
-            float px = p.x, pz = p.z, pvx, pvz;
-            a->Steer(dt, px, pz, pvx, pvz);
-            x[i] = px;
-            z[i] = pz;
-            vx[i] = pvx;
-            vz[i] = pvz;
+            px[i] = p.x;
+            pz[i] = p.z;
+            heads[i] = a->hasDestination_ && !a->isStopped ? ~0u : 0u;
+            tx[i] = a->destination_.x;
+            tz[i] = a->destination_.z;
+            stop[i] = a->stoppingDistance;
+            accel[i] = a->acceleration;
+            top[i] = a->speed;
+            ovx[i] = a->velocity_.x;
+            ovz[i] = a->velocity_.z;
             radius[i] = a->radius;
-            moved[i] = 0;
-            largest = std::max(largest, a->radius);
-            const float sx = px - bx[i], sz = pz - bz[i];
-            shiftSq = std::max(shiftSq, sx * sx + sz * sz);
+            maxRadius = std::max(maxRadius, a->radius);
         }
-        maxRadius = largest;
-        maxShiftSq = shiftSq;
+    }
+    float maxShiftSq = 0;
+    auto steer = [&c, n, lanes, dt, &maxShiftSq] {
+        maxShiftSq = SteerAll(c, lanes, dt);
+        std::fill(c.moved.begin(), c.moved.begin() + static_cast<std::ptrdiff_t>(n), 0.0f);
     };
     auto push = [&c] {
-        const Lanes lanes(c);
-        for (const Crowd::Pair p : c.pairs) PushPair(lanes, p.i, p.j);
+        const Lanes view(c);
+        for (const Crowd::Pair p : c.pairs) PushPair(view, p.i, p.j);
     };
     auto farthestPush = [&c, n] {
         const float* moved = c.moved.data();
@@ -391,9 +485,9 @@ void MakeNearList(Crowd& c, size_t n, float reach) {
         }
         if (2 * farthest + SLACK >= spare()) {
             steer();
-            const Lanes lanes(c);
+            const Lanes view(c);
             for (size_t i = 0; i < n; ++i) {
-                for (size_t j = i + 1; j < n; ++j) PushPair(lanes, i, j);
+                for (size_t j = i + 1; j < n; ++j) PushPair(view, i, j);
             }
         }
     }

@@ -47,9 +47,6 @@ public:
     static const std::vector<NavAgent*>& ActiveAgents();
 
 private:
-    /// Moves the floor position (x, z) by one step toward the destination; the new velocity goes
-    /// to (vx, vz). Reads only the agent, so a step can be steered again from the same state.
-    void Steer(float dt, float& x, float& z, float& vx, float& vz) const;
     /// Turns toward the way it is going, at `currentSpeed` (the velocity's length).
     void Face(float dt, float currentSpeed);
 
