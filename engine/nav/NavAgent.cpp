@@ -35,8 +35,9 @@ struct Crowd {
     // together.
     std::vector<float> px, pz, tx, tz, stop, accel, top, ovx, ovz;
     std::vector<uint32_t> heads;
-    // The step's outcome so far: steered, then pushed.
-    std::vector<float> x, z, vx, vz, radius;
+    // The step's outcome so far, steered, then pushed: floor positions and velocities, x and z of
+    // each agent side by side (the push works on both at once).
+    std::vector<float> xz, vxz, radius;
     std::vector<float> moved;     // how far the pushes have moved each agent so far
     std::vector<float> bx, bz;    // positions the near list was made from
     std::vector<float> su, sv;    // the sweep axes' values in sweep order
@@ -61,9 +62,11 @@ struct Crowd {
         if (count == n) return;
         count = n;
         const size_t lanes = (n + 3) / 4 * 4;
-        for (auto* v : {&px, &pz, &tx, &tz, &stop, &accel, &top, &ovx, &ovz, &x, &z, &vx, &vz, &radius,
-                        &moved, &bx, &bz, &su, &sv})
+        for (auto* v :
+             {&px, &pz, &tx, &tz, &stop, &accel, &top, &ovx, &ovz, &radius, &moved, &bx, &bz, &su, &sv})
             v->assign(lanes, 0.0f);
+        xz.assign(2 * lanes, 0.0f);
+        vxz.assign(2 * lanes, 0.0f);
         heads.assign(lanes, 0);
         words = (n + 63) / 64;
         near.resize(n * words);
@@ -161,31 +164,57 @@ constexpr float SLACK = 1e-3f;
 
 // The push pass's view of the crowd's arrays.
 struct Lanes {
-    float* x;
-    float* z;
-    float* vx;
-    float* vz;
+    float* xz;
+    float* vxz;
     const float* radius;
     float* moved;
     explicit Lanes(Crowd& c)
-        : x(c.x.data()),
-          z(c.z.data()),
-          vx(c.vx.data()),
-          vz(c.vz.data()),
-          radius(c.radius.data()),
-          moved(c.moved.data()) {}
+        : xz(c.xz.data()), vxz(c.vxz.data()), radius(c.radius.data()), moved(c.moved.data()) {}
 };
 
 // Pushes agents i and j apart, each by half their overlap, and drops the part of their velocity
 // that drives into the other, so a crowd at one point settles instead of shoving forever.
-// The arithmetic is the floor-plane form of the vector one (y is 0 throughout), to the bit.
+// The arithmetic is the floor-plane form of the vector one (y is 0 throughout), to the bit; where
+// the processor can, x and z are worked on side by side, each the same as on its own (a sum of
+// the two is still x's term plus z's).
 [[gnu::always_inline]] inline void PushPair(const Lanes& c, size_t i, size_t j) {
-    float* __restrict x = c.x;
-    float* __restrict z = c.z;
-    float* __restrict vx = c.vx;
-    float* __restrict vz = c.vz;
-    const float dx = x[j] - x[i], dz = z[j] - z[i];
     const float minDist = c.radius[i] + c.radius[j];
+#if defined(__SSE2__)
+    float* pi = c.xz + 2 * i;
+    float* pj = c.xz + 2 * j;
+    auto load = [](const float* p) {
+        return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+    };
+    auto store = [](float* p, __m128 v) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_castps_si128(v));
+    };
+    // x's term plus z's, in the low lane.
+    auto sum = [](__m128 v) { return _mm_add_ss(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1))); };
+    const __m128 a = load(pi), b = load(pj);
+    const __m128 d = _mm_sub_ps(b, a);
+    const float distSq = _mm_cvtss_f32(sum(_mm_mul_ps(d, d)));
+    if (distSq >= minDist * minDist) return;
+    const float dist = _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(distSq)));
+    // Agents on the very same spot split along x, the later one to +x.
+    const __m128 dir = dist > 1e-6f ? _mm_div_ps(d, _mm_set1_ps(dist)) : _mm_set_ps(0, 0, 0, 1);
+    const float half = (minDist - dist) * 0.5f;
+    const __m128 push = _mm_mul_ps(dir, _mm_set1_ps(half));
+    store(pi, _mm_sub_ps(a, push));
+    store(pj, _mm_add_ps(b, push));
+    c.moved[i] += half;
+    c.moved[j] += half;
+    float* vi = c.vxz + 2 * i;
+    float* vj = c.vxz + 2 * j;
+    const __m128 va = load(vi);
+    const float intoB = _mm_cvtss_f32(sum(_mm_mul_ps(va, dir)));
+    if (intoB > 0) store(vi, _mm_sub_ps(va, _mm_mul_ps(dir, _mm_set1_ps(intoB))));
+    const __m128 vb = load(vj);
+    const float intoA = -_mm_cvtss_f32(sum(_mm_mul_ps(vb, dir)));
+    if (intoA > 0) store(vj, _mm_add_ps(vb, _mm_mul_ps(dir, _mm_set1_ps(intoA))));
+#else
+    float* __restrict p = c.xz;
+    float* __restrict v = c.vxz;
+    const float dx = p[2 * j] - p[2 * i], dz = p[2 * j + 1] - p[2 * i + 1];
     const float distSq = dx * dx + dz * dz;
     if (distSq >= minDist * minDist) return;
     const float dist = std::sqrt(distSq);
@@ -197,22 +226,23 @@ struct Lanes {
     }
     const float half = (minDist - dist) * 0.5f;
     const float pushX = dirX * half, pushZ = dirZ * half;
-    x[i] = x[i] - pushX;
-    z[i] = z[i] - pushZ;
-    x[j] = x[j] + pushX;
-    z[j] = z[j] + pushZ;
+    p[2 * i] = p[2 * i] - pushX;
+    p[2 * i + 1] = p[2 * i + 1] - pushZ;
+    p[2 * j] = p[2 * j] + pushX;
+    p[2 * j + 1] = p[2 * j + 1] + pushZ;
     c.moved[i] += half;
     c.moved[j] += half;
-    const float intoB = vx[i] * dirX + vz[i] * dirZ;
+    const float intoB = v[2 * i] * dirX + v[2 * i + 1] * dirZ;
     if (intoB > 0) {
-        vx[i] = vx[i] - dirX * intoB;
-        vz[i] = vz[i] - dirZ * intoB;
+        v[2 * i] = v[2 * i] - dirX * intoB;
+        v[2 * i + 1] = v[2 * i + 1] - dirZ * intoB;
     }
-    const float intoA = -(vx[j] * dirX + vz[j] * dirZ);
+    const float intoA = -(v[2 * j] * dirX + v[2 * j + 1] * dirZ);
     if (intoA > 0) {
-        vx[j] = vx[j] + dirX * intoA;
-        vz[j] = vz[j] + dirZ * intoA;
+        v[2 * j] = v[2 * j] + dirX * intoA;
+        v[2 * j + 1] = v[2 * j + 1] + dirZ * intoA;
     }
+#endif
 }
 
 // Steers every agent of the crowd by one step of `dt` from what was read of it (px, pz, ...):
@@ -238,7 +268,7 @@ float SteerAll(Crowd& c, size_t lanes, float dt) {
     const float *pxIn = c.px.data(), *pzIn = c.pz.data(), *txIn = c.tx.data(), *tzIn = c.tz.data();
     const float *stopIn = c.stop.data(), *accelIn = c.accel.data(), *topIn = c.top.data();
     const float *vxIn = c.ovx.data(), *vzIn = c.ovz.data(), *bxIn = c.bx.data(), *bzIn = c.bz.data();
-    float *xOut = c.x.data(), *zOut = c.z.data(), *vxOut = c.vx.data(), *vzOut = c.vz.data();
+    float *xzOut = c.xz.data(), *vxzOut = c.vxz.data();
     __m128 farthest = zero;
     for (size_t k = 0; k < lanes; k += 4) {
         const __m128 heads = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(headsIn + k)));
@@ -281,10 +311,10 @@ float SteerAll(Crowd& c, size_t lanes, float dt) {
         stepX = pick(past, _mm_mul_ps(stepX, shorten), stepX);
         stepZ = pick(past, _mm_mul_ps(stepZ, shorten), stepZ);
         const __m128 x = _mm_add_ps(px, stepX), z = _mm_add_ps(pz, stepZ);
-        _mm_storeu_ps(xOut + k, x);
-        _mm_storeu_ps(zOut + k, z);
-        _mm_storeu_ps(vxOut + k, newX);
-        _mm_storeu_ps(vzOut + k, newZ);
+        _mm_storeu_ps(xzOut + 2 * k, _mm_unpacklo_ps(x, z));
+        _mm_storeu_ps(xzOut + 2 * k + 4, _mm_unpackhi_ps(x, z));
+        _mm_storeu_ps(vxzOut + 2 * k, _mm_unpacklo_ps(newX, newZ));
+        _mm_storeu_ps(vxzOut + 2 * k + 4, _mm_unpackhi_ps(newX, newZ));
         const __m128 sx = _mm_sub_ps(x, _mm_loadu_ps(bxIn + k)), sz = _mm_sub_ps(z, _mm_loadu_ps(bzIn + k));
         farthest = _mm_max_ps(_mm_add_ps(_mm_mul_ps(sx, sx), _mm_mul_ps(sz, sz)), farthest);
     }
@@ -328,11 +358,12 @@ float SteerAll(Crowd& c, size_t lanes, float dt) {
             stepX = stepX * k;
             stepZ = stepZ * k;
         }
-        c.x[i] = c.px[i] + stepX;
-        c.z[i] = c.pz[i] + stepZ;
-        c.vx[i] = newX;
-        c.vz[i] = newZ;
-        const float sx = c.x[i] - c.bx[i], sz = c.z[i] - c.bz[i];
+        const float x = c.px[i] + stepX, z = c.pz[i] + stepZ;
+        c.xz[2 * i] = x;
+        c.xz[2 * i + 1] = z;
+        c.vxz[2 * i] = newX;
+        c.vxz[2 * i + 1] = newZ;
+        const float sx = x - c.bx[i], sz = z - c.bz[i];
         farthest = std::max(farthest, sx * sx + sz * sz);
     }
     return farthest;
@@ -346,20 +377,21 @@ float SteerAll(Crowd& c, size_t lanes, float dt) {
 void MakeNearList(Crowd& c, size_t n, float reach) {
     float minX = INFINITY, maxX = -INFINITY, minZ = INFINITY, maxZ = -INFINITY;
     for (size_t i = 0; i < n; ++i) {
-        minX = std::min(minX, c.x[i]);
-        maxX = std::max(maxX, c.x[i]);
-        minZ = std::min(minZ, c.z[i]);
-        maxZ = std::max(maxZ, c.z[i]);
+        minX = std::min(minX, c.xz[2 * i]);
+        maxX = std::max(maxX, c.xz[2 * i]);
+        minZ = std::min(minZ, c.xz[2 * i + 1]);
+        maxZ = std::max(maxZ, c.xz[2 * i + 1]);
     }
     const bool alongX = maxX - minX >= maxZ - minZ;
-    const float* u = alongX ? c.x.data() : c.z.data();
-    const float* v = alongX ? c.z.data() : c.x.data();
+    // Every other value: x's, or z's.
+    const float* u = c.xz.data() + (alongX ? 0 : 1);
+    const float* v = c.xz.data() + (alongX ? 1 : 0);
     auto& order = c.order;
     for (size_t k = 1; k < n; ++k) {
         const uint32_t a = order[k];
-        const float au = u[a];
+        const float au = u[2 * a];
         size_t m = k;
-        while (m > 0 && u[order[m - 1]] > au) {
+        while (m > 0 && u[2 * order[m - 1]] > au) {
             order[m] = order[m - 1];
             --m;
         }
@@ -367,8 +399,8 @@ void MakeNearList(Crowd& c, size_t n, float reach) {
     }
     // The sweep reads the values in order, without going through the index each time.
     for (size_t k = 0; k < n; ++k) {
-        c.su[k] = u[order[k]];
-        c.sv[k] = v[order[k]];
+        c.su[k] = u[2 * order[k]];
+        c.sv[k] = v[2 * order[k]];
     }
     std::fill(c.near.begin(), c.near.end(), 0);
     const float* su = c.su.data();
@@ -397,8 +429,8 @@ void MakeNearList(Crowd& c, size_t n, float reach) {
         }
     }
     for (size_t i = 0; i < n; ++i) {
-        c.bx[i] = c.x[i];
-        c.bz[i] = c.z[i];
+        c.bx[i] = c.xz[2 * i];
+        c.bz[i] = c.xz[2 * i + 1];
     }
     c.listReach = reach;
     c.listChanges = c.changes;
@@ -493,11 +525,11 @@ void MakeNearList(Crowd& c, size_t n, float reach) {
     }
     for (size_t i = 0; i < n; ++i) {
         NavAgent* a = agents[i];
-        const float vx = c.vx[i], vz = c.vz[i];
+        const float vx = c.vxz[2 * i], vz = c.vxz[2 * i + 1];
         a->velocity_.x = vx;
         a->velocity_.z = vz;
         Transform& t = *a->transform;
-        t.SetPosition({c.x[i], t.position().y, c.z[i]});
+        t.SetPosition({c.xz[2 * i], t.position().y, c.xz[2 * i + 1]});
         a->Face(dt, std::sqrt(vx * vx + vz * vz));
     }
 }
