@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -130,6 +131,12 @@ bool WriteNewStore(const std::filesystem::path& file) {
 }
 
 }  // namespace
+
+void PreferenceStore::Changed() {
+    // One counter for the whole process: sessions on other threads have stores of their own.
+    static std::atomic<uint64_t> last{0};
+    version_ = last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 PreferenceStore::PreferenceStore() {
     if (Connect(IN_MEMORY, db, statements) == SQLITE_OK) file = IN_MEMORY;
@@ -300,6 +307,7 @@ void PreferenceStore::Close() {
 }
 
 void PreferenceStore::LoadCache() {
+    Changed();
     cache.clear();
     if (!db) return;
     sqlite3_stmt* statement = nullptr;
@@ -431,6 +439,7 @@ bool PreferenceStore::SetInt(const std::string& key, int value) {
     sqlite3_bind_int(statement, 2, KIND_INT);
     sqlite3_bind_int(statement, 3, value);
     if (!RunWrite(statement, "writing an int")) return false;
+    Changed();
     Cached& c = cache[key];
     c.isInt = true;
     c.number = value;
@@ -444,6 +453,7 @@ bool PreferenceStore::SetString(const std::string& key, const std::string& value
     sqlite3_bind_int(statement, 2, KIND_TEXT);
     sqlite3_bind_text(statement, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
     if (!RunWrite(statement, "writing a text")) return false;
+    Changed();
     Cached& c = cache[key];
     c.isInt = false;
     c.number = 0;
@@ -453,12 +463,14 @@ bool PreferenceStore::SetString(const std::string& key, const std::string& value
 
 bool PreferenceStore::DeleteKey(const std::string& key) {
     if (!RunWrite(Bind(DELETE_KEY, &key), "deleting a key")) return false;
+    Changed();
     cache.erase(key);
     return keepsWrites;
 }
 
 bool PreferenceStore::DeleteAll() {
     if (!RunWrite(Bind(DELETE_ALL, nullptr), "deleting all keys")) return false;
+    Changed();
     cache.clear();
     return keepsWrites;
 }

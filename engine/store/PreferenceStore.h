@@ -73,6 +73,12 @@ public:
     /// All keys, in byte order.
     std::vector<std::string> Keys() const;
 
+    /// Changes whenever what the reads return may have changed (a write, a delete, a batch
+    /// undone, another file opened). The values are unique in the process, across stores and
+    /// sessions, so an answer kept with the version it was read at is still right while the
+    /// version is the same: frame code that asks every frame keeps its answer that way.
+    uint64_t version() const { return version_; }
+
     /// Holds the writes that follow in one transaction until EndBatch commits them all at once:
     /// each commit waits for the disk, and a new game writes a dozen defaults before its first
     /// frame. Inside a batch a write that succeeds returns true and reads see it, but it is kept
@@ -127,6 +133,9 @@ private:
         std::string text;
     };
     std::map<std::string, Cached, std::less<>> cache;
+    /// The reads may answer differently from now on: a new version.
+    void Changed();
+    uint64_t version_ = 0;
     std::filesystem::path file;
     bool failureReported = false;  // a failing write is logged once until a write succeeds again
     bool keepsWrites = true;

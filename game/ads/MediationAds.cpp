@@ -32,8 +32,23 @@ MediationAds::~MediationAds() {
     if (registered_ && Instance == this) Instance = nullptr;
 }
 
+namespace {
+// The answer of HouseAdsOn as of a version of the session's preference store (0: none yet):
+// the first levels ask every frame, and only a write can change it.
+struct HouseAdsAnswer {
+    uint64_t version = 0;
+    bool on = false;
+};
+}  // namespace
+
 bool MediationAds::HouseAdsOn() {
-    return PreferenceStore::Instance().GetString(HOUSE_ADS_KEY) == HOUSE_ADS_ON;
+    const PreferenceStore& prefs = PreferenceStore::Instance();
+    HouseAdsAnswer& kept = SessionLocals::Current().Get<HouseAdsAnswer>();
+    if (kept.version != prefs.version()) {
+        kept.on = prefs.GetString(HOUSE_ADS_KEY) == HOUSE_ADS_ON;
+        kept.version = prefs.version();
+    }
+    return kept.on;
 }
 
 bool MediationAds::FullScreenAdShowing() {

@@ -13,7 +13,7 @@ namespace vx {
 
 namespace {
 
-constexpr const char* TUTORIAL_KEY = "first_tutorial";
+const std::string TUTORIAL_KEY = "first_tutorial";
 
 void Interactable(Button* button, bool value) {
     if (button) button->interactable = value;
@@ -99,7 +99,12 @@ void TutorialController::ForgetUnfinishedTutorial() {
 }
 
 int TutorialController::GetCurrentStep() const {
-    return PreferenceStore::Instance().HasKey(TUTORIAL_KEY) ? -1 : _currentStep;
+    const PreferenceStore& prefs = PreferenceStore::Instance();
+    if (prefs.version() != passedAt_) {
+        passed_ = prefs.HasKey(TUTORIAL_KEY);
+        passedAt_ = prefs.version();
+    }
+    return passed_ ? -1 : _currentStep;
 }
 
 void TutorialController::NextStep() {

@@ -58,6 +58,10 @@ private:
     /// Whether one of the covers is open over the lobby.
     bool LobbyCovered() const;
     float lineShownAt_ = -1;  // real time the line was last shown; negative: not shown
+    // Whether "first_tutorial" exists, as of the preference store's version passedAt_ (0: not
+    // looked yet): every frame asks, and the answer changes only with a write.
+    mutable uint64_t passedAt_ = 0;
+    mutable bool passed_ = false;
 };
 
 }  // namespace vx

@@ -9,7 +9,9 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/store/PreferenceStore.h"
@@ -124,6 +126,54 @@ TEST_F(PreferenceStoreTest, DeleteKeyAndDeleteAll) {
     EXPECT_TRUE(store.Keys().empty());
     store.SetInt("a", 9);  // still usable afterwards
     EXPECT_EQ(store.GetInt("a"), 9);
+}
+
+// Frame code keeps an answer with the version it read it at; the answer must go stale exactly
+// when a read could answer differently: after every kind of change, never after a read, and
+// never mistaken for another store's.
+TEST_F(PreferenceStoreTest, TheVersionMovesWithEveryChangeToWhatReadsReturn) {
+    PreferenceStore store, other;
+    EXPECT_NE(store.version(), other.version());
+    ASSERT_TRUE(other.Open(File("other.sqlite")));
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Case> cases{
+        {"a new int", [&] { store.SetInt("a", 1); }},
+        {"an int rewritten", [&] { store.SetInt("a", 2); }},
+        {"a text", [&] { store.SetString("b", "x"); }},
+        {"a key deleted", [&] { store.DeleteKey("a"); }},
+        {"everything deleted", [&] { store.DeleteAll(); }},
+        {"a file opened", [&] { ASSERT_TRUE(store.Open(File())); }},
+        {"closed", [&] { store.Close(); }},
+    };
+    for (const Case& c : cases) {
+        const uint64_t before = store.version();
+        c.change();
+        EXPECT_NE(store.version(), before) << c.what;
+        EXPECT_NE(store.version(), other.version()) << c.what;
+        const uint64_t after = store.version();
+        (void)store.HasKey("a");
+        (void)store.GetInt("a");
+        (void)store.GetString("b");
+        (void)store.Keys();
+        EXPECT_EQ(store.version(), after) << "reads after " << c.what;
+    }
+
+    // A batch that cannot be committed takes its writes back out of the reads.
+    ASSERT_TRUE(store.Open(File()));
+    ASSERT_TRUE(store.SetInt("before", 1));
+    FileSizeLimit limit(File(), 4096);
+    ASSERT_TRUE(limit.armed);
+    store.BeginBatch();
+    for (int i = 0; i < 20; ++i) store.SetString("k" + std::to_string(i), std::string(3000, 'v'));
+    const uint64_t inBatch = store.version();
+    ASSERT_TRUE(store.HasKey("k0"));
+    EXPECT_FALSE(store.EndBatch());
+    limit.Lift();
+    ASSERT_FALSE(store.HasKey("k0"));
+    EXPECT_NE(store.version(), inBatch);
 }
 
 TEST_F(PreferenceStoreTest, WritesAreCommittedAtOnceAndSurviveReopening) {
