@@ -139,6 +139,7 @@ void Scheduler::Finish(RoutineState* s) {
 }
 
 void Scheduler::Destroy(RoutineState* s) {
+    if (!s->done) ++finished_;
     if (s->handle) {
         s->handle.destroy();
         s->handle = {};
@@ -236,6 +237,8 @@ std::unique_ptr<RoutineState> Scheduler::NewState() {
 }
 
 void Scheduler::Compact() {
+    if (finished_ == 0) return;
+    finished_ = 0;
     // Finished states are kept for the next routines instead of being freed; the others keep
     // their order.
     size_t kept = 0;

@@ -85,6 +85,7 @@ private:
     std::vector<std::unique_ptr<RoutineState>> spare_;  // finished states, for reuse
     uint64_t nextId_ = 1;
     int depth_ = 0;
+    size_t finished_ = 0;  // states in routines_ that are done (Compact has work only then)
 
     struct PendingInvoke {
         Behaviour* owner;

@@ -40,6 +40,7 @@ void BackgroundFileWriter::Submit(const std::filesystem::path& path, std::string
                 ++outcome_.failed;
                 outcome_.lastError = error;
             }
+            finished_.fetch_add(1, std::memory_order_release);
             return;
         }
     }
@@ -99,6 +100,7 @@ void BackgroundFileWriter::Run() {
             ++outcome_.failed;
             outcome_.lastError = error;
         }
+        finished_.fetch_add(1, std::memory_order_release);
         idle_.notify_all();
     }
 }

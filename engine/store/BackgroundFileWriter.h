@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -52,6 +53,9 @@ public:
         int lastError = 0;     // errno of the last failure
     };
     Outcome outcome() const;
+    /// Versions written or failed so far (outcome's written + failed), read without the lock:
+    /// a frame that finds the same count as at its last look knows the outcome is unchanged.
+    uint64_t finished() const { return finished_.load(std::memory_order_acquire); }
 
 private:
     void Run();
@@ -74,6 +78,7 @@ private:
     std::chrono::steady_clock::time_point queuedAt_{};   // when the queue last stopped being empty
     std::chrono::steady_clock::time_point lastStart_{};  // start of the last write
     Outcome outcome_;
+    std::atomic<uint64_t> finished_{0};
 };
 
 }  // namespace vx

@@ -134,6 +134,10 @@ BackgroundFileWriter::Outcome SaveFile::BackgroundOutcome() {
     return Writer().outcome();
 }
 
+uint64_t SaveFile::BackgroundFinished() {
+    return Writer().finished();
+}
+
 namespace {
 
 // Reads what EncodeRecord writes, field by field.

@@ -27,6 +27,8 @@ public:
     static void Flush();
     /// Counts of the writer's finished writes (and the errno of its last failure).
     static BackgroundFileWriter::Outcome BackgroundOutcome();
+    /// The writer's count of versions written or failed (BackgroundFileWriter::finished).
+    static uint64_t BackgroundFinished();
 
     /// The whole file for `data` (header, then the record in cereal's portable binary form),
     /// into `out`, reusing its capacity.

@@ -177,6 +177,8 @@ void SaveLoadManager::SaveData() {
 
 void SaveLoadManager::ReportWrites() {
     SaveState& state = State();
+    // Asked every frame: no write has ended since the last look, so there is nothing to report.
+    if (SaveFile::BackgroundFinished() == state.reported.written + state.reported.failed) return;
     const BackgroundFileWriter::Outcome now = SaveFile::BackgroundOutcome();
     if (now.written > state.reported.written) state.failureShown = false;
     if (now.failed > state.reported.failed && !state.failureShown) {

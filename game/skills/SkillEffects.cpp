@@ -83,6 +83,7 @@ SkillEffects::Job& SkillEffects::NewJob(Kind kind) {
         it = jobs_.end() - 1;
     }
     Job& job = *it;
+    ++running_;
     job.kind = kind;
     job.phase = 0;
     job.clock = 0;
@@ -287,6 +288,7 @@ bool SkillEffects::AdvanceTimed(Job& job, float deltaTime) {
 }
 
 void SkillEffects::Advance(float deltaTime) {
+    if (running_ == 0) return;
     // By index: a strike pays a kill, and nothing it sets off may add effects, but the slots
     // are looked up afresh all the same.
     for (size_t i = 0; i < jobs_.size(); ++i) {
@@ -295,6 +297,7 @@ void SkillEffects::Advance(float deltaTime) {
         const bool running =
             job.kind == Kind::Chain ? AdvanceChain(job, deltaTime) : AdvanceTimed(job, deltaTime);
         if (!running) {
+            --running_;
             jobs_[i].kind = Kind::None;
             jobs_[i].targets.clear();
         }
@@ -302,6 +305,7 @@ void SkillEffects::Advance(float deltaTime) {
 }
 
 void SkillEffects::StopAll() {
+    running_ = 0;
     for (Job& job : jobs_) {
         job.kind = Kind::None;
         job.targets.clear();
@@ -310,8 +314,7 @@ void SkillEffects::StopAll() {
 }
 
 int SkillEffects::RunningCount() const {
-    return static_cast<int>(
-        std::count_if(jobs_.begin(), jobs_.end(), [](const Job& j) { return j.kind != Kind::None; }));
+    return running_;
 }
 
 }  // namespace vx

@@ -79,6 +79,7 @@ private:
     bool AdvanceTimed(Job& job, float deltaTime);
 
     std::vector<Job> jobs_;
+    int running_ = 0;  // slots in use: none, and a frame has nothing to move on
     std::vector<Entity*> candidates_;
     std::vector<Entity*> picked_;
 };
