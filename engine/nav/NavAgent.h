@@ -47,8 +47,13 @@ public:
     static const std::vector<NavAgent*>& ActiveAgents();
 
 private:
+    /// The sine and cosine of half of a turn of `degrees`, kept while the turn stays the same.
+    struct TurnRate {
+        float degrees = -1;
+        float cosHalf = 1, sinHalf = 0;
+    };
     /// Turns toward the way it is going, at `currentSpeed` (the velocity's length).
-    void Face(float dt, float currentSpeed);
+    void Face(float dt, float currentSpeed, TurnRate& rate);
 
     Vector3 destination_;
     Vector3 velocity_;  // y is always 0

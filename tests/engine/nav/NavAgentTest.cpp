@@ -161,7 +161,7 @@ TEST(NavAgentDeterminism, SameSetupGivesTheSamePositions) {
 // The crowd step in its plainest form: every agent steered in vector arithmetic, then every pair
 // (i, then j > i) looked at in one pass, then the outcome written back and each agent turned.
 // The step as built takes shortcuts (floor-plane arithmetic, a near-pair list kept over several
-// steps); it has to come out the same to the bit.
+// steps); it has to come out the same to the bit, and turn the same way but for rounding.
 struct Reference {
     std::vector<Vector3> position, velocity;
     std::vector<Quaternion> rotation;
@@ -237,7 +237,7 @@ struct Spread {
     }
 };
 
-TEST_F(NavAgentTest, CrowdStepIsTheStepOverEveryPairToTheBit) {
+TEST_F(NavAgentTest, CrowdStepMovesAsTheStepOverEveryPairToTheBit) {
     struct Case {
         const char* name;
         int agents;
@@ -276,6 +276,8 @@ TEST_F(NavAgentTest, CrowdStepIsTheStepOverEveryPairToTheBit) {
              a.speed = i % 2 ? 40.0f : 9.0f;
              a.acceleration = i % 3 ? 60.0f : 0.0f;  // some change speed at once
              a.angularSpeed = 720;
+             if (i % 5 == 0)
+                 a.transform->SetRotation(Quaternion::Euler(12, 0, 0));  // tilted: turns the general way
              a.SetDestination({r(-20, 20), 0, r(-20, 20)});
          },
          [](std::vector<NavAgent*>& all, int step, Spread& r) {
@@ -297,25 +299,35 @@ TEST_F(NavAgentTest, CrowdStepIsTheStepOverEveryPairToTheBit) {
             c.setUp(*a, i, spread);
             all.push_back(a);
         }
-        bool moved = false;
+        bool moved = false, turned = false;
         for (int step = 0; step < 400; ++step) {
             if (c.meddle) c.meddle(all, step, spread);
             const std::vector<NavAgent*> active = NavAgent::ActiveAgents();
             const Reference want(active, DT);
+            std::vector<Quaternion> before;
+            for (const NavAgent* a : active) before.push_back(a->transform->rotation());
             NavAgent::StepAll(DT);
             for (size_t i = 0; i < active.size(); ++i) {
                 const NavAgent* a = active[i];
-                moved = moved || !SameBits(a->transform->position(), want.position[i]) ||
-                        a->velocity().Magnitude() > 0;
+                moved = moved || a->velocity().Magnitude() > 0;
                 ASSERT_TRUE(SameBits(a->transform->position(), want.position[i]))
                     << "step " << step << " agent " << i << " at " << a->transform->position().x << ", "
                     << a->transform->position().z << " instead of " << want.position[i].x << ", "
                     << want.position[i].z;
                 ASSERT_TRUE(SameBits(a->velocity(), want.velocity[i])) << "step " << step << " agent " << i;
-                ASSERT_TRUE(SameBits(a->transform->rotation(), want.rotation[i]))
-                    << "step " << step << " agent " << i;
+                // Turns about the vertical axis take a shorter way: the same rotation but for
+                // rounding (the general form finds small angles from an arc cosine near 1, good
+                // to about 1e-4).
+                const Quaternion r = a->transform->rotation(), w = want.rotation[i];
+                turned = turned || !(r == before[i]);
+                const float side = Quaternion::Dot(r, w) < 0 ? -1.0f : 1.0f;
+                const float apart =
+                    std::max(std::max(std::fabs(r.x - side * w.x), std::fabs(r.y - side * w.y)),
+                             std::max(std::fabs(r.z - side * w.z), std::fabs(r.w - side * w.w)));
+                ASSERT_LT(apart, 5e-4f) << "step " << step << " agent " << i;
             }
         }
+        EXPECT_TRUE(turned);
         EXPECT_TRUE(moved);
         for (NavAgent* a : all) a->gameObject->SetActive(false);  // out of the way of the next case
     }
