@@ -337,7 +337,7 @@ bool UnitArt::OnEnemySide() const {
 void UnitArt::OnEnable() {
     // A body back from the pool starts upright and at full size, coloured afresh.
     side_ = -1;
-    clock_ = 0;
+    enabledAt_ = Time::time();
     poseState_ = -1;
     if (poseModel) {
         transform->SetLocalPosition(Vector3::Zero());
@@ -355,11 +355,12 @@ void UnitArt::OnDisable() {
     DrawPreparation::Remove(this);
 }
 
-void UnitArt::LateUpdate() {
-    clock_ += Time::deltaTime();
+float UnitArt::Clock() const {
+    return static_cast<float>(Time::time() - enabledAt_);
 }
 
 void UnitArt::Pose() {
+    const float clock = Clock();
     const bool dead = entity && entity->isDeath;
     // A unit slowed by frost plays at reduced speed and turns icy blue while it lasts.
     const bool frozen = !dead && animator && animator->speed < 1;
@@ -383,10 +384,10 @@ void UnitArt::Pose() {
     const float loop = n - std::floor(n);
     if (state != poseState_) {
         poseState_ = state;
-        stateSince_ = clock_;
+        stateSince_ = clock;
     }
     if (state == unit_anim::MOVE) {
-        position.y = 0.12f * std::fabs(std::sin(clock_ * 9));
+        position.y = 0.12f * std::fabs(std::sin(clock * 9));
         euler.x = 6;
     } else if (state == unit_anim::ATTACK) {
         // The blow lands a little after the middle of the clip.
@@ -410,13 +411,13 @@ void UnitArt::Pose() {
         // A unit on the board pulses a few times when it lands there and then stands still,
         // ending where it began, so that a board left alone stops changing (and the window
         // stops drawing). The same for the breath of a standing unit.
-        const float t = clock_ - stateSince_;
+        const float t = clock - stateSince_;
         if (t < MERGE_PULSES * PULSE_SECONDS) {
             const float s = 1 + 0.06f * std::sin(t * (TAU / PULSE_SECONDS));
             scale = {s, s, s};
         }
     } else {
-        const float t = clock_ - stateSince_;
+        const float t = clock - stateSince_;
         if (t < IDLE_BREATHS * BREATH_SECONDS) scale.y = 1 + 0.02f * std::sin(t * (TAU / BREATH_SECONDS));
     }
     if (poseModel) {

@@ -64,7 +64,6 @@ public:
     ~UnitArt() override;
     void OnEnable() override;
     void OnDisable() override;
-    void LateUpdate() override;
     /// Colours and poses the model for the current animation state and time.
     void Pose();
 
@@ -72,9 +71,12 @@ private:
     /// Whether the unit is on the enemy's side now.
     bool OnEnemySide() const;
     int side_ = -1;  // the side the parts are coloured for (0 player, 1 enemy, -1 not yet)
-    float clock_ = 0;
+    // The pose's clock: game seconds since the model was last enabled, read from the game's time
+    // when a picture is drawn (nothing needs it in the frames between).
+    float Clock() const;
+    double enabledAt_ = 0;  // game time when it was last enabled
     int poseState_ = -1;    // the animation state posed last
-    float stateSince_ = 0;  // clock_ when it began
+    float stateSince_ = 0;  // Clock() when it began
 };
 
 }  // namespace vx
