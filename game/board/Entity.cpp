@@ -15,6 +15,7 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/platform/Vibration.h"
 #include "game/board/DamageNumbers.h"
+#include "game/board/EntityHealthIndicator.h"
 #include "game/core/BalanceRead.h"
 #include "game/core/BattleState.h"
 #include "game/core/DebugBalance.h"
@@ -74,6 +75,9 @@ void Entity::Awake() {
 void Entity::OnEnable() {
     targetEnemy = nullptr;
     isDeath = false;
+    // A fallen unit leaves the Update list (it has nothing to do); back from the pool, it fights.
+    SetUpdateIdle(false);
+    HealthChanged();
     // A body back from the pool must not walk on toward where its last fight sent it: an enemy
     // killed in one room would leave its new slot and wander over to the board in the lobby.
     if (agent) agent->ResetPath();
@@ -88,6 +92,11 @@ void Entity::OnBalanceLoaded(const BalanceTable& data) {
     const char* type = ToString(entityType);
     ReadBalanceInt(data, fmt::format("{}LVL{}Health", type, entityLevel), health);
     ReadBalanceInt(data, fmt::format("{}LVL{}Damage", type, entityLevel), damage);
+    HealthChanged();
+}
+
+void Entity::HealthChanged() {
+    if (healthBar) healthBar->Wake();
 }
 
 float Entity::PassiveMultiplier(SkillType type) const {
@@ -110,14 +119,22 @@ void Entity::ResetStats() {
     }
     lockTakeDamage = false;
     isDeath = false;
+    SetUpdateIdle(false);
     const float hp = isEnemy ? 1.0f : PassiveMultiplier(SkillType::Passive_HPBoost);
     currentHealth = Scaled(health, hp);
     currentDamage = damage;
+    HealthChanged();
 }
 
 void Entity::SetStats(int newHealth, int newDamage) {
     currentHealth = newHealth;
     currentDamage = newDamage;
+    HealthChanged();
+}
+
+void Entity::SetHealth(int newHealth) {
+    currentHealth = newHealth;
+    HealthChanged();
 }
 
 void Entity::Attack() {
@@ -148,6 +165,7 @@ void Entity::TakeDamage(int count, bool& isKill) {
     const int64_t remaining = static_cast<int64_t>(currentHealth) - static_cast<int64_t>(count);
     currentHealth = static_cast<int>(std::clamp<int64_t>(remaining, 0, INT_MAX));
     isKill = remaining < 1;
+    HealthChanged();
     if (DamageNumbers* numbers = DamageNumbers::Instante) numbers->Show(*this, count);
     if (isKill) Death();
 }
@@ -157,6 +175,9 @@ void Entity::Death() {
     if (anim && !anim->enabled()) anim->SetEnabled(true);
     targetEnemy = nullptr;
     isDeath = true;
+    // Nothing to do in Update until it is revived (ResetStats) or comes back from the pool.
+    SetUpdateIdle(true);
+    HealthChanged();
     if (anim) {
         anim->ResetTrigger(unit_anim::IDLE);
         anim->ResetTrigger(unit_anim::MOVE);

@@ -10,6 +10,7 @@
 namespace vx {
 
 class Animator;
+class EntityHealthIndicator;
 class NavAgent;
 class ParticleSystem;
 
@@ -39,6 +40,9 @@ public:
     bool isEnemy = false;
     bool lockTakeDamage = false;
     AnimationState animationState = AnimationState::Idle;
+    /// The health bar that follows this unit in a fight (EntityHealthIndicator::SetTarget sets
+    /// it): told whenever the health or the death changes, which it shows.
+    EntityHealthIndicator* healthBar = nullptr;
 
     Entity();
     void Awake() override;
@@ -64,6 +68,8 @@ public:
     void SetAgentActive(bool active);
     /// Sets the health and damage the unit fights with now (not its base values).
     void SetStats(int newHealth, int newDamage);
+    /// Sets the health the unit fights with now (a heal, a share of a boost).
+    void SetHealth(int newHealth);
     int GetMainHealth() const { return health; }
     int GetMainDamage() const { return damage; }
     void OnBalanceLoaded(const BalanceTable& data);
@@ -75,6 +81,8 @@ protected:
 
 private:
     void Death();
+    /// The health, the base health or the death changed: the bar has something to show.
+    void HealthChanged();
     float AgentSpeed() const;
 
     // The last turn toward the target, by its exact inputs: a unit standing at its target turns

@@ -11,6 +11,7 @@ void EntityHealthIndicator::Awake() {
 }
 
 void EntityHealthIndicator::OnEnable() {
+    Wake();
     DrawPreparation::Add(this, [](Component& c) { static_cast<EntityHealthIndicator&>(c).Place(); });
 }
 
@@ -26,7 +27,10 @@ void EntityHealthIndicator::Place() {
 
 void EntityHealthIndicator::SetTarget(Entity* ent) {
     if (indicator) indicator->SetActive(false);
+    if (_entity && _entity->healthBar == this) _entity->healthBar = nullptr;
     _entity = ent;
+    if (ent) ent->healthBar = this;
+    Wake();
     // Bars are made with the pool, possibly before the camera is enabled; look again then.
     if (!cam) cam = Camera::main();
     if (ent && cam && tr) tr->SetPosition(cam->WorldToScreenPoint(ent->transform->position() + offset));
@@ -37,6 +41,9 @@ void EntityHealthIndicator::SetColor(Color color) {
 }
 
 void EntityHealthIndicator::Update() {
+    // What follows depends only on the unit's health and death: done, it waits for the next
+    // change (the unit wakes it), which shows in the same frame if this bar comes after it.
+    SetUpdateIdle(true);
     if (!_entity) return;
     const bool hurt = _entity->currentHealth < _entity->health;
     if (hurt) {
@@ -50,6 +57,7 @@ void EntityHealthIndicator::Update() {
     if (_entity->isDeath) {
         // Back to the pool in the same frame, so a unit killed outright never shows its bar.
         if (indicator) indicator->SetActive(false);
+        if (_entity->healthBar == this) _entity->healthBar = nullptr;
         _entity = nullptr;
         gameObject->SetActive(false);
     }

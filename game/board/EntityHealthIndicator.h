@@ -9,7 +9,9 @@ class Camera;
 class Entity;
 
 /// A floating health bar on the HUD that follows a wounded unit. Where it floats is worked out
-/// only when a picture is drawn (a headless game never draws, so never projects).
+/// only when a picture is drawn (a headless game never draws, so never projects). It looks at
+/// its unit only after the unit's health or death changed (the unit wakes it); between those it
+/// is off the Update list.
 class EntityHealthIndicator : public Behaviour {
 public:
     Image* img = nullptr;
@@ -28,6 +30,9 @@ public:
     /// Puts the bar over its unit on the screen; the renderer calls it before it draws.
     void Place();
     void SetTarget(Entity* ent);
+    /// Its unit's health or death changed: the next Update (this frame's, if still to come)
+    /// shows it.
+    void Wake() { SetUpdateIdle(false); }
     void SetColor(Color color);
 };
 

@@ -183,7 +183,7 @@ void SkillEffects::UseHeal(int hitCount, int health) {
         // away from a boosted unit), and never below what it has.
         const long long full = std::max(FullHealth(target), target->currentHealth);
         const long long sum = static_cast<long long>(target->currentHealth) + health;
-        target->currentHealth = static_cast<int>(std::clamp<long long>(sum, 0, full));
+        target->SetHealth(static_cast<int>(std::clamp<long long>(sum, 0, full)));
         healed.push_back(target);
     }
 }

@@ -160,7 +160,7 @@ void SkillsController::GrantPassive(SkillPassive* skill) {
         if (main <= 0) continue;
         const float h = static_cast<float>(main);
         const float share = Mathf::Clamp01(static_cast<float>(unit->currentHealth) / h);
-        unit->currentHealth = RoundToInt(m * h * share);
+        unit->SetHealth(RoundToInt(m * h * share));
     }
 }
 

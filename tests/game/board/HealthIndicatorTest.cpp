@@ -103,6 +103,18 @@ TEST_F(HealthIndicatorTest, TheBarShowsOnlyBelowTheBaseHealthAndFollowsTheUnit) 
     EXPECT_EQ(bar->transform->position(), cam->WorldToScreenPoint(Vector3{1, 0, 2} + bar->offset));
     EXPECT_TRUE(drawn.count(bar));
 
+    // A bar has nothing to do while its unit's health stands still, and follows it when it moves.
+    Frame();
+    unit->SetHealth(98);  // a heal
+    Frame();
+    EXPECT_FLOAT_EQ(bar->img->fillAmount, 0.98f);
+    unit->SetHealth(100);
+    Frame();
+    EXPECT_FALSE(bar->indicator->activeSelf());
+    unit->TakeDamage(10, isKill);
+    Frame();
+    EXPECT_TRUE(bar->indicator->activeSelf());
+
     unit->ResetStats();  // healed for the next room
     Frame();
     EXPECT_FALSE(bar->indicator->activeSelf());
