@@ -9,7 +9,7 @@ namespace vx {
 /// A visual effect that plays for `duration` seconds of game time. The renderer draws it by
 /// `effect` name while it plays. With `disableWhenDone` its object switches itself off at the
 /// end, which gives a pooled effect back to the pool.
-class ParticleSystem : public Behaviour {
+class ParticleSystem final : public Behaviour {
 public:
     std::string effect;  // what it looks like: "dust", "cloud", "slash", "arrow", ...
     Color color = Color::White();

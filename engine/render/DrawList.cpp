@@ -14,15 +14,15 @@ bool SameVertices(const std::vector<SDL_Vertex>& a, const std::vector<SDL_Vertex
            (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(SDL_Vertex)) == 0);
 }
 
-bool SameItem(const DrawList& ka, const DrawList::Item& a, const DrawList& kb, const DrawList::Item& b) {
+}  // namespace
+
+bool DrawList::SameItem(const DrawList& ka, const Item& a, const DrawList& kb, const Item& b) {
     return a.kind == b.kind && a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h && a.color == b.color &&
            a.tint == b.tint && a.picture == b.picture && a.fill == b.fill && a.fillOrigin == b.fillOrigin &&
            a.angle == b.angle && a.fillMethod == b.fillMethod && a.alignment == b.alignment &&
            a.preserveAspect == b.preserveAspect && a.bold == b.bold && a.pixels == b.pixels &&
            ka.Text(a) == kb.Text(b);
 }
-
-}  // namespace
 
 bool DrawList::Frame::operator==(const Frame& o) const {
     return background == o.background && box.x == o.box.x && box.y == o.box.y && box.width == o.box.width &&
@@ -44,6 +44,7 @@ void DrawList::Clear() {
     standing.badges.clear();
     effects = 0;
     videos = 0;
+    worldAsKept = false;
     items_.clear();
     chars_.clear();
     pinned_.clear();
@@ -70,13 +71,23 @@ std::shared_ptr<const Picture> DrawList::Pinned(const Picture* picture) const {
     return nullptr;
 }
 
+void DrawList::TakeWorldFrom(DrawList& kept) {
+    std::swap(backdrop, kept.backdrop);
+    std::swap(standing, kept.standing);
+    worldAsKept = false;
+}
+
 size_t DrawList::FirstDifference(const DrawList& kept, const DrawList& next) {
-    if (!(kept.frame == next.frame) || kept.backdrop.runs != next.backdrop.runs ||
-        !SameVertices(kept.backdrop.vertices, next.backdrop.vertices))
+    // A world taken over from `kept` is the same by construction; else it is compared.
+    const bool sameWorld = next.worldAsKept;
+    if (!(kept.frame == next.frame) ||
+        (!sameWorld && (kept.backdrop.runs != next.backdrop.runs ||
+                        !SameVertices(kept.backdrop.vertices, next.backdrop.vertices))))
         return BACKDROP_STEP;
-    if (kept.effects > 0 || next.effects > 0 || kept.standing.runs != next.standing.runs ||
-        kept.standing.badges != next.standing.badges ||
-        !SameVertices(kept.standing.vertices, next.standing.vertices))
+    if (kept.effects > 0 || next.effects > 0 ||
+        (!sameWorld &&
+         (kept.standing.runs != next.standing.runs || kept.standing.badges != next.standing.badges ||
+          !SameVertices(kept.standing.vertices, next.standing.vertices))))
         return STANDING_STEP;
     const size_t common = std::min(kept.items_.size(), next.items_.size());
     for (size_t i = 0; i < common; ++i) {

@@ -8,6 +8,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Letterbox.h"
+#include "engine/render/PixelRect.h"
 #include "engine/render/WorldPass.h"
 
 namespace vx {
@@ -40,6 +41,13 @@ public:
         uint8_t fillMethod = 0, alignment = 0;
         bool preserveAspect = false, bold = false;
         int pixels = 0;  // label: font size in surface pixels
+        // Where its drawing touched the target, once it was drawn or measured (not compared:
+        // equal items draw in equal places).
+        PixelRect drawn;
+        bool measured = false;
+        // Its pixels come out otherwise when a clip cuts it (a text or picture scaled to its
+        // box): it is drawn whole or not at all.
+        bool wholeOnly = false;
     };
 
     struct Frame {
@@ -57,6 +65,9 @@ public:
     WorldPass::Standing standing;
     int effects = 0;  // playing effects: they move every frame
     int videos = 0;   // playing clips: likewise
+    /// The world is the one of the list this one is compared with, whose backdrop and standing
+    /// part it takes over (TakeWorldFrom) instead of holding copies of its own.
+    bool worldAsKept = false;
 
     /// Adds an item; `text` is the sprite or the label's text. Returns it to fill in.
     Item& Add(Item::Kind kind, std::string_view text);
@@ -65,6 +76,7 @@ public:
     /// The pinned picture at this address (null when none is).
     std::shared_ptr<const Picture> Pinned(const Picture* picture) const;
     const std::vector<Item>& items() const { return items_; }
+    Item& item(size_t index) { return items_[index]; }
     std::string_view Text(const Item& item) const {
         return std::string_view(chars_).substr(item.textAt, item.textLength);
     }
@@ -78,6 +90,11 @@ public:
     /// next.StepCount() when the two draw the same picture. A step that moves by itself (an
     /// effect, a clip) always differs.
     static size_t FirstDifference(const DrawList& kept, const DrawList& next);
+    /// Whether two items (of these lists) draw the same pixels over the same picture.
+    static bool SameItem(const DrawList& ka, const Item& a, const DrawList& kb, const Item& b);
+    /// Takes the backdrop and standing part of `kept`, which this list's world is the same as
+    /// (worldAsKept), leaving `kept` with this list's.
+    void TakeWorldFrom(DrawList& kept);
 
 private:
     std::vector<Item> items_;

@@ -20,12 +20,20 @@ size_t LayerCache::Deepest(size_t step) const {
     return best;
 }
 
-void LayerCache::Copy(size_t step) {
+void LayerCache::Copy(size_t step, const PixelRect* part) {
     for (Layer& l : layers_) {
         if (l.step != step || step == 0) continue;
         l.used = ++clock_;
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_RenderCopy(renderer_, l.texture, nullptr, nullptr);
+        if (!part) {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_RenderCopy(renderer_, l.texture, nullptr, nullptr);
+            return;
+        }
+        const PixelRect in = part->Intersect({0, 0, l.width, l.height});
+        if (in.empty()) return;
+        const SDL_Rect r{in.left, in.top, in.width(), in.height()};
+        SDL_RenderSetClipRect(renderer_, &r);
+        SDL_RenderCopy(renderer_, l.texture, &r, &r);
         return;
     }
 }

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/render/PixelRect.h"
+
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -25,8 +27,9 @@ public:
 
     /// The deepest layer at or before `step`, or 0 when none is kept.
     size_t Deepest(size_t step) const;
-    /// Copies layer `step` (one Deepest gave) over the whole render target.
-    void Copy(size_t step);
+    /// Copies layer `step` (one Deepest gave) over the whole render target, or over `part` of it
+    /// only (and leaves the clip there).
+    void Copy(size_t step, const PixelRect* part = nullptr);
     /// Forgets the layers after `step`: the frame drawn now differs from there on.
     void DropAfter(size_t step);
     /// Forgets every layer.

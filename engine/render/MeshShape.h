@@ -27,7 +27,7 @@ const std::vector<MeshTriangle>& PrimitiveMesh(MeshPrimitive primitive);
 /// Drawing order: shapes of a lower `drawGroup` are drawn entirely before higher ones (floors
 /// and walls below everything standing on them); inside a group every face of the frame is
 /// sorted back to front.
-class MeshShape : public Component {
+class MeshShape final : public Component {
 public:
     MeshPrimitive primitive = MeshPrimitive::Box;
     Vector3 size = Vector3::One();

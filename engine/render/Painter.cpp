@@ -80,8 +80,55 @@ void Painter::FlushRects(SDL_Color c) {
     rects_.clear();
 }
 
+void Painter::BeginBounds(bool draw) {
+    gathering_ = true;
+    drawing_ = draw;
+    minX_ = minY_ = 1;
+    maxX_ = maxY_ = 0;
+}
+
+void Painter::AddBounds(float x, float y, float w, float h) {
+    if (!gathering_ || !(w > 0) || !(h > 0)) return;
+    if (maxX_ < minX_) {
+        minX_ = x;
+        minY_ = y;
+        maxX_ = x + w;
+        maxY_ = y + h;
+        return;
+    }
+    minX_ = std::min(minX_, x);
+    minY_ = std::min(minY_, y);
+    maxX_ = std::max(maxX_, x + w);
+    maxY_ = std::max(maxY_, y + h);
+}
+
+void Painter::AddBounds(const SDL_Vertex* vertices, size_t count) {
+    if (count == 0) return;
+    float x0 = vertices[0].position.x, y0 = vertices[0].position.y, x1 = x0, y1 = y0;
+    for (size_t i = 1; i < count; ++i) {
+        const SDL_FPoint p = vertices[i].position;
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    // A zero-width sliver still counts: the margin of PixelRect::Around covers its pixels.
+    AddBounds(x0, y0, std::max(x1 - x0, 1e-3f), std::max(y1 - y0, 1e-3f));
+}
+
+PixelRect Painter::EndBounds() {
+    gathering_ = false;
+    drawing_ = true;
+    if (maxX_ < minX_) return {};
+    return PixelRect::Around(minX_, minY_, maxX_, maxY_);
+}
+
 void Painter::Flush(const SDL_Vertex* vertices, size_t count, bool translucent) {
     if (count == 0) return;
+    if (gathering_) {
+        AddBounds(vertices, count);
+        if (!drawing_) return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, translucent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     // Every triangle here is of one colour: filled as rows of pixels (rectangles), which the
     // software renderer fills far faster than it tests every pixel of a triangle's bounding box
@@ -110,6 +157,10 @@ void Painter::Flush(const SDL_Vertex* vertices, size_t count, bool translucent) 
 
 void Painter::FillRect(float x, float y, float w, float h, Color color) {
     if (w <= 0 || h <= 0 || color.a <= 0) return;
+    if (gathering_) {
+        AddBounds(x, y, w, h);
+        if (!drawing_) return;
+    }
     SDL_Color c = ToSdl(color);
     SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/PixelRect.h"
 
 struct SDL_Color;
 struct SDL_Rect;
@@ -38,7 +39,19 @@ public:
     void Flush(const std::vector<SDL_Vertex>& vertices, bool translucent);
     void Flush(const SDL_Vertex* vertices, size_t count, bool translucent);
 
+    /// From now until EndBounds, the pixels everything drawn may touch are gathered (how the
+    /// renderer learns where a UI element drew). With `draw` false nothing reaches the renderer:
+    /// the shapes are only measured.
+    void BeginBounds(bool draw);
+    /// Adds a rectangle the caller draws itself (a text, a picture) to the gathered bounds.
+    void AddBounds(float x, float y, float w, float h);
+    /// Stops gathering; the pixels touched since BeginBounds.
+    PixelRect EndBounds();
+    /// False while only measuring: callers drawing on their own draw nothing either.
+    bool drawing() const { return drawing_; }
+
 private:
+    void AddBounds(const SDL_Vertex* vertices, size_t count);
     void Fan(float cx, float cy, const std::vector<Vector2>& rim, Color color);
     /// Adds the rows of pixels of one triangle to rects_.
     void Spans(const SDL_Vertex* triangle);
@@ -49,6 +62,8 @@ private:
     std::vector<SDL_Vertex> scratch_;
     std::vector<Vector2> rim_;
     std::vector<SDL_Rect> rects_;
+    bool gathering_ = false, drawing_ = true;
+    float minX_ = 0, minY_ = 0, maxX_ = 0, maxY_ = 0;  // gathered so far (max < min: nothing)
 };
 
 }  // namespace vx

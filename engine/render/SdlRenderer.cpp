@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string_view>
+#include <typeinfo>
 
 #include "engine/core/Log.h"
 #include "engine/fx/ParticleSystem.h"
@@ -23,6 +24,7 @@
 #include "engine/render/TextCache.h"
 #include "engine/render/WorldPass.h"
 #include "engine/render/WorldRaster.h"
+#include "engine/render/WorldSignature.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
@@ -106,6 +108,12 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateForWindow(SDL_Window* window) {
         return nullptr;
     }
     auto out = std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr));
+    out->window_ = window;
+    // The software renderer draws into the window's own surface, which can be shown a part at a
+    // time: a frame that changed a button only sends the button.
+    SDL_RendererInfo info;
+    out->partialPresent_ =
+        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     // Layers in the window's own pixel format blend exactly as the window's pixels do.
     const Uint32 format = SDL_GetWindowPixelFormat(window);
     if (format != SDL_PIXELFORMAT_UNKNOWN) out->layerFormat_ = format;
@@ -120,6 +128,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
       text_(std::make_unique<TextCache>(renderer)),
       pictures_(std::make_unique<PictureTextures>()),
       world_(std::make_unique<WorldPass>()),
+      worldSignature_(std::make_unique<WorldSignature>()),
       layers_(std::make_unique<LayerCache>(renderer)),
       kept_(std::make_unique<DrawList>()),
       next_(std::make_unique<DrawList>()) {
@@ -190,15 +199,22 @@ Letterbox SdlRenderer::letterbox() const {
 
 void SdlRenderer::Collect(const GameObject& go) {
     if (!go.activeSelf()) return;
+    // The four kinds drawn are final classes: their exact type tells them, which costs far less
+    // than a dynamic_cast of every component of every object in every frame.
     for (const auto& c : go.components()) {
         Component* comp = c.get();
-        if (auto* shape = dynamic_cast<const MeshShape*>(comp)) {
+        const std::type_info& type = typeid(*comp);
+        if (type == typeid(MeshShape)) {
+            auto* shape = static_cast<const MeshShape*>(comp);
             if (shape->visible) shapes_.push_back(shape);
-        } else if (auto* ps = dynamic_cast<const ParticleSystem*>(comp)) {
+        } else if (type == typeid(ParticleSystem)) {
+            auto* ps = static_cast<const ParticleSystem*>(comp);
             if (ps->enabled() && ps->isPlaying()) effects_.push_back(ps);
-        } else if (auto* canvas = dynamic_cast<const Canvas*>(comp)) {
+        } else if (type == typeid(Canvas)) {
+            auto* canvas = static_cast<const Canvas*>(comp);
             if (canvas->enabled()) canvases_.push_back({canvas, canvas->sortingOrder});
-        } else if (auto* video = dynamic_cast<const VideoPlayer*>(comp)) {
+        } else if (type == typeid(VideoPlayer)) {
+            auto* video = static_cast<const VideoPlayer*>(comp);
             if (video->enabled()) videos_.push_back(video);
         }
     }
@@ -230,6 +246,11 @@ void SdlRenderer::SetClip(float x, float y, float w, float h) {
     SDL_Rect r{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
                std::max(0, static_cast<int>(std::ceil(x1)) - static_cast<int>(std::floor(x0))),
                std::max(0, static_cast<int>(std::ceil(y1)) - static_cast<int>(std::floor(y0)))};
+    if (damaging_) {
+        // Drawing again inside a damaged part only: nothing outside it may change.
+        const PixelRect in = PixelRect{r.x, r.y, r.x + r.w, r.y + r.h}.Intersect(damage_);
+        r = {in.left, in.top, in.width(), in.height()};
+    }
     SDL_RenderSetClipRect(renderer_, &r);
 }
 
@@ -288,17 +309,26 @@ void SdlRenderer::Record() {
     if (camera_) {
         // The world, through the main camera, transformed and sorted now and drawn later.
         WorldPass::View view{camera_, box_, worldOffset_ * box_.scale};
-        world_->Prepare(view, shapes_);
-        list.backdrop.vertices.assign(world_->backdrop().vertices.begin(), world_->backdrop().vertices.end());
-        list.backdrop.runs.assign(world_->backdrop().runs.begin(), world_->backdrop().runs.end());
-        const WorldPass::Standing& standing = world_->standing();
-        list.standing.vertices.assign(standing.vertices.begin(), standing.vertices.end());
-        list.standing.runs.assign(standing.runs.begin(), standing.runs.end());
-        list.standing.badges.assign(standing.badges.begin(), standing.badges.end());
+        // A world made of just what the last one was made of is that one: the kept frame holds it
+        // (whatever frame was drawn last, or found the same, holds the world prepared last).
+        if (!worldSignature_->Update(view, shapes_) && kept_->frame.world) {
+            list.worldAsKept = true;
+        } else {
+            world_->Prepare(view, shapes_);
+            list.backdrop.vertices.assign(world_->backdrop().vertices.begin(),
+                                          world_->backdrop().vertices.end());
+            list.backdrop.runs.assign(world_->backdrop().runs.begin(), world_->backdrop().runs.end());
+            const WorldPass::Standing& standing = world_->standing();
+            list.standing.vertices.assign(standing.vertices.begin(), standing.vertices.end());
+            list.standing.runs.assign(standing.runs.begin(), standing.runs.end());
+            list.standing.badges.assign(standing.badges.begin(), standing.badges.end());
+        }
         list.effects = static_cast<int>(effects_.size());
         stats_.shapes = static_cast<int>(shapes_.size());
         stats_.faces = world_->faceCount();
         stats_.effects = static_cast<int>(effects_.size());
+    } else {
+        worldSignature_->Clear();
     }
 
     // The UI, canvas by canvas from the lowest sorting order up (ties keep scene order).
@@ -325,17 +355,30 @@ bool SdlRenderer::Draw(bool always) {
     layers_->DropAfter(change);
     const size_t from = layers_->Deepest(std::min(change, end));
     const bool keep = change > from && change < end;
-    const bool into = keep && layers_->Begin(change, from, width(), height(), layerFormat_);
-    if (from > 0) layers_->Copy(from);
-    for (size_t step = from; step < end; ++step) {
-        if (into && step == change) {
-            raster_->Flush();  // the world drawn so far belongs to the layer
-            layers_->End();
+    // Only some UI elements changed, over a layer holding the world (or the picture is the
+    // same): the picture is drawn again only where they were and are now, from that layer, and
+    // no new layer is needed.
+    KeepPlaces(change);
+    PixelRect damage;
+    if (targetHolds_ && from >= DrawList::FIRST_ITEM_STEP &&
+        Damage(from - DrawList::FIRST_ITEM_STEP, std::min(change, end - 1) - DrawList::FIRST_ITEM_STEP,
+               damage)) {
+        DrawDamaged(from, damage);
+    } else {
+        const bool into = keep && layers_->Begin(change, from, width(), height(), layerFormat_);
+        if (from > 0) layers_->Copy(from);
+        for (size_t step = from; step < end; ++step) {
+            if (into && step == change) {
+                raster_->Flush();  // the world drawn so far belongs to the layer
+                layers_->End();
+            }
+            DrawStep(step);
         }
-        DrawStep(step);
+        pendingWhole_ = true;
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     text_->EndFrame();
+    if (next_->worldAsKept) next_->TakeWorldFrom(*kept_);
     std::swap(kept_, next_);
     targetHolds_ = true;
     return true;
@@ -358,12 +401,17 @@ void SdlRenderer::DrawStep(size_t step) {
     }
     const size_t item = step - DrawList::FIRST_ITEM_STEP;
     if (item < list.items().size()) {
-        const DrawList::Item& it = list.items()[item];
+        DrawList::Item& it = next_->item(item);
+        painter_->BeginBounds(true);
+        wholeOnly_ = false;
         if (it.kind == DrawList::Item::Kind::Image) {
             DrawImage(list, it);
         } else {
             DrawLabel(list, it);
         }
+        it.drawn = painter_->EndBounds();
+        it.measured = true;
+        it.wholeOnly = wholeOnly_;
         return;
     }
     // The intro clip plays over everything, as strong as the player lets it show.
@@ -371,6 +419,101 @@ void SdlRenderer::DrawStep(size_t step) {
         DrawIntroClip(renderer_, *painter_, *text_, box_, video->frame(), video->frameCount,
                       video->targetCameraAlpha);
     }
+}
+
+void SdlRenderer::KeepPlaces(size_t end) {
+    // Items before `end` are the same as the kept frame's, so they drew where those did.
+    const std::vector<DrawList::Item>& kept = kept_->items();
+    const size_t items = end > DrawList::FIRST_ITEM_STEP ? end - DrawList::FIRST_ITEM_STEP : 0;
+    const size_t n = std::min({items, kept.size(), next_->items().size()});
+    for (size_t i = 0; i < n; ++i) {
+        DrawList::Item& it = next_->item(i);
+        it.drawn = kept[i].drawn;
+        it.measured = kept[i].measured;
+        it.wholeOnly = kept[i].wholeOnly;
+    }
+}
+
+bool SdlRenderer::Damage(size_t fromItem, size_t firstItem, PixelRect& damage) {
+    damage = {};
+    // A playing clip covers everything.
+    if (kept_->videos > 0 || next_->videos > 0) return false;
+    const DrawList& kept = *kept_;
+    const DrawList& next = *next_;
+    const size_t n = std::max(kept.items().size(), next.items().size());
+    for (size_t i = firstItem; i < n; ++i) {
+        const DrawList::Item* was = i < kept.items().size() ? &kept.items()[i] : nullptr;
+        const bool now = i < next.items().size();
+        if (was && now && DrawList::SameItem(kept, *was, next, next.items()[i])) {
+            DrawList::Item& it = next_->item(i);
+            it.drawn = was->drawn;
+            it.measured = was->measured;
+            it.wholeOnly = was->wholeOnly;
+            continue;
+        }
+        // Where it was (it must be known), and where it is now: measured, not drawn.
+        if (was) {
+            if (!was->measured) return false;
+            damage.Add(was->drawn);
+        }
+        if (now) {
+            DrawList::Item& it = next_->item(i);
+            painter_->BeginBounds(false);
+            wholeOnly_ = false;
+            if (it.kind == DrawList::Item::Kind::Image) {
+                DrawImage(next, it);
+            } else {
+                DrawLabel(next, it);
+            }
+            it.drawn = painter_->EndBounds();
+            it.measured = true;
+            it.wholeOnly = wholeOnly_;
+            damage.Add(it.drawn);
+        }
+    }
+    // An element drawn again that a clip would change is drawn whole: the damage grows over
+    // it, which may reach more of them.
+    for (bool grew = true; grew && !damage.empty();) {
+        grew = false;
+        for (size_t i = fromItem; i < next.items().size(); ++i) {
+            const DrawList::Item& it = next.items()[i];
+            if (!it.measured) return false;
+            if (!it.wholeOnly || !it.drawn.Overlaps(damage)) continue;
+            const PixelRect before = damage;
+            damage.Add(it.drawn);
+            grew = grew || !(damage == before);
+        }
+    }
+    // UI elements draw only on the picture, never in the bars.
+    const PixelRect picture = PixelRect::Around(box_.x, box_.y, box_.x + box_.width, box_.y + box_.height);
+    damage = damage.Intersect(picture);
+    // Most of the picture again costs no less drawn from the layer whole.
+    return damage.area() * 2 <= picture.area();
+}
+
+void SdlRenderer::DrawDamaged(size_t from, const PixelRect& damage) {
+    if (damage.empty()) return;
+    damaging_ = true;
+    damage_ = damage;
+    layers_->Copy(from, &damage);
+    ResetClip();
+    const size_t end = next_->StepCount();
+    for (size_t step = from; step < end; ++step) {
+        const size_t item = step - DrawList::FIRST_ITEM_STEP;
+        // An element that draws nowhere near the damage leaves its pixels as they are.
+        if (item < next_->items().size()) {
+            const DrawList::Item& it = next_->items()[item];
+            if (it.measured && !it.drawn.Overlaps(damage)) continue;
+        }
+        DrawStep(step);
+    }
+    damaging_ = false;
+    pending_.Add(damage);
+}
+
+PixelRect SdlRenderer::drawnSincePresent() const {
+    if (pendingWhole_) return {0, 0, width(), height()};
+    return pending_;
 }
 
 void SdlRenderer::RecordCanvas(const GameObject& go, bool root) {
@@ -478,7 +621,9 @@ void SdlRenderer::DrawImage(const DrawList& list, const DrawList::Item& item) {
         }
         return;
     }
-    const bool cut = method == Image::FillMethod::Horizontal && fill < 1;
+    // Measuring only (the painter draws nothing): the clip is left alone, the shapes' own
+    // bounds hold the cut part too.
+    const bool cut = method == Image::FillMethod::Horizontal && fill < 1 && painter_->drawing();
     if (cut) SetClip(x, y, w * fill, h);
 
     if (sprite.empty()) {
@@ -559,6 +704,10 @@ void SdlRenderer::DrawPicture(const std::shared_ptr<const Picture>& pinned, bool
     const Picture& picture = *pinned;
     SDL_Texture* texture = pictures_->Get(renderer_, pinned);
     if (!texture) return;
+    // The picture's own rectangle bounds it wherever it is fitted inside.
+    painter_->AddBounds(x, y, w, h);
+    wholeOnly_ = true;
+    if (!painter_->drawing()) return;
     if (preserveAspect) {
         // Fit inside the rectangle, centred, keeping the picture's own proportions.
         const float k =
@@ -620,6 +769,10 @@ void SdlRenderer::DrawLabel(const DrawList& list, const DrawList::Item& item) {
     // A soft drop shadow keeps light text readable over the world and bright buttons.
     const float drop = std::max(1.0f, static_cast<float>(pixels) * 0.05f);
     SDL_FRect shadow{tx + drop, ty + drop, tw, th};
+    painter_->AddBounds(tx, ty, tw + drop, th + drop);
+    // Shrunk, its texture is scaled, and scaled copies come out otherwise when clipped.
+    if (tw != static_cast<float>(t.width) || th != static_cast<float>(t.height)) wholeOnly_ = true;
+    if (!painter_->drawing()) return;
     SDL_SetTextureColorMod(t.texture, 0, 0, 0);
     SDL_SetTextureAlphaMod(t.texture, Byte(item.color.a * 0.35f));
     SDL_RenderCopyF(renderer_, t.texture, nullptr, &shadow);
@@ -633,6 +786,9 @@ void SdlRenderer::DrawLabel(const DrawList& list, const DrawList::Item& item) {
 void SdlRenderer::InvalidateLayers() {
     layers_->Clear();
     kept_->Clear();
+    worldSignature_->Clear();
+    // The next frame is drawn whole, and shown whole.
+    targetHolds_ = false;
 }
 
 size_t SdlRenderer::keptLayers() const {
@@ -640,7 +796,24 @@ size_t SdlRenderer::keptLayers() const {
 }
 
 void SdlRenderer::Present() {
-    SDL_RenderPresent(renderer_);
+    const PixelRect whole{0, 0, width(), height()};
+    const PixelRect part = pending_.Intersect(whole);
+    if (partialPresent_ && window_ && !pendingWhole_ && !part.empty()) {
+        // Only what was drawn again goes to the window (the rest of it is as it was).
+        SDL_RenderFlush(renderer_);
+        const SDL_Rect r{part.left, part.top, part.width(), part.height()};
+        if (SDL_UpdateWindowSurfaceRects(window_, &r, 1) == 0) {
+            lastPresented_ = part;
+        } else {
+            SDL_RenderPresent(renderer_);
+            lastPresented_ = whole;
+        }
+    } else {
+        SDL_RenderPresent(renderer_);
+        lastPresented_ = whole;
+    }
+    pendingWhole_ = false;
+    pending_ = {};
     ++presents_;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Letterbox.h"
+#include "engine/render/PixelRect.h"
 #include "engine/render/Renderer.h"
 
 struct SDL_Renderer;
@@ -28,6 +29,7 @@ class TextCache;
 class VideoPlayer;
 class WorldPass;
 class WorldRaster;
+class WorldSignature;
 class Camera;
 class LayerCache;
 struct Picture;
@@ -54,10 +56,18 @@ public:
     /// The same, but only when the picture differs from the one the target holds: false (and
     /// nothing drawn) when the frame would draw exactly the last picture again.
     bool RenderIfChanged();
-    /// Shows the last drawn frame in the window (nothing to do offscreen).
+    /// Shows the last drawn frame in the window (nothing to do offscreen). Only the part drawn
+    /// again since the last Present is sent when the window takes a part (the software
+    /// renderer's window surface), else the whole picture.
     void Present();
     /// Frames shown by Present so far.
     long long presents() const { return presents_; }
+    /// The part of the target the last Present sent (the whole target when it sent it all).
+    PixelRect lastPresented() const { return lastPresented_; }
+    /// The part of the target drawn again since the last Present (the whole target after a
+    /// frame drawn whole, or from a layer; only the changed elements' pixels when only some UI
+    /// elements changed over a kept layer).
+    PixelRect drawnSincePresent() const;
     /// The render target no longer holds the last picture (a window shown again after being
     /// covered): the next RenderIfChanged draws.
     void TargetLost() { targetHolds_ = false; }
@@ -108,8 +118,20 @@ private:
     /// Records the frame and draws it, from the deepest layer that is still right; `always`
     /// draws even when nothing changed. False when it drew nothing.
     bool Draw(bool always);
-    /// Draws one step of the recorded frame (DrawList's steps).
+    /// Draws one step of the recorded frame (DrawList's steps); an item's step also notes where
+    /// it drew.
     void DrawStep(size_t step);
+    /// Where the UI items from `firstItem` on changed since the kept frame (their old and new
+    /// pixels), measuring the new ones, grown over every item from `fromItem` on (those drawn
+    /// again) that must be drawn whole; false when that cannot be told or is most of the
+    /// picture, and the frame is drawn from its layer whole.
+    bool Damage(size_t fromItem, size_t firstItem, PixelRect& damage);
+    /// Draws the frame again inside `damage` only: layer `from`'s pixels there, then every step
+    /// from `from` on that touches it, clipped to it.
+    void DrawDamaged(size_t from, const PixelRect& damage);
+    /// Gives the items before `end` (drawn in an earlier frame, and the same since) the places
+    /// they drew in then.
+    void KeepPlaces(size_t end);
     void DrawImage(const DrawList& list, const DrawList::Item& item);
     /// Draws a run-time picture fitted into the surface rectangle.
     void DrawPicture(const std::shared_ptr<const Picture>& picture, bool preserveAspect, Color color, float x,
@@ -124,12 +146,15 @@ private:
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;  // the offscreen target; null for a window
+    SDL_Window* window_ = nullptr;
+    bool partialPresent_ = false;  // the window takes a part of its picture (software renderer)
     std::unique_ptr<Painter> painter_;
     std::unique_ptr<TextCache> text_;
     struct PictureTextures;
     std::unique_ptr<PictureTextures> pictures_;
     std::unique_ptr<WorldPass> world_;
-    std::unique_ptr<WorldRaster> raster_;  // the world's pixels
+    std::unique_ptr<WorldRaster> raster_;             // the world's pixels
+    std::unique_ptr<WorldSignature> worldSignature_;  // what world_ was prepared from last
     std::unique_ptr<LayerCache> layers_;
     // The frame last drawn into the target, and the one being recorded.
     std::unique_ptr<DrawList> kept_, next_;
@@ -137,6 +162,14 @@ private:
     const Camera* camera_ = nullptr;
     Color background_;
     long long presents_ = 0;
+    // Drawn again since the last Present: all of it, or only this part.
+    bool pendingWhole_ = false;
+    PixelRect pending_;
+    PixelRect lastPresented_;
+    // While drawing inside a damaged part only, every clip stays inside it.
+    bool damaging_ = false;
+    PixelRect damage_;
+    bool wholeOnly_ = false;    // the item being drawn or measured is one (DrawList::Item)
     uint32_t layerFormat_ = 0;  // pixel format of the render target, which the layers share
     Letterbox box_;
     Vector2 worldOffset_;

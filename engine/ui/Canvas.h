@@ -11,7 +11,7 @@ enum class CanvasRenderMode {
 /// (REFERENCE_WIDTH × REFERENCE_HEIGHT, y up from the bottom-left), in hierarchy order (later
 /// children on top). Canvases are stacked by sortingOrder, higher on top; a disabled canvas
 /// draws nothing and takes no clicks.
-class Canvas : public Behaviour {
+class Canvas final : public Behaviour {
 public:
     static constexpr float REFERENCE_WIDTH = 1080;
     static constexpr float REFERENCE_HEIGHT = 1920;

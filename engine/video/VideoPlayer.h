@@ -5,7 +5,7 @@ namespace vx {
 
 /// Plays the intro clip over the camera. The clip is procedural (drawn by the renderer from
 /// the current frame); the player only keeps time: current frame, frame count, opacity.
-class VideoPlayer : public Behaviour {
+class VideoPlayer final : public Behaviour {
 public:
     int frameCount = 90;  // 3 s at 30 frames per second
     float frameRate = 30;

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/input/Camera.h"
@@ -153,6 +155,88 @@ TEST_F(RenderTest, KeptBackdropIsWhatDrawingGivesAndFollowsEveryChange) {
     renderer->Render();
     for (Vector2 at : {onFloor, onUnit, Vector2{540, 1700}, Vector2{540 - 300, 200}})
         EXPECT_TRUE(same(At(at), fresh(at))) << "shaken, at " << at.x << "," << at.y;
+}
+
+// A frame whose world is made of just what the last one was made of reuses that world; any one
+// thing the world's picture is made of that changes must draw the world again, as it now is.
+TEST_F(RenderTest, AnyChangeOfWhatTheWorldIsMadeOfDrawsItAgain) {
+    GameObject* holder = nullptr;
+    MeshShape* floor = nullptr;
+    MeshShape* unit = nullptr;
+    build = [&](Scene& s) {
+        floor = Box(s, {0, -2, 10}, {40, 0.2f, 40}, {0, 1, 0, 1});
+        floor->drawGroup = -4;
+        holder = s.CreateObject("Holder");
+        holder->transform->SetLocalPosition({0, 0, 6});
+        GameObject* body = s.CreateObject("Body", holder->transform);
+        unit = body->AddComponent<MeshShape>();
+        unit->color = {1, 0, 0, 1};
+        unit->badge = "3";
+        unit->badgeSize = 80;
+    };
+    Load();
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    Transform* body = unit->transform;
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"the object moves",
+         [&] {
+             body->SetLocalPosition({0.3f, 0, 0});
+         }},
+        {"the object turns", [&] { body->SetLocalRotation(Quaternion::Euler(0, 30, 0)); }},
+        {"the object grows",
+         [&] {
+             body->SetLocalScale({1.4f, 1, 1});
+         }},
+        {"its parent moves",
+         [&] {
+             holder->transform->SetLocalPosition({-0.5f, 0.2f, 6});
+         }},
+        {"the shape's size",
+         [&] {
+             unit->size = {1, 1.6f, 1};
+         }},
+        {"the shape's offset",
+         [&] {
+             unit->offset = {0, 0.4f, 0};
+         }},
+        {"the shape's turn", [&] { unit->rotation = Quaternion::Euler(0, 0, 20); }},
+        {"the shape's colour",
+         [&] {
+             unit->color = {0, 0, 1, 1};
+         }},
+        {"a colour asked for", [&] { unit->dynamicColor = [] {
+                                         return Color{1, 1, 0, 1};
+                                     }; }},
+        {"the primitive", [&] { unit->primitive = MeshPrimitive::Sphere; }},
+        {"the draw group", [&] { floor->drawGroup = 2; }},
+        {"the badge's text", [&] { unit->badge = "4"; }},
+        {"the badge's colour",
+         [&] {
+             unit->badgeColor = {1, 0.5f, 0, 1};
+         }},
+        {"the badge's disc",
+         [&] {
+             unit->badgeBackground = {0.9f, 0.9f, 0.9f, 1};
+         }},
+        {"the badge's height", [&] { unit->badgeHeight = 1.6f; }},
+        {"the badge's size", [&] { unit->badgeSize = 120; }},
+        {"the badge hidden", [&] { unit->badgeVisible = false; }},
+        {"the camera moves",
+         [&] {
+             cam->transform->SetLocalPosition({0, 0.5f, 0});
+         }},
+        {"the camera turns", [&] { cam->transform->SetLocalRotation(Quaternion::Euler(5, 0, 0)); }},
+        {"the camera's lens", [&] { cam->fieldOfView = 50; }},
+    };
+    for (const auto& [what, change] : changes) {
+        ASSERT_FALSE(renderer->RenderIfChanged()) << "before " << what << ": nothing changed";
+        change();
+        EXPECT_TRUE(renderer->RenderIfChanged()) << what;
+        auto fresh = SdlRenderer::CreateOffscreen(W, H);
+        fresh->Render();
+        EXPECT_TRUE(renderer->ReadPicture() == fresh->ReadPicture()) << what;
+    }
 }
 
 TEST_F(RenderTest, FloorReachingBehindTheCameraIsStillDrawn) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -7,12 +8,28 @@
 #include "engine/input/Input.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Window.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Image.h"
 #include "fixtures/GameHarness.h"
 #include "game/battle/GameController.h"
 #include "game/board/StartFightButton.h"
 
 namespace vx {
 namespace {
+
+// The whole pixels a UI element covers now, in a target of this letterbox.
+PixelRect Covered(GameHarness& game, const std::string& name, const Letterbox& box) {
+    const GameObject* go = game.engine().scenes().Find(name);
+    const auto* rt = go ? dynamic_cast<const RectTransform*>(go->transform) : nullptr;
+    if (!rt) return {};
+    float x, y, w, h;
+    rt->ScreenRect(x, y, w, h);
+    const Vector2 topLeft = box.ToSurface({x, y + h});
+    return {static_cast<int>(std::ceil(topLeft.x)), static_cast<int>(std::ceil(topLeft.y)),
+            static_cast<int>(std::floor(topLeft.x + w * box.scale)),
+            static_cast<int>(std::floor(topLeft.y + h * box.scale))};
+}
 
 // The game drawn as the window draws it (each frame only from the first thing that changed,
 // on the kept layers, and nothing when nothing changed), beside a second renderer that draws
@@ -105,6 +122,27 @@ TEST_F(LayeredFrameTest, EveryFrameDrawnFromTheLayersEqualsTheFrameDrawnWhole) {
     Look("a notice", 200);
 }
 
+// A new game's lobby calls the player to fight: below 200 gold FIGHT pulses, so every frame
+// changes. Each is drawn again only around the button, and the picture is still exactly the
+// one drawn whole (a part drawn too small, or an element in it left out, shows as stale pixels).
+TEST_F(LayeredFrameTest, APulsingButtonIsDrawnAgainOnlyAroundItself) {
+    StartGame(false);
+    GameController::Instante->wallet.Restore(StartFightButton::BLINK_BELOW_MONEY / 2);
+    game_->Frames(SETTLE_FRAMES);
+    const long long picture = 540LL * 960;
+    for (int i = 0; i < 45; ++i) {  // more than one pulse (0.6 s)
+        layered_->Present();        // forgets what was drawn before
+        game_->Frames(1);
+        ASSERT_EQ(StalePixels(), 0) << "frame " << i;
+        const PixelRect part = layered_->drawnSincePresent();
+        const PixelRect button = Covered(*game_, "FightButton", layered_->letterbox());
+        ASSERT_FALSE(button.empty());
+        EXPECT_EQ(part.Intersect(button), button) << "frame " << i;
+        EXPECT_LT(part.area() * 10, picture)
+            << "frame " << i << ": " << part.width() << " x " << part.height();
+    }
+}
+
 // Through the window (SDL's dummy video driver): a lobby where nothing moves shows no new frame
 // and a fight shows every one. A window whose frames stopped changing waits for the next timed
 // routine, or for an event, which ends the wait at once.
@@ -150,6 +188,54 @@ TEST(LayeredWindowTest, AnIdleLobbyPresentsNothingAndWaitsForTheNextEventOrRouti
     const long long fightStart = window.presents();
     game.Frames(120);
     EXPECT_EQ(window.presents() - fightStart, 120) << "every frame of the fight is shown";
+    game.engine().render = nullptr;
+}
+
+}  // namespace
+}  // namespace vx
+
+namespace vx {
+namespace {
+
+// The window shows a pulsing button by sending only its part of the picture; a frame drawn
+// without being shown (a screenshot's) is sent with the next one that is.
+TEST(LayeredWindowTest, APulsingButtonIsShownByItsPartOfThePictureOnly) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    GameHarness game;
+    game.Command("pref-set first_tutorial int 1");
+    ASSERT_TRUE(game.WaitForGameScene());
+    GameController::Instante->wallet.Restore(StartFightButton::BLINK_BELOW_MONEY / 2);
+    GameWindow window;
+    ASSERT_TRUE(window.Open(540, 960));
+    game.engine().render = [&window] { window.Render(); };
+    game.Frames(240);  // the board's units stop pulsing
+    const Letterbox box = window.renderer()->letterbox();
+    const PixelRect whole{0, 0, window.renderer()->width(), window.renderer()->height()};
+    for (int i = 0; i < 10; ++i) {
+        const long long before = window.presents();
+        game.Frames(1);
+        ASSERT_EQ(window.presents(), before + 1) << "FIGHT moves in every frame";
+        const PixelRect sent = window.renderer()->lastPresented();
+        const PixelRect button = Covered(game, "FightButton", box);
+        EXPECT_EQ(sent.Intersect(button), button);
+        EXPECT_LT(sent.area() * 10, whole.area()) << sent.width() << " x " << sent.height();
+    }
+
+    // A change drawn by a screenshot's frame, far from the button, reaches the window with the
+    // next frame shown, though that frame itself changes only the button.
+    Session::Scope use(game.game());
+    GameObject* icon = game.engine().scenes().Find("LevelIcon");
+    ASSERT_NE(icon, nullptr);
+    icon->GetComponent<Image>()->color = {0.2f, 0.9f, 0.3f, 1};
+    game.Frames(2);  // the first change there draws the picture from a lower layer, whole
+    icon->GetComponent<Image>()->color = {0.9f, 0.2f, 0.3f, 1};
+    window.renderer()->Render();
+    const PixelRect iconPixels = Covered(game, "LevelIcon", box);
+    ASSERT_FALSE(iconPixels.empty());
+    ASSERT_LT(window.renderer()->drawnSincePresent().area() * 2, whole.area()) << "drawn in parts";
+    game.Frames(1);
+    EXPECT_EQ(window.renderer()->lastPresented().Intersect(iconPixels), iconPixels);
     game.engine().render = nullptr;
 }
 
