@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vx {
 
 /// Flat-coloured triangles filled row by row, the one pixel rule every filled shape of the
@@ -41,6 +45,42 @@ struct Edge {
     float At(float y) const { return x0 + (y - y0) * slope; }
 };
 
+/// Calls row(y, left, right) for the rows y in [from, to) between two edges, with the pixels
+/// [left, right) (never empty). Four rows at a time where the processor can, with the very
+/// same arithmetic as one at a time.
+template <class Row>
+void RowsBetween(const Edge& a, const Edge& b, int from, int to, Row& row) {
+    int y = from;
+#if defined(__SSE2__)
+    const __m128 ax = _mm_set1_ps(a.x0), ay = _mm_set1_ps(a.y0), as = _mm_set1_ps(a.slope);
+    const __m128 bx = _mm_set1_ps(b.x0), by = _mm_set1_ps(b.y0), bs = _mm_set1_ps(b.slope);
+    const __m128 half = _mm_set1_ps(0.5f);
+    // FirstCentre of four values.
+    auto first = [half](__m128 v) {
+        const __m128 x = _mm_sub_ps(v, half);
+        const __m128i i = _mm_cvttps_epi32(x);
+        return _mm_sub_epi32(i, _mm_castps_si128(_mm_cmplt_ps(_mm_cvtepi32_ps(i), x)));
+    };
+    alignas(16) int lefts[4], rights[4];
+    for (; y + 4 <= to; y += 4) {
+        const __m128 centre = _mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(y, y + 1, y + 2, y + 3)), half);
+        const __m128 xa = _mm_add_ps(ax, _mm_mul_ps(_mm_sub_ps(centre, ay), as));
+        const __m128 xb = _mm_add_ps(bx, _mm_mul_ps(_mm_sub_ps(centre, by), bs));
+        _mm_store_si128(reinterpret_cast<__m128i*>(lefts), first(_mm_min_ps(xb, xa)));
+        _mm_store_si128(reinterpret_cast<__m128i*>(rights), first(_mm_max_ps(xb, xa)));
+        for (int k = 0; k < 4; ++k) {
+            if (rights[k] > lefts[k]) row(y + k, lefts[k], rights[k]);
+        }
+    }
+#endif
+    for (; y < to; ++y) {
+        const float centre = static_cast<float>(y) + 0.5f;
+        const float xa = a.At(centre), xb = b.At(centre);
+        const int left = FirstCentre(std::min(xa, xb)), right = FirstCentre(std::max(xa, xb));
+        if (right > left) row(y, left, right);
+    }
+}
+
 /// Calls row(y, left, right) for every row y in [top, bottom) the triangle covers, with the
 /// pixels [left, right) of that row (never empty), from the top row down.
 template <class Row>
@@ -50,20 +90,18 @@ void Rows(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, int top, int bottom, Row&& r
     if (before(p[1], p[0])) std::swap(p[0], p[1]);
     if (before(p[2], p[1])) std::swap(p[1], p[2]);
     if (before(p[1], p[0])) std::swap(p[0], p[1]);
-    // Far outside the target nothing is drawn (and the pixel arithmetic stays in range).
-    if (p[0].y < -FAR || p[2].y > FAR || std::fabs(p[0].x) > FAR || std::fabs(p[1].x) > FAR ||
-        std::fabs(p[2].x) > FAR)
+    // Far outside the target (or not a number) nothing is drawn, and the pixel arithmetic
+    // stays in range.
+    if (!(p[0].y >= -FAR && p[2].y <= FAR && std::fabs(p[0].x) <= FAR && std::fabs(p[1].x) <= FAR &&
+          std::fabs(p[2].x) <= FAR))
         return;
     const Edge longEdge(p[0], p[2]), upper(p[0], p[1]), lower(p[1], p[2]);
     const int middle = FirstCentre(p[1].y);
     const int first = std::max(FirstCentre(p[0].y), top), last = std::min(FirstCentre(p[2].y), bottom);
-    for (int y = first; y < last; ++y) {
-        const float centre = static_cast<float>(y) + 0.5f;
-        const float longX = longEdge.At(centre);
-        const float shortX = y < middle ? upper.At(centre) : lower.At(centre);
-        const int left = FirstCentre(std::min(longX, shortX)), right = FirstCentre(std::max(longX, shortX));
-        if (right > left) row(y, left, right);
-    }
+    // Rows whose centres lie above the middle corner end on the upper edge, the others on the
+    // lower one.
+    RowsBetween(longEdge, upper, first, std::min(middle, last), row);
+    RowsBetween(longEdge, lower, std::max(first, middle), last, row);
 }
 
 /// How a translucent colour goes over the pixels under it. The two roundings are those the
