@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace vx {
 namespace {
@@ -108,7 +109,44 @@ std::vector<MeshTriangle> MakeCapsule() {
     return MakeLathe(profile);
 }
 
+IndexedMesh Index(const std::vector<MeshTriangle>& triangles) {
+    IndexedMesh out;
+    // Corners are the same when they are the same floats: the generators compute a shared
+    // corner the same way for every face it belongs to.
+    auto corner = [&out](Vector3 v) {
+        for (size_t i = 0; i < out.corners.size(); ++i) {
+            const Vector3& c = out.corners[i];
+            if (std::memcmp(&c, &v, sizeof(Vector3)) == 0) return static_cast<uint16_t>(i);
+        }
+        out.corners.push_back(v);
+        return static_cast<uint16_t>(out.corners.size() - 1);
+    };
+    for (const MeshTriangle& t : triangles) out.faces.push_back({corner(t.a), corner(t.b), corner(t.c)});
+    return out;
+}
+
 }  // namespace
+
+const IndexedMesh& PrimitiveCorners(MeshPrimitive primitive) {
+    static const IndexedMesh box = Index(PrimitiveMesh(MeshPrimitive::Box));
+    static const IndexedMesh cylinder = Index(PrimitiveMesh(MeshPrimitive::Cylinder));
+    static const IndexedMesh cone = Index(PrimitiveMesh(MeshPrimitive::Cone));
+    static const IndexedMesh sphere = Index(PrimitiveMesh(MeshPrimitive::Sphere));
+    static const IndexedMesh capsule = Index(PrimitiveMesh(MeshPrimitive::Capsule));
+    switch (primitive) {
+        case MeshPrimitive::Cylinder:
+            return cylinder;
+        case MeshPrimitive::Cone:
+            return cone;
+        case MeshPrimitive::Sphere:
+            return sphere;
+        case MeshPrimitive::Capsule:
+            return capsule;
+        case MeshPrimitive::Box:
+            break;
+    }
+    return box;
+}
 
 const std::vector<MeshTriangle>& PrimitiveMesh(MeshPrimitive primitive) {
     static const std::vector<MeshTriangle> box = MakeBox();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +20,18 @@ struct MeshTriangle {
 
 /// The shared triangle list of a primitive. Valid for the life of the program.
 const std::vector<MeshTriangle>& PrimitiveMesh(MeshPrimitive primitive);
+
+/// The same triangles as corners shared between faces: each distinct corner once, and each face
+/// as the indices of its three corners in the triangle list's order. A frame transforms each
+/// corner once instead of once per face it belongs to.
+struct IndexedMesh {
+    std::vector<Vector3> corners;
+    struct Face {
+        uint16_t a, b, c;
+    };
+    std::vector<Face> faces;
+};
+const IndexedMesh& PrimitiveCorners(MeshPrimitive primitive);
 
 /// A solid drawn at its object's transform: the primitive scaled to `size`, turned by
 /// `rotation` and moved by `offset` (both local to the object), in `color`. An object may carry

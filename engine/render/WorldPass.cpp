@@ -39,8 +39,15 @@ struct Affine {
     float Determinant() const { return Vector3::Dot(c0, Vector3::Cross(c1, c2)); }
 };
 
+// std::lround of a value in 0..255, without the library call.
+Uint8 RoundByte(float v) {
+    const float x = Mathf::Clamp01(v) * 255;
+    const int i = static_cast<int>(x);
+    return static_cast<Uint8>(i + (x - static_cast<float>(i) >= 0.5f ? 1 : 0));
+}
+
 SDL_Color Shade(Color c, float light) {
-    auto byte = [](float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255)); };
+    auto byte = [](float v) { return RoundByte(v); };
     return {byte(c.r * light), byte(c.g * light), byte(c.b * light), byte(c.a)};
 }
 
@@ -183,8 +190,22 @@ void WorldPass::AddShape(const MeshShape& shape) {
     const bool translucent = color.a < 0.999f;
     const float pinnedDepth = shape.sortAtPoint ? camera.After(world).Apply(shape.sortPoint).z : 0;
 
-    for (const MeshTriangle& t : PrimitiveMesh(shape.primitive)) {
-        Vector3 p[3] = {full.Apply(t.a), full.Apply(t.b), full.Apply(t.c)};
+    // Each corner is transformed once, and projected once when a face in front of the near
+    // plane needs it: the very numbers a face would compute for itself.
+    const IndexedMesh& mesh = PrimitiveCorners(shape.primitive);
+    corners_.resize(mesh.corners.size());
+    projected_.assign(mesh.corners.size(), 0);
+    screen_.resize(mesh.corners.size());
+    for (size_t i = 0; i < mesh.corners.size(); ++i) corners_[i] = full.Apply(mesh.corners[i]);
+    auto projected = [this](uint16_t i) {
+        if (!projected_[i]) {
+            screen_[i] = Project(corners_[i]);
+            projected_[i] = 1;
+        }
+        return screen_[i];
+    };
+    for (const IndexedMesh::Face& t : mesh.faces) {
+        Vector3 p[3] = {corners_[t.a], corners_[t.b], corners_[t.c]};
         if (p[0].z < near_ && p[1].z < near_ && p[2].z < near_) continue;
         if (p[0].z > far_ && p[1].z > far_ && p[2].z > far_) continue;
         Vector3 n = Vector3::Cross(p[1] - p[0], p[2] - p[0]) * facing;
@@ -193,14 +214,21 @@ void WorldPass::AddShape(const MeshShape& shape) {
         const float light = AMBIENT + DIFFUSE * std::max(0.0f, Vector3::Dot(n.Normalized(), lightInCamera_));
         const SDL_Color c = Shade(color, light);
 
-        Vector3 clipped[4];
-        const int count = ClipNear(p, 3, near_, clipped);
-        if (count < 3) continue;
+        Vector2 s[4];
+        int count = 3;
+        if (p[0].z >= near_ && p[1].z >= near_ && p[2].z >= near_) {
+            s[0] = projected(t.a);
+            s[1] = projected(t.b);
+            s[2] = projected(t.c);
+        } else {
+            Vector3 clipped[4];
+            count = ClipNear(p, 3, near_, clipped);
+            if (count < 3) continue;
+            for (int i = 0; i < count; ++i) s[i] = Project(clipped[i]);
+        }
         Face face{shape.sortAtPoint ? pinnedDepth : (p[0].z + p[1].z + p[2].z) / 3.0f, shape.drawGroup,
                   static_cast<uint32_t>(vertices_.size()), static_cast<uint8_t>((count - 2) * 3),
                   translucent};
-        Vector2 s[4];
-        for (int i = 0; i < count; ++i) s[i] = Project(clipped[i]);
         for (int tri = 0; tri + 2 < count; ++tri) {
             for (int k : {0, tri + 1, tri + 2}) {
                 SDL_Vertex v;

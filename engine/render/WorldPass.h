@@ -110,6 +110,10 @@ private:
     float tanHalfFov_ = 1, aspect_ = 1, near_ = 0.3f, far_ = 1000;
     Vector3 lightInCamera_;
     std::vector<SDL_Vertex> vertices_;
+    // The corners of the shape being added, in camera space, and their surface points.
+    std::vector<Vector3> corners_;
+    std::vector<Vector2> screen_;
+    std::vector<uint8_t> projected_;
     std::vector<Face> faces_;
     std::vector<Badge> badges_;
     Backdrop backdrop_;
