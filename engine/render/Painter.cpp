@@ -168,7 +168,7 @@ void Painter::FillRect(float x, float y, float w, float h, Color color) {
     SDL_RenderFillRectF(renderer_, &r);
 }
 
-void Painter::Fan(float cx, float cy, const std::vector<Vector2>& rim, Color color) {
+void Painter::Fan(float cx, float cy, const std::vector<Vector2>& rim, Color color, bool convex) {
     if (rim.size() < 2 || color.a <= 0) return;
     SDL_Color c = ToSdl(color);
     scratch_.clear();
@@ -177,7 +177,52 @@ void Painter::Fan(float cx, float cy, const std::vector<Vector2>& rim, Color col
         scratch_.push_back(Vertex(rim[i].x, rim[i].y, c));
         scratch_.push_back(Vertex(rim[i + 1].x, rim[i + 1].y, c));
     }
+    if (convex && c.a == 255 && !span::LargeOnAverage(scratch_.data(), scratch_.size())) {
+        // A small opaque round shape: its thin triangles' rows (span::Rows) meet edge to edge,
+        // and the shape being convex, each row of it is one run of pixels. One rectangle a row
+        // is far less work for the renderer than setting up every thin triangle.
+        if (gathering_) {
+            AddBounds(scratch_.data(), scratch_.size());
+            if (!drawing_) return;
+        }
+        ConvexRows(c);
+        return;
+    }
     Flush(scratch_, c.a != 255);
+}
+
+void Painter::ConvexRows(SDL_Color c) {
+    float top = scratch_[0].position.y, bottom = top;
+    for (const SDL_Vertex& v : scratch_) {
+        top = std::min(top, v.position.y);
+        bottom = std::max(bottom, v.position.y);
+    }
+    const int first = span::FirstCentre(top), last = span::FirstCentre(bottom);
+    if (last <= first || last - first > 1 << 16) return;
+    rows_.assign(static_cast<size_t>(last - first), {INT_MAX, INT_MIN});
+    for (size_t i = 0; i + 2 < scratch_.size(); i += 3) {
+        span::Rows(scratch_[i].position, scratch_[i + 1].position, scratch_[i + 2].position, first, last,
+                   [this, first](int y, int left, int right) {
+                       auto& row = rows_[static_cast<size_t>(y - first)];
+                       row.first = std::min(row.first, left);
+                       row.second = std::max(row.second, right);
+                   });
+    }
+    rects_.clear();
+    for (int y = first; y < last; ++y) {
+        const auto [left, right] = rows_[static_cast<size_t>(y - first)];
+        if (right <= left) continue;
+        if (!rects_.empty()) {
+            SDL_Rect& above = rects_.back();
+            if (above.x == left && above.w == right - left && above.y + above.h == y) {
+                ++above.h;
+                continue;
+            }
+        }
+        rects_.push_back({left, y, right - left, 1});
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    FlushRects(c);
 }
 
 void Painter::FillRoundedRect(float x, float y, float w, float h, float radius, Color color) {
@@ -200,7 +245,7 @@ void Painter::FillRoundedRect(float x, float y, float w, float h, float radius, 
         }
     }
     rim_.push_back(rim_.front());
-    Fan(x + w * 0.5f, y + h * 0.5f, rim_, color);
+    Fan(x + w * 0.5f, y + h * 0.5f, rim_, color, true);
 }
 
 void Painter::FillEllipse(float cx, float cy, float rx, float ry, Color color) {
@@ -216,7 +261,7 @@ void Painter::FillPie(float cx, float cy, float rx, float ry, float startDeg, fl
         Vector2 d = Direction(startDeg + sweepDeg * static_cast<float>(i) / steps);
         rim_.push_back({cx + d.x * rx, cy + d.y * ry});
     }
-    Fan(cx, cy, rim_, color);
+    Fan(cx, cy, rim_, color, sweepDeg <= 180 || sweepDeg >= 360);
 }
 
 void Painter::FillRectPie(float x, float y, float w, float h, float startDeg, float sweepDeg, Color color) {
@@ -242,7 +287,7 @@ void Painter::FillRectPie(float x, float y, float w, float h, float startDeg, fl
         }
     }
     rim_.push_back(border(startDeg + sweepDeg));
-    Fan(cx, cy, rim_, color);
+    Fan(cx, cy, rim_, color, sweepDeg <= 180);
 }
 
 void Painter::Line(Vector2 a, Vector2 b, float width, Color color) {

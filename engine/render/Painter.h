@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -52,7 +53,11 @@ public:
 
 private:
     void AddBounds(const SDL_Vertex* vertices, size_t count);
-    void Fan(float cx, float cy, const std::vector<Vector2>& rim, Color color);
+    /// Triangles from the centre to each pair of neighbouring rim points; `convex` when the
+    /// shape they make is.
+    void Fan(float cx, float cy, const std::vector<Vector2>& rim, Color color, bool convex);
+    /// Fills the fan in scratch_ (opaque, convex) as one run of pixels per row.
+    void ConvexRows(SDL_Color color);
     /// Adds the rows of pixels of one triangle to rects_.
     void Spans(const SDL_Vertex* triangle);
     /// Fills rects_ in this colour and empties it.
@@ -62,6 +67,7 @@ private:
     std::vector<SDL_Vertex> scratch_;
     std::vector<Vector2> rim_;
     std::vector<SDL_Rect> rects_;
+    std::vector<std::pair<int, int>> rows_;  // a convex shape's pixels [first, second) per row
     bool gathering_ = false, drawing_ = true;
     float minX_ = 0, minY_ = 0, maxX_ = 0, maxY_ = 0;  // gathered so far (max < min: nothing)
 };
