@@ -258,11 +258,23 @@ void SdlRenderer::ResetClip() {
     SetClip(box_.x, box_.y, box_.width, box_.height);
 }
 
-void SdlRenderer::ClearFrame(Color background) {
+void SdlRenderer::ClearFrame(Color background, bool worldCovers) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, Byte(background.r), Byte(background.g), Byte(background.b), 255);
-    SDL_RenderClear(renderer_);
+    if (worldCovers) {
+        // The world's pixels cover the picture whole: only what lies around it is cleared.
+        int x, y, w, h;
+        WorldRaster::PictureArea(box_, x, y, w, h);
+        const int tw = width(), th = height();
+        const SDL_Rect around[4] = {
+            {0, 0, tw, y}, {0, y + h, tw, th - y - h}, {0, y, x, h}, {x + w, y, tw - x - w, h}};
+        for (const SDL_Rect& r : around) {
+            if (r.w > 0 && r.h > 0) SDL_RenderFillRect(renderer_, &r);
+        }
+    } else {
+        SDL_RenderClear(renderer_);
+    }
     const Color black{0, 0, 0, 1};
     const float right = box_.x + box_.width, bottom = box_.y + box_.height;
     painter_->FillRect(0, 0, box_.x, static_cast<float>(height()), black);
@@ -387,7 +399,7 @@ bool SdlRenderer::Draw(bool always) {
 void SdlRenderer::DrawStep(size_t step) {
     const DrawList& list = *next_;
     if (step == DrawList::BACKDROP_STEP) {
-        ClearFrame(background_);
+        ClearFrame(background_, list.frame.world && raster_->usable());
         if (list.frame.world) world_->DrawBackdrop(*raster_, list.frame.background >> 8);
         ResetClip();
         return;

@@ -141,8 +141,9 @@ private:
     void ToSurfaceRect(float x, float y, float w, float h, float& sx, float& sy, float& sw, float& sh) const;
     void SetClip(float x, float y, float w, float h);
     void ResetClip();
-    /// The camera's background over the picture, black bars around it; clip set to the picture.
-    void ClearFrame(Color background);
+    /// The camera's background over the picture (left to the world's pixels when they cover
+    /// it), black bars around it; clip set to the picture.
+    void ClearFrame(Color background, bool worldCovers);
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;  // the offscreen target; null for a window

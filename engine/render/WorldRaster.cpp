@@ -111,7 +111,8 @@ void WorldRaster::Show(int x, int y, int w, int h, const std::vector<SDL_Vertex>
         textureWidth_ = texture_ ? width_ : 0;
         textureHeight_ = texture_ ? height_ : 0;
         if (!texture_) {
-            Log::Error(std::string("Cannot make the world's texture: ") + SDL_GetError());
+            if (!failed_) Log::Error(std::string("Cannot make the world's texture: ") + SDL_GetError());
+            failed_ = true;
             return;
         }
         SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
@@ -120,7 +121,10 @@ void WorldRaster::Show(int x, int y, int w, int h, const std::vector<SDL_Vertex>
     const SDL_Rect region{x - left_, y - top_, w, h};
     void* locked = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(texture_, &region, &locked, &pitch) != 0) return;
+    if (SDL_LockTexture(texture_, &region, &locked, &pitch) != 0) {
+        failed_ = true;
+        return;
+    }
     auto* out = static_cast<uint32_t*>(locked);
     const int stride = pitch / 4;
     for (int row = 0; row < h; ++row) {

@@ -47,6 +47,9 @@ public:
                       const Runs& backdropRuns, const std::vector<SDL_Vertex>& vertices, const Runs& runs);
     /// Shows a backdrop drawn and not shown yet.
     void Flush();
+    /// False once the renderer could not take the pixels (no texture): the picture must then
+    /// be cleared by other means.
+    bool usable() const { return !failed_; }
 
 private:
     bool Holds(const Letterbox& box, uint32_t background, const std::vector<SDL_Vertex>& vertices,
@@ -62,7 +65,7 @@ private:
     // The kept backdrop: its pixels (left, top, width, height in the target) and what made them.
     std::vector<uint32_t> pixels_;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
-    bool kept_ = false, pending_ = false;
+    bool kept_ = false, pending_ = false, failed_ = false;
     uint32_t background_ = 0;
     std::vector<SDL_Vertex> keptVertices_;
     Runs keptRuns_;
