@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 #include "engine/fx/ParticleSystem.h"
@@ -131,24 +132,24 @@ void WorldPass::Prepare(const View& view, const std::vector<const MeshShape*>& s
         return a.depth > b.depth;
     });
     while (standingFrom_ < faces_.size() && faces_[standingFrom_].group < 0) ++standingFrom_;
-    // The backdrop in drawing order: runs of opaque or translucent faces, one call each.
-    for (size_t i = 0; i < standingFrom_; ++i) {
-        const Face& f = faces_[i];
-        if (backdrop_.runs.empty() || backdrop_.runs.back().second != f.translucent)
-            backdrop_.runs.push_back({0, f.translucent});
-        backdrop_.runs.back().first += f.count;
-        backdrop_.vertices.insert(backdrop_.vertices.end(), vertices_.begin() + f.first,
-                                  vertices_.begin() + f.first + f.count);
-    }
-    // The standing faces the same way.
-    for (size_t i = standingFrom_; i < faces_.size(); ++i) {
-        const Face& f = faces_[i];
-        if (standing_.runs.empty() || standing_.runs.back().second != f.translucent)
-            standing_.runs.push_back({0, f.translucent});
-        standing_.runs.back().first += f.count;
-        standing_.vertices.insert(standing_.vertices.end(), vertices_.begin() + f.first,
-                                  vertices_.begin() + f.first + f.count);
-    }
+    // The backdrop in drawing order: runs of opaque or translucent faces, one call each; then
+    // the standing faces the same way.
+    auto gather = [this](size_t from, size_t to, std::vector<SDL_Vertex>& out,
+                         std::vector<std::pair<uint32_t, bool>>& runs) {
+        size_t total = 0;
+        for (size_t i = from; i < to; ++i) total += faces_[i].count;
+        out.resize(total);
+        SDL_Vertex* at = out.data();
+        for (size_t i = from; i < to; ++i) {
+            const Face& f = faces_[i];
+            if (runs.empty() || runs.back().second != f.translucent) runs.push_back({0, f.translucent});
+            runs.back().first += f.count;
+            std::memcpy(at, vertices_.data() + f.first, f.count * sizeof(SDL_Vertex));
+            at += f.count;
+        }
+    };
+    gather(0, standingFrom_, backdrop_.vertices, backdrop_.runs);
+    gather(standingFrom_, faces_.size(), standing_.vertices, standing_.runs);
     std::sort(badges_.begin(), badges_.end(),
               [](const Badge& a, const Badge& b) { return a.depth > b.depth; });
     for (const Badge& b : badges_) {
