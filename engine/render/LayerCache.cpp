@@ -61,16 +61,24 @@ bool LayerCache::Begin(size_t step, size_t from, int width, int height, uint32_t
     for (Layer& l : layers_) {
         if (l.step == step) l.step = 0;  // drawn again
     }
+    Layer* under = nullptr;  // layer `from`
     for (Layer& l : layers_) {
         if (l.step == 0) {
             pick = &l;
             break;
         }
+        if (l.step == from) under = &l;
         if (l.step != from && (!pick || l.used < pick->used)) pick = &l;
     }
+    const bool inPlace = !pick && under;
+    if (inPlace) pick = under;
     if (!pick) return false;
+    const bool fits =
+        pick->texture && pick->width == width && pick->height == height && pick->format == pixelFormat;
+    // Drawing on in layer `from` needs its very pixels.
+    if (inPlace && !fits) return false;
     pick->step = 0;
-    if (!pick->texture || pick->width != width || pick->height != height || pick->format != pixelFormat) {
+    if (!fits) {
         if (pick->texture) SDL_DestroyTexture(pick->texture);
         pick->texture = SDL_CreateTexture(renderer_, pixelFormat, SDL_TEXTUREACCESS_TARGET, width, height);
         pick->width = pick->texture ? width : 0;
@@ -79,7 +87,10 @@ bool LayerCache::Begin(size_t step, size_t from, int width, int height, uint32_t
         if (!pick->texture) return false;
         SDL_SetTextureBlendMode(pick->texture, SDL_BLENDMODE_NONE);
     }
-    if (SDL_SetRenderTarget(renderer_, pick->texture) != 0) return false;
+    if (SDL_SetRenderTarget(renderer_, pick->texture) != 0) {
+        if (inPlace) pick->step = from;  // still there, to be copied
+        return false;
+    }
     drawing_ = pick;
     drawingStep_ = step;
     return true;

@@ -17,8 +17,11 @@ namespace vx {
 /// render target, so a kept picture is always exactly the one drawing would give.
 class LayerCache {
 public:
-    /// At most this many layers are kept (each is one picture of the target's size).
-    static constexpr size_t MAX_LAYERS = 2;
+    /// At most this many layers are kept (each is one picture of the target's size, 2 MB at
+    /// 540 × 960). One does: a fight draws from the backdrop's layer, and once the world stands
+    /// still that layer becomes the one under the UI, from which changed UI elements are drawn
+    /// again in their part of the picture only.
+    static constexpr size_t MAX_LAYERS = 1;
 
     explicit LayerCache(SDL_Renderer* renderer);
     ~LayerCache();
@@ -38,8 +41,9 @@ public:
     /// Sends drawing into a texture of width × height in `pixelFormat` (the render target's, so
     /// that drawing into it gives the target's very pixels) that becomes layer `step` at End (the
     /// least recently used layer other than `from`, the one about to be copied into it, makes
-    /// room); false when the renderer has no texture targets or none can be made, and drawing
-    /// stays where it was.
+    /// room; when `from` is the only one, drawing goes on in it, where its picture already is,
+    /// and Copy(from) then has nothing to do); false when the renderer has no texture targets or
+    /// none can be made, and drawing stays where it was.
     bool Begin(size_t step, size_t from, int width, int height, uint32_t pixelFormat);
     /// Back to the render target, keeping what was drawn since Begin, and copies it there.
     void End();
