@@ -95,9 +95,10 @@ void Rows(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, int top, int bottom, Row&& r
     if (!(p[0].y >= -FAR && p[2].y <= FAR && std::fabs(p[0].x) <= FAR && std::fabs(p[1].x) <= FAR &&
           std::fabs(p[2].x) <= FAR))
         return;
+    const int first = std::max(FirstCentre(p[0].y), top), last = std::min(FirstCentre(p[2].y), bottom);
+    if (first >= last) return;  // no row's centre inside (a sliver, or outside the rows asked)
     const Edge longEdge(p[0], p[2]), upper(p[0], p[1]), lower(p[1], p[2]);
     const int middle = FirstCentre(p[1].y);
-    const int first = std::max(FirstCentre(p[0].y), top), last = std::min(FirstCentre(p[2].y), bottom);
     // Rows whose centres lie above the middle corner end on the upper edge, the others on the
     // lower one.
     RowsBetween(longEdge, upper, first, std::min(middle, last), row);
