@@ -265,7 +265,8 @@ void BM_RenderFight(benchmark::State& state) {
 BENCHMARK(BM_RenderFight)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 /// One frame of the lobby drawn whole (no kept layer reused) by the software renderer at the
-/// window's default size, as the drawing thread's CPU: the median of the iterations.
+/// window's default size, as the drawing thread's CPU: the median of the iterations. The
+/// world's backdrop pixels are filled again too (the first step always fills them).
 void BM_RenderLobby(benchmark::State& state) {
     auto game = full_board::MakeGame();
     auto renderer = SdlRenderer::CreateOffscreen(540, 960);
