@@ -35,12 +35,13 @@ const Animator::Parameter* Animator::FindParameter(const std::vector<Parameter>&
 
 void Animator::SetTrigger(int id) {
     if (Parameter* p = FindParameter(triggers_, id)) {
-        if (!p->value) ++parameterChanges_;
+        if (p->value) return;
         p->value = true;
     } else {
         triggers_.push_back({id, true});
-        ++parameterChanges_;
     }
+    ++parameterChanges_;
+    Wake();
 }
 
 void Animator::ResetTrigger(int id) {
@@ -48,6 +49,7 @@ void Animator::ResetTrigger(int id) {
     if (p && p->value) {
         p->value = false;
         ++parameterChanges_;
+        Wake();
     }
 }
 
@@ -58,12 +60,13 @@ bool Animator::IsTriggerSet(int id) const {
 
 void Animator::SetBool(int id, bool value) {
     if (Parameter* p = FindParameter(bools_, id)) {
-        if (p->value != value) ++parameterChanges_;
+        if (p->value == value) return;
         p->value = value;
     } else {
         bools_.push_back({id, value});
-        ++parameterChanges_;
     }
+    ++parameterChanges_;
+    Wake();
 }
 
 bool Animator::GetBool(int id) const {
@@ -111,6 +114,7 @@ void Animator::EnterState(int index) {
     loops_ = 0;
     nextEvent_ = 0;
     ++serial_;
+    Wake();
 }
 
 bool Animator::Play(std::string_view stateName) {
@@ -132,6 +136,7 @@ void Animator::Rebind() {
     for (auto& p : triggers_) p.value = false;
     for (auto& p : bools_) p.value = false;
     ++parameterChanges_;
+    Wake();
     bound_ = nullptr;
     EnsureBound();
 }
@@ -147,13 +152,29 @@ void Animator::OnDisable() {
     restartOnEnable_ = enabled();
 }
 
+inline void Animator::Advance(const AnimatorController& ctrl, float seconds) {
+    // Most frames only move the clip on: no event falls due and the clip neither ends nor wraps.
+    // They are done here, as the full pass below would do them, without its setup.
+    const AnimationClip& clip = ctrl.states()[state_].clip;
+    const float end = time_ + seconds;
+    if (end < clip.length && (nextEvent_ >= clip.events.size() || clip.events[nextEvent_].time > end)) {
+        time_ = end;
+        return;
+    }
+    AdvanceThroughEvents(ctrl, seconds);
+}
+
 void Animator::Update() {
     // A clip that has ended, with every event fired, no exit to wait for and no transition that
     // the state and parameters as they are can take, stays as it is until one of those changes:
     // such an animator (a fallen unit's) has nothing to do.
     const AnimatorController* ctrl = controller.get();
-    if (ctrl == bound_ && settledSerial_ == serial_ && settledChanges_ == parameterChanges_) return;
-    if (!EnsureBound()) return;
+    if (ctrl == bound_ && settledSerial_ == serial_ && settledChanges_ == parameterChanges_) {
+        SetUpdateIdle(true);
+        return;
+    }
+    // Bound already (to a controller with states, which are never taken away): nothing to bind.
+    if ((ctrl != bound_ || !ctrl) && !EnsureBound()) return;
     // Which transition fires depends only on the state, the parameters and, for an exit
     // transition, the clip time: with the first two as they were at the last look that found
     // nothing, and no exit transition to wait for, nothing can fire now either.
@@ -193,18 +214,6 @@ void Animator::EvaluateTransitions(const AnimatorController& ctrl) {
     quietChanges_ = parameterChanges_;
 }
 
-void Animator::Advance(const AnimatorController& ctrl, float seconds) {
-    // Most frames only move the clip on: no event falls due and the clip neither ends nor wraps.
-    // They are done here, as the full pass below would do them, without its setup.
-    const AnimationClip& clip = ctrl.states()[state_].clip;
-    const float end = time_ + seconds;
-    if (end < clip.length && (nextEvent_ >= clip.events.size() || clip.events[nextEvent_].time > end)) {
-        time_ = end;
-        return;
-    }
-    AdvanceThroughEvents(ctrl, seconds);
-}
-
 void Animator::AdvanceThroughEvents(const AnimatorController& ctrl, float seconds) {
     const AnimationClip& clip = ctrl.states()[state_].clip;
     const auto& events = clip.events;
@@ -222,7 +231,7 @@ void Animator::AdvanceThroughEvents(const AnimatorController& ctrl, float second
         while (nextEvent_ < events.size() && events[nextEvent_].time <= end) {
             const AnimationEvent& e = events[nextEvent_++];
             time_ = std::max(time_, std::min(e.time, end));
-            if (!hold) hold = controller;
+            if (!hold) hold = controller.shared();
             gameObject->SendMessage(e.methodId, e.methodName);
             // The handler may have switched the state, disabled us or deactivated the object
             // (returning it to the pool); the rest of this frame's playback is then void.
@@ -235,6 +244,7 @@ void Animator::AdvanceThroughEvents(const AnimatorController& ctrl, float second
                 quietChanges_ == parameterChanges_ && !ctrl.HasExitTransition(state_)) {
                 settledSerial_ = serial_;
                 settledChanges_ = parameterChanges_;
+                SetUpdateIdle(true);
             }
             return;
         }

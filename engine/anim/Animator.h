@@ -18,12 +18,34 @@ namespace vx {
 /// then the clip time advances by Time::deltaTime() × speed, so it stands still at time scale 0.
 /// A disabled animator does not advance and keeps its state; when its object is deactivated and
 /// activated again (a pooled copy coming back) it starts over in the default state with every
-/// parameter cleared.
+/// parameter cleared. One whose clip has ended with nothing left that could change it (a fallen
+/// unit's) leaves the Update list until a parameter, the state or the controller changes.
 class Animator : public Behaviour {
 public:
     Animator();
 
-    std::shared_ptr<const AnimatorController> controller;
+    /// The controller it plays, shared read-only; assigned like a shared_ptr. Assigning one
+    /// wakes an animator whose clip had ended with nothing left to change.
+    class ControllerSlot {
+    public:
+        explicit ControllerSlot(Animator* owner) : owner_(owner) {}
+        ControllerSlot(const ControllerSlot&) = delete;
+        ControllerSlot& operator=(const ControllerSlot&) = delete;
+        ControllerSlot& operator=(std::shared_ptr<const AnimatorController> c) {
+            ptr_ = std::move(c);
+            owner_->Wake();
+            return *this;
+        }
+        const AnimatorController* get() const { return ptr_.get(); }
+        const AnimatorController* operator->() const { return ptr_.get(); }
+        explicit operator bool() const { return ptr_ != nullptr; }
+        const std::shared_ptr<const AnimatorController>& shared() const { return ptr_; }
+
+    private:
+        Animator* owner_;
+        std::shared_ptr<const AnimatorController> ptr_;
+    };
+    ControllerSlot controller{this};
     float speed = 1;  // playback rate; negative counts as 0
     /// Plays on real time instead of game time: for what is shown over a paused game (a notice
     /// over the skill picker must still go away).
@@ -72,10 +94,13 @@ private:
     static const Parameter* FindParameter(const std::vector<Parameter>& list, int id);
     int CurrentStateIndex() const;
 
+    /// Something that can change the state or the clip changed: back on the Update list if a
+    /// settled clip had taken it off.
+    void Wake() { SetUpdateIdle(false); }
     bool EnsureBound();
     void EnterState(int index);
     void EvaluateTransitions(const AnimatorController& ctrl);
-    void Advance(const AnimatorController& ctrl, float seconds);
+    inline void Advance(const AnimatorController& ctrl, float seconds);
     /// Advance when an event may fall due or the clip may end or wrap.
     [[gnu::noinline]] void AdvanceThroughEvents(const AnimatorController& ctrl, float seconds);
 

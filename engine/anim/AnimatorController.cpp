@@ -70,8 +70,8 @@ bool AnimatorController::AddTransition(std::string_view from, std::string_view t
     if (!t.parameter.empty() && !IdIsFree(t.parameter)) return false;
     t.parameterId = AnimatorHash(t.parameter);
     if (t.condition == TransitionCondition::ClipEnd) {
-        if (exits_.size() < states_.size()) exits_.resize(states_.size(), false);
-        exits_[static_cast<size_t>(t.from)] = true;
+        if (exits_.size() < states_.size()) exits_.resize(states_.size(), 0);
+        exits_[static_cast<size_t>(t.from)] = 1;
     }
     transitions_.push_back(std::move(t));
     return true;

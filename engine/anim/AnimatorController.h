@@ -75,7 +75,8 @@ public:
     int defaultState() const { return defaultState_; }
     /// Whether the state at `index` has a transition that leaves it when its clip ends.
     bool HasExitTransition(int index) const {
-        return index >= 0 && static_cast<size_t>(index) < exits_.size() && exits_[static_cast<size_t>(index)];
+        return index >= 0 && static_cast<size_t>(index) < exits_.size() &&
+               exits_[static_cast<size_t>(index)] != 0;
     }
 
 private:
@@ -85,7 +86,7 @@ private:
 
     std::vector<AnimatorState> states_;
     std::vector<AnimatorTransition> transitions_;
-    std::vector<bool> exits_;  // by state: has an exit transition
+    std::vector<uint8_t> exits_;  // by state: has an exit transition (bytes: read every frame)
     int defaultState_ = -1;
 };
 

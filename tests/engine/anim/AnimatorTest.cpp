@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,38 @@ TEST_F(AnimatorTest, EventsOnClipBoundariesFireOncePerPass) {
     Run(2, 0.25);
     EXPECT_EQ(log->calls, (std::vector<std::string>{"DisableEntity"})) << "a clip played once ends once";
     EXPECT_FLOAT_EQ(animator->NormalizedTime(), 1);
+}
+
+// A fallen unit's animator has nothing to do once its clip is over, and stops being updated;
+// whatever can change it has it play on again at once.
+TEST_F(AnimatorTest, AFinishedClipPlaysOnAsSoonAsSomethingChangesIt) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        const char* state;
+    };
+    const std::vector<Case> cases{
+        {"a trigger", [&] { animator->SetTrigger("Move"); }, "Move"},
+        {"a state played", [&] { animator->Play("MergeIdle"); }, "MergeIdle"},
+        {"started over", [&] { animator->Rebind(); }, "Idle"},
+        {"another controller", [&] { animator->controller = MakeUnitController({}); }, "Idle"},
+        {"back from the pool",
+         [&] {
+             unit->SetActive(false);
+             unit->SetActive(true);
+         },
+         "Idle"},
+    };
+    for (const Case& c : cases) {
+        animator->SetTrigger("Die");
+        Run(2);
+        ASSERT_EQ(animator->CurrentStateName(), "Die") << c.what;
+        ASSERT_FLOAT_EQ(animator->NormalizedTime(), 1) << c.what;
+        c.change();
+        Run(0.25);
+        EXPECT_EQ(animator->CurrentStateName(), c.state) << c.what;
+        EXPECT_GT(animator->NormalizedTime(), 0.1f) << c.what;
+    }
 }
 
 TEST_F(AnimatorTest, SpeedScalesPlayback) {
