@@ -23,6 +23,7 @@ struct State {
     int count = 0;
     std::array<bool, KEY_COUNT> held{};
     std::array<bool, KEY_COUNT> down{};
+    bool anyDown = false;  // some entry of `down` is set
     std::array<bool, KEY_COUNT> up{};
     std::array<char, Input::MAX_TYPED_BYTES + 1> typed{};
     int typedLength = 0;
@@ -86,6 +87,9 @@ bool Input::GetKey(Key key) {
 bool Input::GetKeyDown(Key key) {
     return Current().down[KeyIndex(key)];
 }
+bool Input::AnyKeyDown() {
+    return Current().anyDown;
+}
 bool Input::GetKeyUp(Key key) {
     return Current().up[KeyIndex(key)];
 }
@@ -112,6 +116,7 @@ void Input::NewFrame() {
     }
     in.count = kept;
     in.down.fill(false);
+    in.anyDown = false;
     in.up.fill(false);
 }
 
@@ -158,6 +163,7 @@ void Input::PressKey(Key key) {
     if (in.held[k]) return;
     in.held[k] = true;
     in.down[k] = true;
+    in.anyDown = true;
 }
 
 void Input::ReleaseKey(Key key) {

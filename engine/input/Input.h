@@ -35,6 +35,8 @@ public:
     static bool GetKeyDown(Key key);
     /// Released in this frame.
     static bool GetKeyUp(Key key);
+    /// Some key was pressed in this frame (what reads keys every frame looks no further).
+    static bool AnyKeyDown();
 
     /// Starts a frame: drops the touches that ended or were cancelled, marks the others
     /// Stationary until they move, and clears the key presses and releases of the last frame.

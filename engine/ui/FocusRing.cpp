@@ -97,6 +97,8 @@ void FocusRing::PressBack() {
 }
 
 void FocusRing::Update() {
+    // Most frames press no key, and then there is nothing to do.
+    if (!Input::AnyKeyDown()) return;
     // A text field keeps Return, Space and Backspace for its own editing.
     if (InputField::AnyFocused()) return;
     const bool tab = Pressed(Key::Tab), backTab = Pressed(Key::BackTab);
