@@ -58,13 +58,8 @@ bool Animator::IsTriggerSet(int id) const {
     return p && p->value;
 }
 
-void Animator::SetBool(int id, bool value) {
-    if (Parameter* p = FindParameter(bools_, id)) {
-        if (p->value == value) return;
-        p->value = value;
-    } else {
-        bools_.push_back({id, value});
-    }
+void Animator::AddBool(int id, bool value) {
+    bools_.push_back({id, value});
     ++parameterChanges_;
     Wake();
 }

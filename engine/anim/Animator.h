@@ -56,7 +56,19 @@ public:
     void SetTrigger(int id);
     void ResetTrigger(int id);
     bool IsTriggerSet(int id) const;
-    void SetBool(int id, bool value);
+    void SetBool(int id, bool value) {
+        // Frame code sets the same bool to the same value frame after frame: that is all here.
+        for (Parameter& p : bools_) {
+            if (p.id != id) continue;
+            if (p.value != value) {
+                p.value = value;
+                ++parameterChanges_;
+                Wake();
+            }
+            return;
+        }
+        AddBool(id, value);
+    }
     /// False for a bool never set.
     bool GetBool(int id) const;
     void SetTrigger(std::string_view name) { SetTrigger(AnimatorHash(name)); }
@@ -91,6 +103,8 @@ private:
         bool value = false;
     };
     static Parameter* FindParameter(std::vector<Parameter>& list, int id);
+    /// A bool set for the first time.
+    void AddBool(int id, bool value);
     static const Parameter* FindParameter(const std::vector<Parameter>& list, int id);
     int CurrentStateIndex() const;
 

@@ -104,7 +104,8 @@ float Entity::PassiveMultiplier(SkillType type) const {
     return game ? game->SkillMultiplier(type) : 1.0f;
 }
 
-float Entity::AgentSpeed() const {
+// Inline: every live unit asks every frame (it is private, so all its callers are here).
+inline float Entity::AgentSpeed() const {
     return agent ? agent->velocity().Magnitude() : 0.0f;
 }
 
