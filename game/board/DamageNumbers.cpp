@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Camera.h"
+#include "engine/render/DrawPreparation.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Label.h"
@@ -30,6 +31,7 @@ void DamageNumbers::Show(const Entity& target, int damage) {
     n.start = local({s.x, s.y, 0});
     n.rise = local({s.x, s.y + RISE, 0}) - n.start;
     n.age = 0;
+    n.aged = false;
     if (!n.live) ++live_;
     n.live = true;
     // The digits, written into the label's string in place (a short number fits its own buffer).
@@ -40,7 +42,7 @@ void DamageNumbers::Show(const Entity& target, int damage) {
     Label* label = labels[i];
     label->text.assign(digits + 12 - count, static_cast<size_t>(count));
     label->color = target.isEnemy ? ON_ENEMY : ON_PLAYER;
-    label->color.a = 0;  // placed and shown by the next LateUpdate
+    label->color.a = 0;  // placed and shown by the next picture drawn
 }
 
 void DamageNumbers::Start() {
@@ -52,23 +54,42 @@ void DamageNumbers::Start() {
     }
 }
 
+DamageNumbers::~DamageNumbers() {
+    DrawPreparation::Remove(this);
+}
+
+void DamageNumbers::OnEnable() {
+    DrawPreparation::Add(this, [](Component& c) { static_cast<DamageNumbers&>(c).Place(); });
+}
+
+void DamageNumbers::OnDisable() {
+    DrawPreparation::Remove(this);
+}
+
 void DamageNumbers::LateUpdate() {
     if (live_ == 0) return;
     const float dt = Time::deltaTime();
     for (size_t i = 0; i < numbers_.size(); ++i) {
         Number& n = numbers_[i];
         if (!n.live) continue;
-        Label* label = labels[i];
         n.age += dt;
-        const float t = n.age / SECONDS;
-        if (t >= 1) {
+        n.aged = true;
+        if (n.age / SECONDS >= 1) {
             n.live = false;
             --live_;
-            label->color.a = 0;
-            continue;
+            labels[i]->color.a = 0;
         }
+    }
+}
+
+void DamageNumbers::Place() {
+    if (live_ == 0) return;
+    for (size_t i = 0; i < numbers_.size(); ++i) {
+        const Number& n = numbers_[i];
+        if (!n.live || !n.aged) continue;
+        const float t = n.age / SECONDS;
         if (RectTransform* rt = rects_[i]) rt->SetLocalPosition(n.start + n.rise * (1 - (1 - t) * (1 - t)));
-        label->color.a = t < 0.5f ? 1 : 1 - (t - 0.5f) * 2;
+        labels[i]->color.a = t < 0.5f ? 1 : 1 - (t - 0.5f) * 2;
     }
 }
 

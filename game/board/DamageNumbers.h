@@ -12,7 +12,9 @@ class RectTransform;
 
 /// Each hit's damage, rising and fading above the unit it hit. The labels are made once with
 /// the HUD and reused in turn (the oldest number gives way when all are in the air), and an
-/// unused one is only made transparent, so a fight's frames allocate nothing for them.
+/// unused one is only made transparent, so a fight's frames allocate nothing for them. The
+/// numbers age with the game's time each frame; where a label stands and how faded it is are
+/// worked out only when a picture is drawn (DrawPreparation), as the picture is all they change.
 class DamageNumbers : public Singleton<DamageNumbers> {
 public:
     static constexpr float SECONDS = 0.8f;  // how long a number stays
@@ -24,8 +26,14 @@ public:
 
     /// Shows `damage` (more than 0) above `target`, which took it now.
     void Show(const Entity& target, int damage);
+    ~DamageNumbers() override;
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void LateUpdate() override;
+    /// Places and fades the labels of the numbers in the air (the renderer calls it before it
+    /// draws).
+    void Place();
 
     /// How many numbers are in the air now.
     int live() const;
@@ -39,6 +47,7 @@ private:
         Vector3 rise;
         float age = 0;
         bool live = false;
+        bool aged = false;  // a LateUpdate has seen it since it was shown: a picture shows it
     };
     std::vector<RectTransform*> rects_;  // the labels' own, looked up once
     std::vector<Number> numbers_;
