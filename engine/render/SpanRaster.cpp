@@ -17,17 +17,26 @@ uint32_t Pack(SDL_Color c) {
 
 // A row of pixels in one colour, four at a time where the processor can (the compiler leaves
 // this loop one pixel at a time).
-void Fill(uint32_t* p, int n, uint32_t colour) {
-    int i = 0;
+inline void Fill(uint32_t* p, int n, uint32_t colour) {
 #if defined(__SSE2__)
     const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
-    for (; i + 8 <= n; i += 8) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), four);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 4), four);
+    if (n >= 4) {
+        // Four at a time; the last four end exactly at the row's end, overlapping the ones
+        // before when the row is not a multiple of four (most rows of a unit's faces are short).
+        int i = 0;
+        for (; i + 8 <= n; i += 8) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), four);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 4), four);
+        }
+        if (i + 4 <= n) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), four);
+            i += 4;
+        }
+        if (i < n) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + n - 4), four);
+        return;
     }
-    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), four);
 #endif
-    for (; i < n; ++i) p[i] = colour;
+    for (int i = 0; i < n; ++i) p[i] = colour;
 }
 
 // One translucent colour over a row of pixels, in either rounding.
