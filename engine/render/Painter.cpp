@@ -43,7 +43,9 @@ Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
     rim_.reserve(256);
 }
 
-Painter::~Painter() = default;
+Painter::~Painter() {
+    if (stamp_) SDL_DestroyTexture(stamp_);
+}
 
 void Painter::Flush(const std::vector<SDL_Vertex>& vertices, bool translucent) {
     Flush(vertices.data(), vertices.size(), translucent);
@@ -177,6 +179,16 @@ void Painter::Fan(float cx, float cy, const std::vector<Vector2>& rim, Color col
         scratch_.push_back(Vertex(rim[i].x, rim[i].y, c));
         scratch_.push_back(Vertex(rim[i + 1].x, rim[i + 1].y, c));
     }
+    if (c.a != 255 && !span::LargeOnAverage(scratch_.data(), scratch_.size())) {
+        // A small translucent round shape: filled into a picture of its own and copied over the
+        // target with its alpha, the very blend the renderer's triangles gave it, without the
+        // renderer setting up every thin triangle.
+        if (gathering_) {
+            AddBounds(scratch_.data(), scratch_.size());
+            if (!drawing_) return;
+        }
+        if (Stamp(c)) return;
+    }
     if (convex && c.a == 255 && !span::LargeOnAverage(scratch_.data(), scratch_.size())) {
         // A small opaque round shape: its thin triangles' rows (span::Rows) meet edge to edge,
         // and the shape being convex, each row of it is one run of pixels. One rectangle a row
@@ -189,6 +201,58 @@ void Painter::Fan(float cx, float cy, const std::vector<Vector2>& rim, Color col
         return;
     }
     Flush(scratch_, c.a != 255);
+}
+
+bool Painter::Stamp(SDL_Color c) {
+    float x0 = scratch_[0].position.x, x1 = x0, y0 = scratch_[0].position.y, y1 = y0;
+    for (const SDL_Vertex& v : scratch_) {
+        x0 = std::min(x0, v.position.x);
+        x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y);
+        y1 = std::max(y1, v.position.y);
+    }
+    if (!(x0 >= -span::FAR && x1 <= span::FAR && y0 >= -span::FAR && y1 <= span::FAR)) return true;
+    const int left = span::FirstCentre(x0), right = span::FirstCentre(x1);
+    const int top = span::FirstCentre(y0), bottom = span::FirstCentre(y1);
+    const int w = right - left, h = bottom - top;
+    if (w <= 0 || h <= 0) return true;  // no pixel's centre inside
+    if (w > 1024 || h > 1024) return false;
+    if (!stamp_ || stampWidth_ < w || stampHeight_ < h) {
+        if (stamp_) SDL_DestroyTexture(stamp_);
+        stampWidth_ = std::max(stampWidth_, std::max(w, 64));
+        stampHeight_ = std::max(stampHeight_, std::max(h, 64));
+        stamp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                   stampWidth_, stampHeight_);
+        if (!stamp_) {
+            stampWidth_ = stampHeight_ = 0;
+            return false;
+        }
+        SDL_SetTextureBlendMode(stamp_, SDL_BLENDMODE_BLEND);
+    }
+    const SDL_Rect source{0, 0, w, h};
+    void* locked = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(stamp_, &source, &locked, &pitch) != 0) return false;
+    auto* pixels = static_cast<uint32_t*>(locked);
+    const int stride = pitch / 4;
+    for (int row = 0; row < h; ++row) std::fill_n(pixels + static_cast<ptrdiff_t>(row) * stride, w, 0u);
+    const uint32_t colour = static_cast<uint32_t>(c.a) << 24 | static_cast<uint32_t>(c.r) << 16 |
+                            static_cast<uint32_t>(c.g) << 8 | c.b;
+    // The union of the triangles' pixels, each once: they are written, not blended.
+    for (size_t i = 0; i + 2 < scratch_.size(); i += 3) {
+        span::Rows(scratch_[i].position, scratch_[i + 1].position, scratch_[i + 2].position, top, bottom,
+                   [&](int y, int x, int end) {
+                       x = std::max(x, left);
+                       end = std::min(end, right);
+                       if (end > x)
+                           span::FillRow(pixels + static_cast<ptrdiff_t>(y - top) * stride + (x - left),
+                                         end - x, colour);
+                   });
+    }
+    SDL_UnlockTexture(stamp_);
+    const SDL_Rect target{left, top, w, h};
+    SDL_RenderCopy(renderer_, stamp_, &source, &target);
+    return true;
 }
 
 void Painter::ConvexRows(SDL_Color c) {

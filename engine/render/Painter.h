@@ -8,6 +8,7 @@
 struct SDL_Color;
 struct SDL_Rect;
 struct SDL_Renderer;
+struct SDL_Texture;
 struct SDL_Vertex;
 
 namespace vx {
@@ -58,6 +59,9 @@ private:
     void Fan(float cx, float cy, const std::vector<Vector2>& rim, Color color, bool convex);
     /// Fills the fan in scratch_ (opaque, convex) as one run of pixels per row.
     void ConvexRows(SDL_Color color);
+    /// Fills the triangles in scratch_ (translucent) into the stamp texture and copies it over
+    /// the target, blending; false when that cannot be done (nothing drawn).
+    bool Stamp(SDL_Color color);
     /// Adds the rows of pixels of one triangle to rects_.
     void Spans(const SDL_Vertex* triangle);
     /// Fills rects_ in this colour and empties it.
@@ -68,6 +72,8 @@ private:
     std::vector<Vector2> rim_;
     std::vector<SDL_Rect> rects_;
     std::vector<std::pair<int, int>> rows_;  // a convex shape's pixels [first, second) per row
+    SDL_Texture* stamp_ = nullptr;           // a small translucent shape's own picture
+    int stampWidth_ = 0, stampHeight_ = 0;
     bool gathering_ = false, drawing_ = true;
     float minX_ = 0, minY_ = 0, maxX_ = 0, maxY_ = 0;  // gathered so far (max < min: nothing)
 };

@@ -155,5 +155,38 @@ TEST(SpanRasterTest, SmallFacesBlendAsTheRenderersTriangles) {
     }
 }
 
+// A small translucent round shape the Painter fills itself blends as the renderer's triangles
+// did: inside it (away from the thin triangles' edges) the pixels are those of the same fan
+// drawn by the renderer, for every alpha.
+TEST(SpanRasterTest, SmallTranslucentShapesBlendAsTheRenderersTriangles) {
+    const float cx = 40.3f, cy = 37.6f, r = 12;
+    // Twelve pieces, their edges every 30 degrees from straight up: a point 15 degrees round and
+    // half way out lies well inside one of them.
+    const int px = static_cast<int>(cx + 0.5f * r * std::sin(0.2618f));
+    const int py = static_cast<int>(cy - 0.5f * r * std::cos(0.2618f));
+    for (int alpha = 5; alpha < 255; alpha += 25) {
+        const Color color{0.8f, 0.3f, 0.6f, static_cast<float>(alpha) / 255};
+        SoftTarget ours;
+        {
+            Painter painter(ours.renderer);
+            painter.FillEllipse(cx, cy, r, r, color);
+        }
+        SoftTarget theirs;
+        const SDL_Color c{204, 77, 153, static_cast<Uint8>(alpha)};
+        std::vector<SDL_Vertex> fan;
+        for (int i = 0; i < 12; ++i) {
+            const float a0 = 0.5235988f * static_cast<float>(i), a1 = 0.5235988f * static_cast<float>(i + 1);
+            fan.push_back(V(cx, cy, c));
+            fan.push_back(V(cx + r * std::sin(a0), cy - r * std::cos(a0), c));
+            fan.push_back(V(cx + r * std::sin(a1), cy - r * std::cos(a1), c));
+        }
+        SDL_SetRenderDrawBlendMode(theirs.renderer, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(theirs.renderer, nullptr, fan.data(), static_cast<int>(fan.size()), nullptr, 0);
+        ASSERT_NE(theirs.At(px, py), GROUND);
+        EXPECT_EQ(ours.At(px, py), theirs.At(px, py)) << "alpha " << alpha;
+        EXPECT_EQ(ours.At(2, 2), GROUND) << "outside the shape nothing changes";
+    }
+}
+
 }  // namespace
 }  // namespace vx
