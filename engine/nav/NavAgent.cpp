@@ -27,7 +27,8 @@ struct Crowd {
     std::vector<NavAgent*> list;
     // Fixed step already simulated; -1 when none.
     long long lastStep = -1;
-    uint64_t changes = 0;  // agents enabled or disabled so far
+    uint64_t changes = 0;        // agents enabled or disabled so far
+    NavAgent* driver = nullptr;  // the agent whose FixedUpdate moved the crowd last; the others idle
 
     // What steering reads: each agent's floor position, destination, stopping distance,
     // acceleration, top speed and velocity, and whether it heads for its destination (all ones)
@@ -88,9 +89,11 @@ Vector3 Flat(Vector3 v) {
     return {v.x, 0, v.z};
 }
 
-void Unregister(NavAgent* agent) {
+}  // namespace
+
+void NavAgent::LeaveCrowd() {
     Crowd& agents = Agents();
-    auto it = std::find(agents.list.begin(), agents.list.end(), agent);
+    auto it = std::find(agents.list.begin(), agents.list.end(), this);
     if (it != agents.list.end()) {
         agents.list.erase(it);
         ++agents.changes;
@@ -98,11 +101,16 @@ void Unregister(NavAgent* agent) {
     // Forgotten with the last agent, so that a scene reloaded in the same session never mistakes
     // a step for one already done.
     if (agents.list.empty()) agents.lastStep = -1;
+    if (agents.driver == this) {
+        // The others idled because this one moved them: all are called again, and the first of
+        // them in the fixed-step order moves the crowd from the next step on.
+        agents.driver = nullptr;
+        for (NavAgent* a : agents.list) a->SetFixedUpdateIdle(false);
+    }
 }
-}  // namespace
 
 NavAgent::~NavAgent() {
-    Unregister(this);
+    LeaveCrowd();
 }
 
 const std::vector<NavAgent*>& NavAgent::ActiveAgents() {
@@ -124,6 +132,7 @@ float NavAgent::remainingDistance() const {
 }
 
 void NavAgent::OnEnable() {
+    SetFixedUpdateIdle(false);
     Crowd& agents = Agents();
     if (std::find(agents.list.begin(), agents.list.end(), this) != agents.list.end()) return;
     agents.list.push_back(this);
@@ -132,16 +141,21 @@ void NavAgent::OnEnable() {
 
 void NavAgent::OnDisable() {
     velocity_ = Vector3::Zero();
-    Unregister(this);
+    LeaveCrowd();
 }
 
 void NavAgent::FixedUpdate() {
-    // Every agent is called each step and only the first moves them all: the others must cost
-    // next to nothing, so the session's state is looked up once and the step is not inlined here.
+    // The first agent called in a step moves them all. Each of the others, finding the step done
+    // by that one, leaves the FixedUpdate list until that one leaves the crowd, so a step calls
+    // one agent, not every one.
     TimeState& clock = Time::Now();
     Crowd& agents = Agents();
-    if (agents.lastStep == clock.fixedStepCount) return;
+    if (agents.lastStep == clock.fixedStepCount) {
+        if (agents.driver != nullptr && agents.driver != this) SetFixedUpdateIdle(true);
+        return;
+    }
     agents.lastStep = clock.fixedStepCount;
+    agents.driver = this;
     StepAll(clock.fixedDeltaTime);
 }
 

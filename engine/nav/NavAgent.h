@@ -47,6 +47,8 @@ public:
     static const std::vector<NavAgent*>& ActiveAgents();
 
 private:
+    /// Out of the list of agents (disabled or destroyed).
+    void LeaveCrowd();
     /// The sine and cosine of half of a turn of `degrees`, kept while the turn stays the same.
     struct TurnRate {
         float degrees = -1;

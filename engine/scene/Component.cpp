@@ -26,6 +26,15 @@ void Behaviour::SetUpdateIdle(bool idle) {
     }
 }
 
+void Behaviour::SetFixedUpdateIdle(bool idle) {
+    if (fixedUpdateIdle_ == idle) return;
+    if (!running_) {
+        fixedUpdateIdle_ = idle;
+    } else if (Engine* engine = Engine::Current()) {
+        engine->SetFixedUpdateIdle(this, idle);
+    }
+}
+
 void Behaviour::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;

@@ -102,6 +102,10 @@ protected:
     /// had been visited and found something to do.
     void SetUpdateIdle(bool idle);
     bool updateIdle() const { return updateIdle_; }
+    /// The same for FixedUpdate: while idle, FixedUpdate is not called (for the many behaviours of
+    /// one kind of which only the first has anything to do in a fixed step).
+    void SetFixedUpdateIdle(bool idle);
+    bool fixedUpdateIdle() const { return fixedUpdateIdle_; }
 
 public:
     /// OnEnable has run and no OnDisable since.
@@ -128,9 +132,10 @@ private:
     // some other way than AddComponent counts as defining all of them.
     static constexpr uint8_t HOOK_UPDATE = 1, HOOK_LATE_UPDATE = 2, HOOK_FIXED_UPDATE = 4;
     uint8_t hooks_ = HOOK_UPDATE | HOOK_LATE_UPDATE | HOOK_FIXED_UPDATE;
-    bool running_ = false;     // on the engine's hook lists: started, enabled, active in the scene
-    bool updateIdle_ = false;  // off the Update list while running (SetUpdateIdle)
-    int runningOrder_ = 0;     // execution order it was listed under (no virtual call when destroyed)
+    bool running_ = false;          // on the engine's hook lists: started, enabled, active in the scene
+    bool updateIdle_ = false;       // off the Update list while running (SetUpdateIdle)
+    bool fixedUpdateIdle_ = false;  // off the FixedUpdate list while running (SetFixedUpdateIdle)
+    int runningOrder_ = 0;          // execution order it was listed under (no virtual call when destroyed)
     template <class T>
     friend constexpr uint8_t BehaviourHooksOf();
     bool enabled_ = true;

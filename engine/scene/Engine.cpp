@@ -64,7 +64,8 @@ void Engine::AddRunning(Behaviour* b) {
     const int order = b->runningOrder_ = b->ExecutionOrder();
     if ((b->hooks_ & Behaviour::HOOK_UPDATE) && !b->updateIdle_) updates_.Add(b, order, b->sequence_);
     if (b->hooks_ & Behaviour::HOOK_LATE_UPDATE) lateUpdates_.Add(b, order, b->sequence_);
-    if (b->hooks_ & Behaviour::HOOK_FIXED_UPDATE) fixedUpdates_.Add(b, order, b->sequence_);
+    if ((b->hooks_ & Behaviour::HOOK_FIXED_UPDATE) && !b->fixedUpdateIdle_)
+        fixedUpdates_.Add(b, order, b->sequence_);
 }
 
 void Engine::RemoveRunning(Behaviour* b) {
@@ -73,7 +74,8 @@ void Engine::RemoveRunning(Behaviour* b) {
     const int order = b->runningOrder_;
     if ((b->hooks_ & Behaviour::HOOK_UPDATE) && !b->updateIdle_) updates_.Remove(b, order, b->sequence_);
     if (b->hooks_ & Behaviour::HOOK_LATE_UPDATE) lateUpdates_.Remove(b, order, b->sequence_);
-    if (b->hooks_ & Behaviour::HOOK_FIXED_UPDATE) fixedUpdates_.Remove(b, order, b->sequence_);
+    if ((b->hooks_ & Behaviour::HOOK_FIXED_UPDATE) && !b->fixedUpdateIdle_)
+        fixedUpdates_.Remove(b, order, b->sequence_);
 }
 
 void Engine::SetUpdateIdle(Behaviour* b, bool idle) {
@@ -84,6 +86,17 @@ void Engine::SetUpdateIdle(Behaviour* b, bool idle) {
         updates_.Remove(b, b->runningOrder_, b->sequence_);
     } else {
         updates_.Add(b, b->runningOrder_, b->sequence_);
+    }
+}
+
+void Engine::SetFixedUpdateIdle(Behaviour* b, bool idle) {
+    if (b->fixedUpdateIdle_ == idle) return;
+    b->fixedUpdateIdle_ = idle;
+    if (!b->running_ || !(b->hooks_ & Behaviour::HOOK_FIXED_UPDATE)) return;
+    if (idle) {
+        fixedUpdates_.Remove(b, b->runningOrder_, b->sequence_);
+    } else {
+        fixedUpdates_.Add(b, b->runningOrder_, b->sequence_);
     }
 }
 

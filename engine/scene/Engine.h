@@ -65,6 +65,8 @@ private:
     void RemoveRunning(Behaviour* b);
     /// Takes a running behaviour off the Update list or puts it back (Behaviour::SetUpdateIdle).
     void SetUpdateIdle(Behaviour* b, bool idle);
+    /// The same for the FixedUpdate list (Behaviour::SetFixedUpdateIdle).
+    void SetFixedUpdateIdle(Behaviour* b, bool idle);
     uint64_t NextSequence() { return ++sequence_; }
     /// Execution order, then order of Awake.
     static bool Before(const Behaviour* a, const Behaviour* b);

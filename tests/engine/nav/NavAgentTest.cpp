@@ -107,6 +107,70 @@ TEST_F(NavAgentTest, DisabledOrStoppedAgentStandsStill) {
     EXPECT_NEAR(agent->remainingDistance(), 0, 0.01f);
 }
 
+// Disables an agent in the fixed step `atStep`, before or after the agents' own FixedUpdate
+// (made before them or after them).
+struct AgentSwitch : Behaviour {
+    NavAgent* agent = nullptr;
+    long long atStep = -1;
+    void FixedUpdate() override {
+        if (agent && Time::fixedStepCount() == atStep) agent->SetEnabled(false);
+    }
+};
+
+TEST_F(NavAgentTest, TheCrowdMovesOnceEveryStepWhileTheAgentThatMovesItComesAndGoes) {
+    // Switches made before, among and after the agents: their FixedUpdate comes before the
+    // agents', after the first one's, after all of theirs.
+    auto* early = scene->CreateObject("Early")->AddComponent<AgentSwitch>();
+    std::vector<NavAgent*> agents;
+    AgentSwitch* middle = nullptr;
+    for (int i = 0; i < 3; ++i) {
+        NavAgent* a = Spawn({static_cast<float>(i) * 5, 0, 0});
+        a->acceleration = 0;  // 5 units a second at once: 0.1 a step
+        a->speed = 5;
+        a->SetDestination({static_cast<float>(i) * 5, 0, 1000});
+        agents.push_back(a);
+        if (i == 0) middle = scene->CreateObject("Middle")->AddComponent<AgentSwitch>();
+    }
+    auto* late = scene->CreateObject("Late")->AddComponent<AgentSwitch>();
+    engine.RunFrame(FRAME);  // everything started
+    const long long first = Time::fixedStepCount();
+    // The agent that moves the crowd leaves right after it did (the next ones have yet to be
+    // called in that step); its successor leaves before it could; the first comes back and
+    // leaves again after every agent was called.
+    middle->agent = agents[0];
+    middle->atStep = first + 5;
+    early->agent = agents[1];
+    early->atStep = first + 10;
+    bool back = false;
+    for (int frame = 0; frame < 60; ++frame) {
+        if (!back && Time::fixedStepCount() >= first + 15) {
+            agents[0]->SetEnabled(true);
+            late->agent = agents[0];
+            late->atStep = first + 20;
+            back = true;
+        }
+        std::vector<float> before;
+        std::vector<bool> wasOn;
+        for (NavAgent* a : agents) {
+            before.push_back(a->transform->position().z);
+            wasOn.push_back(a->enabled());
+        }
+        const long long steps0 = Time::fixedStepCount();
+        engine.RunFrame(FRAME);
+        const long long steps = Time::fixedStepCount() - steps0;
+        for (size_t i = 0; i < agents.size(); ++i) {
+            if (!wasOn[i] || !agents[i]->enabled()) continue;  // left this frame
+            EXPECT_NEAR(agents[i]->transform->position().z - before[i], 0.1f * static_cast<float>(steps),
+                        1e-4f)
+                << "agent " << i << " in the frame ending at step " << Time::fixedStepCount() - first;
+        }
+    }
+    EXPECT_FALSE(agents[0]->enabled());
+    EXPECT_FALSE(agents[1]->enabled());
+    EXPECT_TRUE(agents[2]->enabled());
+    EXPECT_GT(agents[2]->transform->position().z, 4.5f);
+}
+
 TEST_F(NavAgentTest, AgentsSentToOnePointEndUpSideBySide) {
     NavAgent* a = Spawn({-4, 0, 0});
     NavAgent* b = Spawn({4, 0, 0.5f});
