@@ -94,7 +94,8 @@ void MergeGrid::Awake() {
 }
 
 void MergeGrid::Update() {
-    if (!BoardAcceptsTouches(canMove) || Input::touchCount() < 1) return;
+    // No finger on the screen is the common case (every fight frame): looked at first.
+    if (Input::touchCount() < 1 || !BoardAcceptsTouches(canMove)) return;
     const Touch touch = Input::GetTouch(0);
     Camera* cam = Camera::main();
     Vector3 target{0, 0, 0};
