@@ -160,7 +160,6 @@ void NavAgent::FixedUpdate() {
 }
 
 void NavAgent::Face(float dt, float currentSpeed, TurnRate& rate) {
-    if (currentSpeed < MIN_TURN_SPEED) return;
     const Quaternion from = transform->rotation();
     const float maxDegrees = angularSpeed * dt;
     if (!(from.x == 0 && from.z == 0 && maxDegrees > 0 && currentSpeed < INFINITY)) {
@@ -591,7 +590,10 @@ void MakeNearList(Crowd& c, size_t n, float reach) {
         a->velocity_.z = vz;
         Transform& t = *a->transform;
         t.SetPosition({c.xz[2 * i], t.position().y, c.xz[2 * i + 1]});
-        a->Face(dt, std::sqrt(vx * vx + vz * vz), rate);
+        // Below the turning speed it keeps its heading (looked at here: most agents of a fight
+        // stand, and the call would cost more than the look).
+        const float pace = std::sqrt(vx * vx + vz * vz);
+        if (!(pace < MIN_TURN_SPEED)) a->Face(dt, pace, rate);
     }
 }
 

@@ -54,7 +54,8 @@ private:
         float degrees = -1;
         float cosHalf = 1, sinHalf = 0;
     };
-    /// Turns toward the way it is going, at `currentSpeed` (the velocity's length).
+    /// Turns toward the way it is going, at `currentSpeed` (the velocity's length, at least the
+    /// turning speed).
     void Face(float dt, float currentSpeed, TurnRate& rate);
 
     Vector3 destination_;
