@@ -241,7 +241,10 @@ void GameController::KillEnemy(Entity* ent) {
     const int g = Random::Range(moneyMin[row], moneyMax[row]);
     const int gold = RoundToIntSaturated(static_cast<float>(g) *
                                          skillsController->GetMultiplier(SkillType::Passive_GoldIncome));
-    const int money = RoundToIntSaturated(static_cast<float>(gold) * chapter.moneyCoefficient);
+    int money = RoundToIntSaturated(static_cast<float>(gold) * chapter.moneyCoefficient);
+    // The consolation of a losing streak: an eased replay pays as the level's own army would.
+    if (const float scale = LevelController::Instante->KillGoldScale(); scale > 1.0f)
+        money = RoundToIntSaturated(static_cast<double>(money) * scale);
     const int coins = Random::Range(5, 10);
     wallet.CreditFightGold(money);
     SaveLoad::SaveData();

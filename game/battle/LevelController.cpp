@@ -261,6 +261,33 @@ void LevelController::LoadLevel() {
         if (slot != nullptr) slot->entity = nullptr;
     }
     game->enemyArmy = std::move(army);
+
+    // An eased army pays its kills as the level's own army would (its composition is stored under
+    // the level's own key from the first attempt on).
+    killGoldScale_ = 1.0f;
+    if (LosingStreak() >= EASE_FROM_LOSSES) {
+        const std::string ownKey = fmt::format("{}_{}_{}", currentGlobalLevel, currentChapter, currentLevel);
+        int eased = 0;
+        for (const Entity* unit : game->enemyArmy) eased += unit->health;
+        const int own = prefs.HasKey(ownKey) ? CompositionHealth(prefs.GetString(ownKey)) : 0;
+        if (eased > 0 && own > eased) killGoldScale_ = static_cast<float>(own) / static_cast<float>(eased);
+    }
+}
+
+int LevelController::CompositionHealth(const std::string& composition) const {
+    int total = 0;
+    std::string_view rest = composition;
+    while (!rest.empty()) {
+        const size_t colon = rest.find(':');
+        const std::string_view entry = rest.substr(0, colon);
+        rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
+        const std::string poolName(entry.substr(0, entry.find('_')));
+        if (poolName.empty() || ObjectPooling::Instante->Entry(poolName) == nullptr) continue;
+        // A template body, read and not taken out of the pool.
+        GameObject* go = ObjectPooling::Instante->GetObject(poolName, false);
+        if (const Entity* unit = go != nullptr ? go->GetComponent<Entity>() : nullptr) total += unit->health;
+    }
+    return total;
 }
 
 void LevelController::RestoreArmy(const std::string& composition) {

@@ -57,6 +57,10 @@ public:
     int LosingStreak() const;
     /// The share of the level's enemy budget the next fight uses (1 with no easing).
     float BudgetEase() const;
+    /// The consolation of an eased replay: its kills pay gold as the level's own army would, so
+    /// a lost level costs fights but no gold. The factor is the health of the level's own army
+    /// over that of the eased one (1 when the army in place is the level's own).
+    float KillGoldScale() const { return killGoldScale_; }
 
     /// After a win: the army walks into the next room. Run on the game controller.
     Routine ToNextRoom();
@@ -78,6 +82,10 @@ private:
     void CountLoss();
     /// The streak is over: a level won or left.
     void EndStreak();
+    /// Sum of the base health of a stored composition's units (entries naming no unit count 0).
+    int CompositionHealth(const std::string& composition) const;
+
+    float killGoldScale_ = 1.0f;
 };
 
 }  // namespace vx

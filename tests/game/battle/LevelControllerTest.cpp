@@ -25,6 +25,7 @@
 #include "game/board/MergeEnemySlot.h"
 #include "game/board/MergeGrid.h"
 #include "game/core/GameEnvironment.h"
+#include "game/core/ObjectPooling.h"
 #include "game/core/SaveFile.h"
 #include "game/progression/PlayerLevelController.h"
 #include "game/progression/ResultPanel.h"
@@ -322,6 +323,65 @@ TEST_F(LevelControllerTest, ALosingStreakEasesTheReplayAndAWinEndsIt) {
     EXPECT_EQ(level->LosingStreak(), 0);
     EXPECT_FALSE(PreferenceStore::Instance().HasKey("LosingStreak"));
     EXPECT_GT(health(), wholeHealth);
+}
+
+// The consolation of a losing streak: the eased replay's kills pay gold as the level's own army
+// would (scaled by its health over the eased army's), so a lost level costs fights, not gold.
+TEST_F(LevelControllerTest, AnEasedReplayPaysItsKillsAsTheLevelsOwnArmyWould) {
+    BattleSceneConfig config;
+    config.save.currentGlobalLevel = 3;
+    config.save.currentLevel = 1;
+    Build(config);
+    game->moneyMin.fill(10);
+    game->moneyMax.fill(11);
+    // No orbs: the kills below are paid in the lobby, and a fight would wait for orbs in flight.
+    for (ObjectToPool& entry : pool->_objectToPool) {
+        if (entry.name == "ExperienceOrb") entry.name = "RenamedOrb";
+    }
+    Entity* fighter = AddPlayerUnit(EntityType::Fighter, 2, 0);
+    Entity* archer = AddPlayerUnit(EntityType::Archer, 1, 4);
+    auto health = [&] {
+        int total = 0;
+        for (const Entity* e : game->enemyArmy) total += e->health;
+        return total;
+    };
+    auto killPays = [&] {
+        const int before = game->wallet.Gold();
+        game->KillEnemy(game->enemyArmy.front());
+        return game->wallet.Gold() - before;
+    };
+    auto lose = [&] {
+        game->StartFight();
+        Kill(fighter);
+        Kill(archer);
+        ASSERT_TRUE(RunUntil([&] { return game->gameState == GameState::Result; }, 2));
+        LeaveResult();
+        ASSERT_TRUE(RunUntil([&] { return game->gameState == GameState::Lobby; }, 3));
+    };
+    const int own = health();
+    EXPECT_FLOAT_EQ(level->KillGoldScale(), 1.0f);
+    EXPECT_EQ(killPays(), 10) << "the level's own army pays as the sheet says";
+
+    lose();
+    EXPECT_FLOAT_EQ(level->KillGoldScale(), 1.0f) << "one loss: the same enemies, the same gold";
+    for (int loss = 2; loss <= 3; ++loss) {
+        lose();
+        const int eased = health();
+        ASSERT_LT(eased, own) << loss << " losses";
+        const float scale = static_cast<float>(own) / static_cast<float>(eased);
+        EXPECT_FLOAT_EQ(level->KillGoldScale(), scale) << loss << " losses";
+        EXPECT_EQ(killPays(), static_cast<int>(std::nearbyint(10 * static_cast<double>(scale))))
+            << loss << " losses";
+    }
+
+    // Restarted in the middle of the streak: the stored eased army comes back with its scale.
+    const float scale = level->KillGoldScale();
+    level->LoadLevel();
+    EXPECT_FLOAT_EQ(level->KillGoldScale(), scale);
+
+    level->NextLevel();
+    EXPECT_FLOAT_EQ(level->KillGoldScale(), 1.0f) << "a won level ends the consolation";
+    EXPECT_EQ(killPays(), 10);
 }
 
 struct StepCase {

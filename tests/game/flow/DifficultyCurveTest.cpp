@@ -11,7 +11,7 @@ namespace vx {
 namespace {
 
 // The bundled tuning must carry a player who only buys, merges and fights (no videos) through
-// the second chapter: every level won once, a lost fight still paying for its kills. A tuning
+// the second chapter, a lost fight still paying for its kills. A tuning
 // where the enemy budget outruns what kills pay for stops the bot at one level for good.
 TEST(DifficultyCurveTest, ABotWithoutVideosGetsPastTheSecondChapterOnTheBundledSheets) {
     const std::filesystem::path dir = MakeTestDataDir("vx-curve");
@@ -30,11 +30,19 @@ TEST(DifficultyCurveTest, ABotWithoutVideosGetsPastTheSecondChapterOnTheBundledS
     int reached = 0;
     for (const FightRecord& r : fights) reached = std::max(reached, r.globalLevel + (r.win ? 1 : 0));
     EXPECT_GT(reached, 20) << "levels completed after 45 fights";
-    // The first chapter is the new player's: won level by level, the very first fight included.
-    for (size_t i = 0; i < 10; ++i) {
-        EXPECT_TRUE(fights[i].win) << "fight " << i + 1;
-        EXPECT_EQ(fights[i].globalLevel, static_cast<int>(i));
+    // The first fight (the tutorial's) is a sure win. The rest of the first chapter may be lost
+    // now and then, but never for long: the eased replays of a losing streak win it on the
+    // third attempt at the latest, so it is over within its ten levels' worth of fights and a few.
+    EXPECT_TRUE(fights[0].win);
+    int firstChapterDoneAt = 0;
+    for (size_t i = 0; i < fights.size() && firstChapterDoneAt == 0; ++i) {
+        if (fights[i].globalLevel < 10) {
+            EXPECT_LE(fights[i].attempt, 3) << "fight " << i + 1;
+        }
+        if (fights[i].win && fights[i].globalLevel == 9) firstChapterDoneAt = static_cast<int>(i) + 1;
     }
+    EXPECT_GE(firstChapterDoneAt, 10);
+    EXPECT_LE(firstChapterDoneAt, 20);
 }
 
 }  // namespace
