@@ -67,6 +67,15 @@ int ClipNear(const Vector3* in, int n, float nearZ, Vector3* out) {
     return count;
 }
 
+// A number whose order is that of (group ascending, depth descending); -0 counts as 0.
+uint64_t SortKey(int group, float depth) {
+    uint32_t bits;
+    const float d = depth + 0.0f;
+    std::memcpy(&bits, &d, sizeof bits);
+    const uint32_t ascending = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
+    return static_cast<uint64_t>(static_cast<uint32_t>(group) ^ 0x80000000u) << 32 | ~ascending;
+}
+
 float Ease(float t) {
     return 1 - (1 - t) * (1 - t);
 }
@@ -127,10 +136,15 @@ void WorldPass::Prepare(const View& view, const std::vector<const MeshShape*>& s
     for (const MeshShape* shape : shapes) AddShape(*shape);
 
     // Lower groups first; inside a group, the farthest face first.
-    std::sort(faces_.begin(), faces_.end(), [](const Face& a, const Face& b) {
-        if (a.group != b.group) return a.group < b.group;
-        return a.depth > b.depth;
-    });
+    // Sorted as one number per face that orders exactly as (group up, depth down) does: the
+    // same comparisons give the same order, at the cost of one integer compare each.
+    keys_.resize(faces_.size());
+    for (size_t i = 0; i < faces_.size(); ++i)
+        keys_[i] = {SortKey(faces_[i].group, faces_[i].depth), static_cast<uint32_t>(i)};
+    std::sort(keys_.begin(), keys_.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+    sorted_.resize(faces_.size());
+    for (size_t i = 0; i < keys_.size(); ++i) sorted_[i] = faces_[keys_[i].face];
+    faces_.swap(sorted_);
     while (standingFrom_ < faces_.size() && faces_[standingFrom_].group < 0) ++standingFrom_;
     // The backdrop in drawing order: runs of opaque or translucent faces, one call each; then
     // the standing faces the same way.

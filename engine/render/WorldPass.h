@@ -114,7 +114,12 @@ private:
     std::vector<Vector3> corners_;
     std::vector<Vector2> screen_;
     std::vector<uint8_t> projected_;
-    std::vector<Face> faces_;
+    std::vector<Face> faces_, sorted_;
+    struct Keyed {
+        uint64_t key;
+        uint32_t face;
+    };
+    std::vector<Keyed> keys_;
     std::vector<Badge> badges_;
     Backdrop backdrop_;
     Standing standing_;
