@@ -42,10 +42,18 @@ void OnSignal(int) {
 /// Runs protocol commands until the input ends or one of them quits; 1 if any answered an error.
 int RunCommands(std::istream& in, vx::AutomationSession& session) {
     std::string line;
+    bool answersLost = false;
     while (!session.quitRequested() && !vx::Application::quitRequested() && std::getline(in, line)) {
         auto answer = session.Execute(line);
         if (answer) {
             std::cout << *answer << '\n' << std::flush;
+            // A controller that has stopped reading still gets its commands carried out: a
+            // script that sends its last commands and "quit" and closes its end at once must
+            // not lose what they did.
+            if (!std::cout && !answersLost) {
+                answersLost = true;
+                vx::Log::Warning("The controller no longer reads the answers; its commands still run");
+            }
         }
     }
     return session.errorCount() == 0 ? 0 : 1;
@@ -54,6 +62,10 @@ int RunCommands(std::istream& in, vx::AutomationSession& session) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A closed pipe is reported by the write that meets it, not by a signal that would end the
+    // game before the save writer has put the last change on disk (the protocol's answers and
+    // the network both write to pipes and sockets a peer may close).
+    std::signal(SIGPIPE, SIG_IGN);
     vx::ProgramOptions opt;
     if (const std::optional<int> exitCode = vx::ParseCommandLine(argc, argv, opt)) return *exitCode;
 

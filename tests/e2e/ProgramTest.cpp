@@ -1,4 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -74,6 +78,42 @@ TEST_F(ProgramTest, NewGameOfflineThroughTheProtocol) {
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(std::filesystem::exists(dir / "data" / "vantrix.log"));
     EXPECT_TRUE(std::filesystem::exists(dir / "data" / "prefs.sqlite"));
+}
+
+TEST_F(ProgramTest, AControllerThatStopsReadingStillGetsItsCommandsRunAndSaved) {
+    // The controller's end of the answer pipe is closed before the game writes its first
+    // answer, as a script that sends its last commands and "quit" and closes both ends does.
+    // The game must run them all and leave the change on disk instead of dying at that write.
+    std::ofstream(dir / "commands.txt") << "pref-set first_tutorial int 1\nwait-for scene Game 30\n"
+                                           "text DebugMoneyInput 321\npress DebugMoneyButton\nquit\n";
+    std::ofstream(dir / "debug.json") << R"({"debugMode": true})";
+    int answers[2];
+    ASSERT_EQ(pipe(answers), 0);
+    close(answers[0]);
+    const std::string binary = VANTRIX_BINARY;
+    const std::string data = (dir / "data").string(), config = (dir / "debug.json").string();
+    const std::string commands = (dir / "commands.txt").string();
+    std::vector<const char*> argv{binary.c_str(), "--headless", "--seed",       "7",         "--data-dir",
+                                  data.c_str(),   "--config",   config.c_str(), "--control", nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, commands.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, answers[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int rc =
+        posix_spawn(&pid, binary.c_str(), &actions, nullptr, const_cast<char* const*>(argv.data()), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(answers[1]);
+    ASSERT_EQ(rc, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    auto lines = Run("wait-for scene Game 30\nstate\nquit\n", "");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(nlohmann::json::parse(lines[1])["money"], 321);
 }
 
 TEST_F(ProgramTest, DownloadedBalanceAndPreferencesThroughTheProtocol) {
