@@ -229,9 +229,16 @@ stop
 
 # A bonus offer (the first level-3 fighter brings one), declined: after a restart its side
 # button keeps it and the reminder says so.
+# A new game starts with one unit's price, so the tester's panel sets the gold for the three
+# purchases first (a gold change is saved).
 rm -rf "$data"
-start "$work/play.json"
+start "$work/debug.json"
 must "pref-set first_tutorial int 1"
+must "wait-for scene Game 30"
+must "text DebugMoneyInput 300"
+must "press DebugMoneyButton"
+stop
+start "$work/play.json"
 must "wait-for scene Game 30"
 for _ in 1 2 3; do must "press BuyFighterButton"; done
 must "drag 2 0"
