@@ -81,26 +81,29 @@ void FillTriangles(const PixelArea& area, const SDL_Vertex* vertices, size_t cou
                    Blend blend) {
     if (!area.pixels || area.width <= 0 || area.height <= 0) return;
     const int right = area.left + area.width, bottom = area.top + area.height;
+    // One row function per way of writing a pixel, so a row does not choose again.
+    auto rows = [&](const SDL_Vertex* t, auto write) {
+        Rows(t[0].position, t[1].position, t[2].position, area.top, bottom, [&](int y, int x0, int x1) {
+            x0 = std::max(x0, area.left);
+            x1 = std::min(x1, right);
+            if (x1 <= x0) return;
+            write(area.pixels + static_cast<ptrdiff_t>(y - area.top) * area.pitch + (x0 - area.left),
+                  x1 - x0);
+        });
+    };
     for (size_t i = 0; i + 2 < count; i += 3) {
         const SDL_Vertex* t = vertices + i;
         const SDL_Color c = t[0].color;
         // A colour that covers what is under it is written as it is, in either call.
         const bool blends = translucent && c.a != 255;
-        if (blends && blend == Blend::Shifted && c.a == 0) continue;
-        const uint32_t packed = Pack(c);
-        Rows(t[0].position, t[1].position, t[2].position, area.top, bottom, [&](int y, int x0, int x1) {
-            x0 = std::max(x0, area.left);
-            x1 = std::min(x1, right);
-            if (x1 <= x0) return;
-            uint32_t* p = area.pixels + static_cast<ptrdiff_t>(y - area.top) * area.pitch + (x0 - area.left);
-            if (!blends) {
-                Fill(p, x1 - x0, packed);
-            } else if (blend == Blend::Exact) {
-                BlendExact(p, x1 - x0, c);
-            } else {
-                BlendShifted(p, x1 - x0, c);
-            }
-        });
+        if (!blends) {
+            const uint32_t packed = Pack(c);
+            rows(t, [packed](uint32_t* p, int n) { Fill(p, n, packed); });
+        } else if (blend == Blend::Exact) {
+            rows(t, [c](uint32_t* p, int n) { BlendExact(p, n, c); });
+        } else if (c.a != 0) {
+            rows(t, [c](uint32_t* p, int n) { BlendShifted(p, n, c); });
+        }
     }
 }
 
