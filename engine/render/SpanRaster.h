@@ -62,13 +62,16 @@ void RowsBetween(const Edge& a, const Edge& b, int from, int to, Row& row) {
         return _mm_sub_epi32(i, _mm_castps_si128(_mm_cmplt_ps(_mm_cvtepi32_ps(i), x)));
     };
     alignas(16) int lefts[4], rights[4];
-    for (; y + 4 <= to; y += 4) {
+    // The last rows too, four computed and only those asked for called: most triangles are a
+    // unit's small faces, a few rows each.
+    for (; y < to; y += 4) {
         const __m128 centre = _mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(y, y + 1, y + 2, y + 3)), half);
         const __m128 xa = _mm_add_ps(ax, _mm_mul_ps(_mm_sub_ps(centre, ay), as));
         const __m128 xb = _mm_add_ps(bx, _mm_mul_ps(_mm_sub_ps(centre, by), bs));
         _mm_store_si128(reinterpret_cast<__m128i*>(lefts), first(_mm_min_ps(xb, xa)));
         _mm_store_si128(reinterpret_cast<__m128i*>(rights), first(_mm_max_ps(xb, xa)));
-        for (int k = 0; k < 4; ++k) {
+        const int rows = std::min(4, to - y);
+        for (int k = 0; k < rows; ++k) {
             if (rights[k] > lefts[k]) row(y + k, lefts[k], rights[k]);
         }
     }
