@@ -7,6 +7,7 @@ namespace vx {
 // Its Update only counts the time of a play: a stopped effect (most of a unit's, most of the
 // time) is not visited each frame.
 ParticleSystem::ParticleSystem() {
+    drawKind_ = DrawKind::Effect;
     SetUpdateIdle(true);
 }
 

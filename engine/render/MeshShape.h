@@ -42,6 +42,7 @@ const IndexedMesh& PrimitiveCorners(MeshPrimitive primitive);
 /// sorted back to front.
 class MeshShape final : public Component {
 public:
+    MeshShape() { drawKind_ = DrawKind::Shape; }
     MeshPrimitive primitive = MeshPrimitive::Box;
     Vector3 size = Vector3::One();
     Vector3 offset;

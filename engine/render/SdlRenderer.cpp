@@ -199,23 +199,31 @@ Letterbox SdlRenderer::letterbox() const {
 
 void SdlRenderer::Collect(const GameObject& go) {
     if (!go.activeSelf()) return;
-    // The four kinds drawn are final classes: their exact type tells them, which costs far less
-    // than a dynamic_cast of every component of every object in every frame.
     for (const auto& c : go.components()) {
-        Component* comp = c.get();
-        const std::type_info& type = typeid(*comp);
-        if (type == typeid(MeshShape)) {
-            auto* shape = static_cast<const MeshShape*>(comp);
-            if (shape->visible) shapes_.push_back(shape);
-        } else if (type == typeid(ParticleSystem)) {
-            auto* ps = static_cast<const ParticleSystem*>(comp);
-            if (ps->enabled() && ps->isPlaying()) effects_.push_back(ps);
-        } else if (type == typeid(Canvas)) {
-            auto* canvas = static_cast<const Canvas*>(comp);
-            if (canvas->enabled()) canvases_.push_back({canvas, canvas->sortingOrder});
-        } else if (type == typeid(VideoPlayer)) {
-            auto* video = static_cast<const VideoPlayer*>(comp);
-            if (video->enabled()) videos_.push_back(video);
+        const Component* comp = c.get();
+        switch (comp->drawKind()) {
+            case Component::DrawKind::Shape: {
+                auto* shape = static_cast<const MeshShape*>(comp);
+                if (shape->visible) shapes_.push_back(shape);
+                break;
+            }
+            case Component::DrawKind::Effect: {
+                auto* ps = static_cast<const ParticleSystem*>(comp);
+                if (ps->enabled() && ps->isPlaying()) effects_.push_back(ps);
+                break;
+            }
+            case Component::DrawKind::Canvas: {
+                auto* canvas = static_cast<const Canvas*>(comp);
+                if (canvas->enabled()) canvases_.push_back({canvas, canvas->sortingOrder});
+                break;
+            }
+            case Component::DrawKind::Video: {
+                auto* video = static_cast<const VideoPlayer*>(comp);
+                if (video->enabled()) videos_.push_back(video);
+                break;
+            }
+            default:
+                break;
         }
     }
     for (const Transform* child : go.transform->children()) Collect(*child->gameObject);
@@ -531,20 +539,27 @@ PixelRect SdlRenderer::drawnSincePresent() const {
 void SdlRenderer::RecordCanvas(const GameObject& go, bool root) {
     if (!go.activeSelf()) return;
     // A canvas inside a canvas is drawn on its own, at its own sorting order.
-    if (!root && go.GetComponent<Canvas>()) return;
+    if (!root) {
+        for (const auto& c : go.components()) {
+            if (c->drawKind() == Component::DrawKind::Canvas) return;
+        }
+    }
     // A button held down is drawn pressed: it and everything on it sink and darken a little.
     bool pressed = false;
     for (const auto& c : go.components()) {
-        if (const auto* s = dynamic_cast<const Selectable*>(c.get()); s && s->held && s->IsClickable())
+        if (c->drawKind() != Component::DrawKind::Selectable) continue;
+        if (const auto* s = static_cast<const Selectable*>(c.get()); s->held && s->IsClickable())
             pressed = true;
     }
     if (pressed) ++pressed_;
     if (const auto* rt = dynamic_cast<const RectTransform*>(go.transform)) {
         for (const auto& c : go.components()) {
-            if (const auto* image = dynamic_cast<const Image*>(c.get())) {
-                if (image->enabled()) RecordImage(*image, *rt);
-            } else if (const auto* label = dynamic_cast<const Label*>(c.get())) {
-                if (label->enabled()) RecordLabel(*label, *rt);
+            if (c->drawKind() == Component::DrawKind::Image) {
+                if (const auto* image = static_cast<const Image*>(c.get()); image->enabled())
+                    RecordImage(*image, *rt);
+            } else if (c->drawKind() == Component::DrawKind::Label) {
+                if (const auto* label = static_cast<const Label*>(c.get()); label->enabled())
+                    RecordLabel(*label, *rt);
             }
         }
     }

@@ -45,6 +45,15 @@ public:
     /// This component as a behaviour, or null (cheaper than a dynamic_cast).
     virtual Behaviour* AsBehaviour() { return nullptr; }
 
+    // What the renderer makes of a component, told by a field read instead of a cast: the
+    // renderer walks every component of every object in every frame. Each drawn kind sets it in
+    // its constructor, so a class derived from one of them is that kind too.
+    enum class DrawKind : uint8_t { None, Shape, Effect, Canvas, Video, Image, Label, Selectable };
+    DrawKind drawKind() const { return drawKind_; }
+
+protected:
+    DrawKind drawKind_ = DrawKind::None;
+
 private:
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };

@@ -13,6 +13,7 @@ enum class CanvasRenderMode {
 /// draws nothing and takes no clicks.
 class Canvas final : public Behaviour {
 public:
+    Canvas() { drawKind_ = DrawKind::Canvas; }
     static constexpr float REFERENCE_WIDTH = 1080;
     static constexpr float REFERENCE_HEIGHT = 1920;
 

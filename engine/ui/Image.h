@@ -10,6 +10,7 @@ namespace vx {
 /// tinted by `color`, possibly only partly filled. A disabled Image is not drawn.
 class Image : public Behaviour {
 public:
+    Image() { drawKind_ = DrawKind::Image; }
     enum class FillMethod {
         None,        // the whole rectangle
         Horizontal,  // the left fillAmount of the width

@@ -21,6 +21,7 @@ enum class TextAlignment {
 /// Text drawn inside its RectTransform. A disabled Label is not drawn.
 class Label : public Behaviour {
 public:
+    Label() { drawKind_ = DrawKind::Label; }
     std::string text;  // UTF-8; '\n' breaks lines
     Color color = Color::White();
     float fontSize = 36;  // reference pixels

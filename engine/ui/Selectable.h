@@ -7,6 +7,7 @@ namespace vx {
 /// A UI element that takes clicks (Button, Toggle). UiHit finds them under a screen point.
 class Selectable : public Behaviour {
 public:
+    Selectable() { drawKind_ = DrawKind::Selectable; }
     bool interactable = true;
     /// Closes the panel it sits on (a close or decline button): the back key of the keyboard
     /// and the game controller presses the uncovered one.

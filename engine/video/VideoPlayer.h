@@ -7,6 +7,7 @@ namespace vx {
 /// the current frame); the player only keeps time: current frame, frame count, opacity.
 class VideoPlayer final : public Behaviour {
 public:
+    VideoPlayer() { drawKind_ = DrawKind::Video; }
     int frameCount = 90;  // 3 s at 30 frames per second
     float frameRate = 30;
     float targetCameraAlpha = 1;  // opacity over the camera, 0..1
