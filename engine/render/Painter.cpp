@@ -63,16 +63,18 @@ void Painter::Spans(const SDL_Vertex* t) {
     // The pixels of the triangle (span::Rows) as rectangles one row tall: a row that continues
     // the one above at the same place makes it one row taller.
     span::Rows(t[0].position, t[1].position, t[2].position, INT_MIN, INT_MAX,
-               [this](int row, int left, int right) {
-                   if (!rects_.empty()) {
-                       SDL_Rect& last = rects_.back();
-                       if (last.x == left && last.w == right - left && last.y + last.h == row) {
-                           ++last.h;
-                           return;
-                       }
-                   }
-                   rects_.push_back({left, row, right - left, 1});
-               });
+               [this](int row, int left, int right) { AddRow(row, left, right); });
+}
+
+void Painter::AddRow(int y, int left, int right) {
+    if (!rects_.empty()) {
+        SDL_Rect& above = rects_.back();
+        if (above.x == left && above.w == right - left && above.y + above.h == y) {
+            ++above.h;
+            return;
+        }
+    }
+    rects_.push_back({left, y, right - left, 1});
 }
 
 void Painter::FlushRects(SDL_Color c) {
@@ -106,16 +108,9 @@ void Painter::AddBounds(float x, float y, float w, float h) {
 
 void Painter::AddBounds(const SDL_Vertex* vertices, size_t count) {
     if (count == 0) return;
-    float x0 = vertices[0].position.x, y0 = vertices[0].position.y, x1 = x0, y1 = y0;
-    for (size_t i = 1; i < count; ++i) {
-        const SDL_FPoint p = vertices[i].position;
-        x0 = std::min(x0, p.x);
-        y0 = std::min(y0, p.y);
-        x1 = std::max(x1, p.x);
-        y1 = std::max(y1, p.y);
-    }
+    const span::Bounds b = span::BoundsOf(vertices, count);
     // A zero-width sliver still counts: the margin of PixelRect::Around covers its pixels.
-    AddBounds(x0, y0, std::max(x1 - x0, 1e-3f), std::max(y1 - y0, 1e-3f));
+    AddBounds(b.x0, b.y0, std::max(b.x1 - b.x0, 1e-3f), std::max(b.y1 - b.y0, 1e-3f));
 }
 
 PixelRect Painter::EndBounds() {
@@ -204,13 +199,7 @@ void Painter::Fan(float cx, float cy, const std::vector<Vector2>& rim, Color col
 }
 
 bool Painter::Stamp(SDL_Color c) {
-    float x0 = scratch_[0].position.x, x1 = x0, y0 = scratch_[0].position.y, y1 = y0;
-    for (const SDL_Vertex& v : scratch_) {
-        x0 = std::min(x0, v.position.x);
-        x1 = std::max(x1, v.position.x);
-        y0 = std::min(y0, v.position.y);
-        y1 = std::max(y1, v.position.y);
-    }
+    const auto [x0, y0, x1, y1] = span::BoundsOf(scratch_.data(), scratch_.size());
     if (!(x0 >= -span::FAR && x1 <= span::FAR && y0 >= -span::FAR && y1 <= span::FAR)) return true;
     const int left = span::FirstCentre(x0), right = span::FirstCentre(x1);
     const int top = span::FirstCentre(y0), bottom = span::FirstCentre(y1);
@@ -275,15 +264,7 @@ void Painter::ConvexRows(SDL_Color c) {
     rects_.clear();
     for (int y = first; y < last; ++y) {
         const auto [left, right] = rows_[static_cast<size_t>(y - first)];
-        if (right <= left) continue;
-        if (!rects_.empty()) {
-            SDL_Rect& above = rects_.back();
-            if (above.x == left && above.w == right - left && above.y + above.h == y) {
-                ++above.h;
-                continue;
-            }
-        }
-        rects_.push_back({left, y, right - left, 1});
+        if (right > left) AddRow(y, left, right);
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     FlushRects(c);

@@ -64,6 +64,9 @@ private:
     bool Stamp(SDL_Color color);
     /// Adds the rows of pixels of one triangle to rects_.
     void Spans(const SDL_Vertex* triangle);
+    /// Adds the pixels [left, right) of row y to rects_: a row that continues the one above at the
+    /// same place makes it one row taller.
+    void AddRow(int y, int left, int right);
     /// Fills rects_ in this colour and empties it.
     void FlushRects(SDL_Color color);
 

@@ -31,6 +31,22 @@ inline int FirstCentre(float v) {
 /// Triangles reaching farther than this from the origin (in pixels) are not drawn at all.
 constexpr float FAR = 1e6f;
 
+/// The smallest box holding `count` (at least one) vertices' positions.
+struct Bounds {
+    float x0, y0, x1, y1;
+};
+inline Bounds BoundsOf(const SDL_Vertex* vertices, size_t count) {
+    Bounds b{vertices[0].position.x, vertices[0].position.y, vertices[0].position.x, vertices[0].position.y};
+    for (size_t i = 1; i < count; ++i) {
+        const SDL_FPoint p = vertices[i].position;
+        b.x0 = std::min(b.x0, p.x);
+        b.y0 = std::min(b.y0, p.y);
+        b.x1 = std::max(b.x1, p.x);
+        b.y1 = std::max(b.y1, p.y);
+    }
+    return b;
+}
+
 /// An edge of a triangle as rows see it. Its ends are taken in one order whichever triangle
 /// asks, and x is always computed the same way from them, so two triangles sharing the edge
 /// compute the very same x and their rows meet without a gap or an overlap.

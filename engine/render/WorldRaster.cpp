@@ -82,13 +82,7 @@ void WorldRaster::DrawStanding(const Letterbox& box, uint32_t background,
     }
     if (vertices.empty()) return;
     // Only where the faces reach: the rest of the target shows this backdrop already.
-    float x0 = vertices[0].position.x, x1 = x0, y0 = vertices[0].position.y, y1 = y0;
-    for (const SDL_Vertex& v : vertices) {
-        x0 = std::min(x0, v.position.x);
-        x1 = std::max(x1, v.position.x);
-        y0 = std::min(y0, v.position.y);
-        y1 = std::max(y1, v.position.y);
-    }
+    const auto [x0, y0, x1, y1] = span::BoundsOf(vertices.data(), vertices.size());
     const float right = static_cast<float>(left_ + width_), bottom = static_cast<float>(top_ + height_);
     const int l = static_cast<int>(std::floor(std::clamp(x0, static_cast<float>(left_), right)));
     const int t = static_cast<int>(std::floor(std::clamp(y0, static_cast<float>(top_), bottom)));
