@@ -125,14 +125,10 @@ IndexedMesh Index(const std::vector<MeshTriangle>& triangles) {
     return out;
 }
 
-}  // namespace
-
-const IndexedMesh& PrimitiveCorners(MeshPrimitive primitive) {
-    static const IndexedMesh box = Index(PrimitiveMesh(MeshPrimitive::Box));
-    static const IndexedMesh cylinder = Index(PrimitiveMesh(MeshPrimitive::Cylinder));
-    static const IndexedMesh cone = Index(PrimitiveMesh(MeshPrimitive::Cone));
-    static const IndexedMesh sphere = Index(PrimitiveMesh(MeshPrimitive::Sphere));
-    static const IndexedMesh capsule = Index(PrimitiveMesh(MeshPrimitive::Capsule));
+// The one of five things that belongs to the primitive (the box for anything else).
+template <class T>
+const T& PickPrimitive(MeshPrimitive primitive, const T& box, const T& cylinder, const T& cone,
+                       const T& sphere, const T& capsule) {
     switch (primitive) {
         case MeshPrimitive::Cylinder:
             return cylinder;
@@ -148,25 +144,24 @@ const IndexedMesh& PrimitiveCorners(MeshPrimitive primitive) {
     return box;
 }
 
+}  // namespace
+
+const IndexedMesh& PrimitiveCorners(MeshPrimitive primitive) {
+    static const IndexedMesh box = Index(PrimitiveMesh(MeshPrimitive::Box));
+    static const IndexedMesh cylinder = Index(PrimitiveMesh(MeshPrimitive::Cylinder));
+    static const IndexedMesh cone = Index(PrimitiveMesh(MeshPrimitive::Cone));
+    static const IndexedMesh sphere = Index(PrimitiveMesh(MeshPrimitive::Sphere));
+    static const IndexedMesh capsule = Index(PrimitiveMesh(MeshPrimitive::Capsule));
+    return PickPrimitive(primitive, box, cylinder, cone, sphere, capsule);
+}
+
 const std::vector<MeshTriangle>& PrimitiveMesh(MeshPrimitive primitive) {
     static const std::vector<MeshTriangle> box = MakeBox();
     static const std::vector<MeshTriangle> cylinder = MakeCylinder();
     static const std::vector<MeshTriangle> cone = MakeCone();
     static const std::vector<MeshTriangle> sphere = MakeSphere();
     static const std::vector<MeshTriangle> capsule = MakeCapsule();
-    switch (primitive) {
-        case MeshPrimitive::Cylinder:
-            return cylinder;
-        case MeshPrimitive::Cone:
-            return cone;
-        case MeshPrimitive::Sphere:
-            return sphere;
-        case MeshPrimitive::Capsule:
-            return capsule;
-        case MeshPrimitive::Box:
-            break;
-    }
-    return box;
+    return PickPrimitive(primitive, box, cylinder, cone, sphere, capsule);
 }
 
 }  // namespace vx

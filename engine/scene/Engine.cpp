@@ -78,26 +78,23 @@ void Engine::RemoveRunning(Behaviour* b) {
         fixedUpdates_.Remove(b, order, b->sequence_);
 }
 
-void Engine::SetUpdateIdle(Behaviour* b, bool idle) {
-    if (b->updateIdle_ == idle) return;
-    b->updateIdle_ = idle;
-    if (!b->running_ || !(b->hooks_ & Behaviour::HOOK_UPDATE)) return;
+void Engine::SetIdle(Behaviour* b, bool idle, bool& flag, unsigned hook, HookList& list) {
+    if (flag == idle) return;
+    flag = idle;
+    if (!b->running_ || !(b->hooks_ & hook)) return;
     if (idle) {
-        updates_.Remove(b, b->runningOrder_, b->sequence_);
+        list.Remove(b, b->runningOrder_, b->sequence_);
     } else {
-        updates_.Add(b, b->runningOrder_, b->sequence_);
+        list.Add(b, b->runningOrder_, b->sequence_);
     }
 }
 
+void Engine::SetUpdateIdle(Behaviour* b, bool idle) {
+    SetIdle(b, idle, b->updateIdle_, Behaviour::HOOK_UPDATE, updates_);
+}
+
 void Engine::SetFixedUpdateIdle(Behaviour* b, bool idle) {
-    if (b->fixedUpdateIdle_ == idle) return;
-    b->fixedUpdateIdle_ = idle;
-    if (!b->running_ || !(b->hooks_ & Behaviour::HOOK_FIXED_UPDATE)) return;
-    if (idle) {
-        fixedUpdates_.Remove(b, b->runningOrder_, b->sequence_);
-    } else {
-        fixedUpdates_.Add(b, b->runningOrder_, b->sequence_);
-    }
+    SetIdle(b, idle, b->fixedUpdateIdle_, Behaviour::HOOK_FIXED_UPDATE, fixedUpdates_);
 }
 
 void Engine::RunStarts() {

@@ -67,6 +67,8 @@ private:
     void SetUpdateIdle(Behaviour* b, bool idle);
     /// The same for the FixedUpdate list (Behaviour::SetFixedUpdateIdle).
     void SetFixedUpdateIdle(Behaviour* b, bool idle);
+    /// Both of the above: the behaviour's idle `flag` for the `hook` whose list is `list`.
+    void SetIdle(Behaviour* b, bool idle, bool& flag, unsigned hook, HookList& list);
     uint64_t NextSequence() { return ++sequence_; }
     /// Execution order, then order of Awake.
     static bool Before(const Behaviour* a, const Behaviour* b);
