@@ -77,10 +77,64 @@ void Painter::AddRow(int y, int left, int right) {
     rects_.push_back({left, y, right - left, 1});
 }
 
-void Painter::FlushRects(SDL_Color c) {
+void Painter::DrawInto(SDL_Surface* surface) {
+    direct_ = surface && surface->format->format == SDL_PIXELFORMAT_ARGB8888 ? surface : nullptr;
+}
+
+bool Painter::Direct(span::PixelArea& area) {
+    if (!direct_ || SDL_GetRenderTarget(renderer_)) return false;
+    SDL_RenderFlush(renderer_);  // what the renderer still holds goes first
+    SDL_Rect clip{0, 0, direct_->w, direct_->h};
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect set;
+        SDL_RenderGetClipRect(renderer_, &set);
+        if (!SDL_IntersectRect(&clip, &set, &clip)) clip = {0, 0, 0, 0};
+    }
+    const int pitch = direct_->pitch / 4;
+    area = {static_cast<uint32_t*>(direct_->pixels) + static_cast<ptrdiff_t>(clip.y) * pitch + clip.x,
+            pitch,
+            clip.x,
+            clip.y,
+            clip.w,
+            clip.h};
+    return true;
+}
+
+namespace {
+
+uint32_t Pack(SDL_Color c) {
+    return static_cast<uint32_t>(c.a) << 24 | static_cast<uint32_t>(c.r) << 16 |
+           static_cast<uint32_t>(c.g) << 8 | c.b;
+}
+
+// Fills (or blends, with the rounding of the renderer's rectangles) rectangle r of the area.
+void FillArea(const span::PixelArea& area, SDL_Rect r, SDL_Color c, bool blend) {
+    const int x0 = std::max(r.x, area.left), x1 = std::min(r.x + r.w, area.left + area.width);
+    const int y0 = std::max(r.y, area.top), y1 = std::min(r.y + r.h, area.top + area.height);
+    if (x1 <= x0 || y1 <= y0) return;
+    uint32_t* row = area.pixels + static_cast<ptrdiff_t>(y0 - area.top) * area.pitch + (x0 - area.left);
+    const uint32_t packed = Pack(c);
+    for (int y = y0; y < y1; ++y, row += area.pitch) {
+        if (blend) {
+            span::BlendRow(row, x1 - x0, c, span::Blend::Exact);
+        } else {
+            span::FillRow(row, x1 - x0, packed);
+        }
+    }
+}
+
+}  // namespace
+
+void Painter::FlushRects(SDL_Color c, bool blend) {
     if (rects_.empty()) return;
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRects(renderer_, rects_.data(), static_cast<int>(rects_.size()));
+    span::PixelArea area;
+    if (Direct(area)) {
+        for (const SDL_Rect& r : rects_) FillArea(area, r, c, blend && c.a != 255);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRects(renderer_, rects_.data(), static_cast<int>(rects_.size()));
+    }
     rects_.clear();
 }
 
@@ -126,13 +180,13 @@ void Painter::Flush(const SDL_Vertex* vertices, size_t count, bool translucent) 
         AddBounds(vertices, count);
         if (!drawing_) return;
     }
-    SDL_SetRenderDrawBlendMode(renderer_, translucent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     // Every triangle here is of one colour: filled as rows of pixels (rectangles), which the
     // software renderer fills far faster than it tests every pixel of a triangle's bounding box
     // against its edges. Triangles of one colour in a row go out together.
     // Small triangles (a unit's faces) are cheaper to SDL as they are; one rule for the whole
     // call, so that the triangles of one call never meet with a crack between two rules.
     if (!span::LargeOnAverage(vertices, count)) {
+        SDL_SetRenderDrawBlendMode(renderer_, translucent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         SDL_RenderGeometry(renderer_, nullptr, vertices, static_cast<int>(count), nullptr, 0);
         return;
     }
@@ -141,15 +195,16 @@ void Painter::Flush(const SDL_Vertex* vertices, size_t count, bool translucent) 
     for (size_t i = 0; i + 2 < count; i += 3) {
         const SDL_Vertex* t = vertices + i;
         if (!SameColor(t[0].color, t[1].color) || !SameColor(t[0].color, t[2].color)) {
-            FlushRects(run);
+            FlushRects(run, translucent);
+            SDL_SetRenderDrawBlendMode(renderer_, translucent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
             SDL_RenderGeometry(renderer_, nullptr, t, 3, nullptr, 0);
             continue;
         }
-        if (!rects_.empty() && !SameColor(run, t[0].color)) FlushRects(run);
+        if (!rects_.empty() && !SameColor(run, t[0].color)) FlushRects(run, translucent);
         run = t[0].color;
         Spans(t);
     }
-    FlushRects(run);
+    FlushRects(run, translucent);
 }
 
 void Painter::FillRect(float x, float y, float w, float h, Color color) {
@@ -159,6 +214,16 @@ void Painter::FillRect(float x, float y, float w, float h, Color color) {
         if (!drawing_) return;
     }
     SDL_Color c = ToSdl(color);
+    span::PixelArea area;
+    if (Direct(area)) {
+        // The renderer's own rectangle for these floats: each value cut toward zero, at least
+        // one pixel each way.
+        if (!(std::fabs(x) < 1e9f && std::fabs(y) < 1e9f && w < 1e9f && h < 1e9f)) return;
+        const SDL_Rect r{static_cast<int>(x), static_cast<int>(y), std::max(static_cast<int>(w), 1),
+                         std::max(static_cast<int>(h), 1)};
+        FillArea(area, r, c, c.a != 255);
+        return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_FRect r{x, y, w, h};
@@ -182,7 +247,11 @@ void Painter::Fan(float cx, float cy, const std::vector<Vector2>& rim, Color col
             AddBounds(scratch_.data(), scratch_.size());
             if (!drawing_) return;
         }
-        if (Stamp(c)) return;
+        if (span::PixelArea area; Direct(area)) {
+            if (StampDirect(c, area)) return;
+        } else if (Stamp(c)) {
+            return;
+        }
     }
     if (convex && c.a == 255 && !span::LargeOnAverage(scratch_.data(), scratch_.size())) {
         // A small opaque round shape: its thin triangles' rows (span::Rows) meet edge to edge,
@@ -244,6 +313,50 @@ bool Painter::Stamp(SDL_Color c) {
     return true;
 }
 
+bool Painter::StampDirect(SDL_Color c, const span::PixelArea& area) {
+    const auto [x0, y0, x1, y1] = span::BoundsOf(scratch_.data(), scratch_.size());
+    if (!(x0 >= -span::FAR && x1 <= span::FAR && y0 >= -span::FAR && y1 <= span::FAR)) return true;
+    // A shape too large for a stamp is drawn as Stamp leaves it, by Flush.
+    const int fullW = span::FirstCentre(x1) - span::FirstCentre(x0);
+    const int fullH = span::FirstCentre(y1) - span::FirstCentre(y0);
+    if (fullW <= 0 || fullH <= 0) return true;  // no pixel's centre inside
+    if (fullW > 1024 || fullH > 1024) return false;
+    // The shape's pixels inside the area, each marked once however many triangles hold it,
+    // then blended once: what copying the stamp with its alpha gives.
+    const int left = std::max(span::FirstCentre(x0), area.left);
+    const int right = std::min(span::FirstCentre(x1), area.left + area.width);
+    const int top = std::max(span::FirstCentre(y0), area.top);
+    const int bottom = std::min(span::FirstCentre(y1), area.top + area.height);
+    const int w = right - left, h = bottom - top;
+    if (w <= 0 || h <= 0) return true;
+    mask_.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    for (size_t i = 0; i + 2 < scratch_.size(); i += 3) {
+        span::Rows(scratch_[i].position, scratch_[i + 1].position, scratch_[i + 2].position, top, bottom,
+                   [&](int y, int x, int end) {
+                       x = std::max(x, left);
+                       end = std::min(end, right);
+                       if (end > x)
+                           std::fill_n(mask_.data() + static_cast<ptrdiff_t>(y - top) * w + (x - left),
+                                       end - x, uint8_t{1});
+                   });
+    }
+    for (int y = top; y < bottom; ++y) {
+        const uint8_t* marks = mask_.data() + static_cast<ptrdiff_t>(y - top) * w;
+        uint32_t* row = area.pixels + static_cast<ptrdiff_t>(y - area.top) * area.pitch + (left - area.left);
+        for (int x = 0; x < w;) {
+            if (!marks[x]) {
+                ++x;
+                continue;
+            }
+            int end = x + 1;
+            while (end < w && marks[end]) ++end;
+            span::BlendRow(row + x, end - x, c, span::Blend::Shifted);
+            x = end;
+        }
+    }
+    return true;
+}
+
 void Painter::ConvexRows(SDL_Color c) {
     float top = scratch_[0].position.y, bottom = top;
     for (const SDL_Vertex& v : scratch_) {
@@ -266,8 +379,7 @@ void Painter::ConvexRows(SDL_Color c) {
         const auto [left, right] = rows_[static_cast<size_t>(y - first)];
         if (right > left) AddRow(y, left, right);
     }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    FlushRects(c);
+    FlushRects(c, false);
 }
 
 void Painter::FillRoundedRect(float x, float y, float w, float h, float radius, Color color) {

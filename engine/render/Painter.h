@@ -4,10 +4,12 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/PixelRect.h"
+#include "engine/render/SpanRaster.h"
 
 struct SDL_Color;
 struct SDL_Rect;
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Vertex;
 
@@ -22,6 +24,14 @@ public:
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
+
+    /// From now on, while the renderer draws into `surface` (the software renderer's own
+    /// target, 32-bit ARGB), rectangles, rows and small translucent shapes are written straight
+    /// into its pixels: the very pixels the renderer gives them, without its setup for every
+    /// rectangle and its blending one pixel at a time. Null: everything through the renderer.
+    void DrawInto(SDL_Surface* surface);
+    /// The target's pixels inside the renderer's clip, when they are drawn into directly now.
+    bool Direct(span::PixelArea& area);
 
     void FillRect(float x, float y, float w, float h, Color color);
     /// A rectangle with circular corners of `radius` (clamped to half the shorter side).
@@ -67,8 +77,11 @@ private:
     /// Adds the pixels [left, right) of row y to rects_: a row that continues the one above at the
     /// same place makes it one row taller.
     void AddRow(int y, int left, int right);
-    /// Fills rects_ in this colour and empties it.
-    void FlushRects(SDL_Color color);
+    /// Fills rects_ in this colour, blended or written as it is, and empties it.
+    void FlushRects(SDL_Color color, bool blend);
+    /// Fills the triangles in scratch_ (translucent) straight into the target's pixels: the
+    /// pixels Stamp gives; false when Stamp would not take it either (nothing drawn).
+    bool StampDirect(SDL_Color color, const span::PixelArea& area);
 
     SDL_Renderer* renderer_;
     std::vector<SDL_Vertex> scratch_;
@@ -76,6 +89,8 @@ private:
     std::vector<SDL_Rect> rects_;
     std::vector<std::pair<int, int>> rows_;  // a convex shape's pixels [first, second) per row
     SDL_Texture* stamp_ = nullptr;           // a small translucent shape's own picture
+    std::vector<uint8_t> mask_;              // the pixels of a shape stamped directly
+    SDL_Surface* direct_ = nullptr;          // the target drawn into directly, if any
     int stampWidth_ = 0, stampHeight_ = 0;
     bool gathering_ = false, drawing_ = true;
     float minX_ = 0, minY_ = 0, maxX_ = 0, maxY_ = 0;  // gathered so far (max < min: nothing)

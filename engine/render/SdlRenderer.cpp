@@ -134,6 +134,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
       next_(std::make_unique<DrawList>()) {
     layerFormat_ = surface ? surface->format->format : static_cast<uint32_t>(SDL_PIXELFORMAT_ARGB8888);
     raster_ = std::make_unique<WorldRaster>(renderer, layerFormat_);
+    // Offscreen, the target's pixels are ours: the painter writes into them itself.
+    painter_->DrawInto(surface);
     shapes_.reserve(1024);
     effects_.reserve(128);
     canvases_.reserve(16);

@@ -39,26 +39,43 @@ inline void Fill(uint32_t* p, int n, uint32_t colour) {
     for (int i = 0; i < n; ++i) p[i] = colour;
 }
 
-// One translucent colour over a row of pixels, in either rounding.
-void BlendExact(uint32_t* p, int n, SDL_Color c) {
+// One translucent colour (alpha 1..254 for Shifted) over a row of pixels, in either rounding:
+// every channel, alpha included, becomes d * keep / 255 (or >> 8) plus the colour's own share.
+template <Blend B>
+void BlendPixels(uint32_t* p, int n, SDL_Color c) {
     const uint32_t a = c.a, keep = 255 - a;
-    const uint32_t r = c.r * a / 255, g = c.g * a / 255, b = c.b * a / 255;
-    for (int i = 0; i < n; ++i) {
-        const uint32_t d = p[i];
-        const uint32_t da = d >> 24, dr = d >> 16 & 255, dg = d >> 8 & 255, db = d & 255;
-        p[i] = (da * keep / 255 + a) << 24 | (dr * keep / 255 + r) << 16 | (dg * keep / 255 + g) << 8 |
-               (db * keep / 255 + b);
+    auto share = [a](uint32_t v) { return B == Blend::Exact ? v * a / 255 : v * a >> 8; };
+    auto part = [keep](uint32_t d) { return B == Blend::Exact ? d * keep / 255 : d * keep >> 8; };
+    const uint32_t sa = B == Blend::Exact ? a : share(255);
+    const uint32_t sr = share(c.r), sg = share(c.g), sb = share(c.b);
+    int i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time in 16-bit lanes: d * keep fits, and for every x up to 255 * 255,
+    // x / 255 is (x + 1 + (x >> 8)) >> 8 exactly.
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+    const __m128i k = _mm_set1_epi16(static_cast<short>(keep));
+    const __m128i add = _mm_setr_epi16(static_cast<short>(sb), static_cast<short>(sg), static_cast<short>(sr),
+                                       static_cast<short>(sa), static_cast<short>(sb), static_cast<short>(sg),
+                                       static_cast<short>(sr), static_cast<short>(sa));
+    auto lanes = [&](__m128i d) {
+        __m128i x = _mm_mullo_epi16(d, k);
+        if constexpr (B == Blend::Exact) {
+            x = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+        } else {
+            x = _mm_srli_epi16(x, 8);
+        }
+        return _mm_add_epi16(x, add);
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i lo = lanes(_mm_unpacklo_epi8(d, zero)), hi = lanes(_mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm_packus_epi16(lo, hi));
     }
-}
-
-void BlendShifted(uint32_t* p, int n, SDL_Color c) {
-    const uint32_t a = c.a, keep = 255 - a;
-    const uint32_t sa = 255 * a >> 8, r = c.r * a >> 8, g = c.g * a >> 8, b = c.b * a >> 8;
-    for (int i = 0; i < n; ++i) {
+#endif
+    for (; i < n; ++i) {
         const uint32_t d = p[i];
-        const uint32_t da = d >> 24, dr = d >> 16 & 255, dg = d >> 8 & 255, db = d & 255;
-        p[i] = ((da * keep >> 8) + sa) << 24 | ((dr * keep >> 8) + r) << 16 | ((dg * keep >> 8) + g) << 8 |
-               ((db * keep >> 8) + b);
+        p[i] = (part(d >> 24) + sa) << 24 | (part(d >> 16 & 255) + sr) << 16 |
+               (part(d >> 8 & 255) + sg) << 8 | (part(d & 255) + sb);
     }
 }
 
@@ -66,6 +83,16 @@ void BlendShifted(uint32_t* p, int n, SDL_Color c) {
 
 void FillRow(uint32_t* pixels, int count, uint32_t colour) {
     Fill(pixels, count, colour);
+}
+
+void BlendRow(uint32_t* pixels, int count, SDL_Color colour, Blend blend) {
+    if (blend == Blend::Exact) {
+        BlendPixels<Blend::Exact>(pixels, count, colour);
+    } else if (colour.a == 255) {
+        Fill(pixels, count, Pack(colour));
+    } else if (colour.a != 0) {
+        BlendPixels<Blend::Shifted>(pixels, count, colour);
+    }
 }
 
 bool LargeOnAverage(const SDL_Vertex* vertices, size_t count) {
@@ -100,9 +127,9 @@ void FillTriangles(const PixelArea& area, const SDL_Vertex* vertices, size_t cou
             const uint32_t packed = Pack(c);
             rows(t, [packed](uint32_t* p, int n) { Fill(p, n, packed); });
         } else if (blend == Blend::Exact) {
-            rows(t, [c](uint32_t* p, int n) { BlendExact(p, n, c); });
+            rows(t, [c](uint32_t* p, int n) { BlendPixels<Blend::Exact>(p, n, c); });
         } else if (c.a != 0) {
-            rows(t, [c](uint32_t* p, int n) { BlendShifted(p, n, c); });
+            rows(t, [c](uint32_t* p, int n) { BlendPixels<Blend::Shifted>(p, n, c); });
         }
     }
 }

@@ -143,6 +143,10 @@ struct PixelArea {
 /// Sets `count` pixels to `colour`.
 void FillRow(uint32_t* pixels, int count, uint32_t colour);
 
+/// Blends `count` pixels with a translucent colour in this rounding (Shifted: alpha 0 keeps
+/// them, 255 covers them).
+void BlendRow(uint32_t* pixels, int count, SDL_Color colour, Blend blend);
+
 /// Fills `count / 3` triangles in drawing order, each in the colour of its first vertex,
 /// clipped to the area. Opaque colours are written as they are; a translucent call blends each
 /// pixel with `blend`.
