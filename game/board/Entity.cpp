@@ -11,6 +11,7 @@
 #include "engine/anim/UnitAnimatorController.h"
 #include "engine/core/Rounding.h"
 #include "engine/core/Time.h"
+#include "engine/core/YawTurn.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/platform/Vibration.h"
@@ -283,29 +284,33 @@ void Entity::Update() {
 
     if (!targetEnemy) return;
     const Vector3 toTarget = targetEnemy->transform->position() - tr->position();
-    if (toTarget.Magnitude() >= stopDistance * ATTACK_REACH) return;
+    const float distance = toTarget.Magnitude();
+    if (distance >= stopDistance * ATTACK_REACH) return;
     const bool standing = speed < STAND_SPEED;
     // The attack clip's events deliver the blow; Attack() clears the bool and the next frame
     // sets it again while the target is still in reach.
     if (anim) anim->SetBool(unit_anim::ATTACK, standing);
-    if (standing) {
-        TurnMemo& m = turn_;
-        if (!m.lookKnown || !SameBits(m.toTarget, toTarget)) {
-            m.look = Quaternion::LookRotation(toTarget, Vector3::Up());
-            m.toTarget = toTarget;
-            m.lookKnown = true;
-            m.turnKnown = false;  // the turn was toward the old look
+    if (!standing) return;
+    const Quaternion from = tr->rotation();
+    const float maxDegrees = COMBAT_TURN_DEGREES_PER_SECOND * Time::deltaTime();
+    // A unit standing at a target that stands too turns with the same inputs frame after frame.
+    TurnMemo& m = turn_;
+    if (!m.known || !SameBits(m.toTarget, toTarget) || !SameBits(m.from, from) ||
+        !SameBits(m.maxDegrees, maxDegrees)) {
+        // Units stand on the floor and turn about the vertical: the turn without trigonometry.
+        if (toTarget.y == 0 && YawTurn::AboutUp(from) && maxDegrees > 0 && distance > 1e-5f) {
+            m.turned =
+                YawTurn::Toward(from, toTarget.x / distance, toTarget.z / distance, maxDegrees, m.rate);
+        } else {
+            m.turned = Quaternion::RotateTowards(from, Quaternion::LookRotation(toTarget, Vector3::Up()),
+                                                 maxDegrees);
         }
-        const Quaternion from = tr->rotation();
-        const float maxDegrees = COMBAT_TURN_DEGREES_PER_SECOND * Time::deltaTime();
-        if (!m.turnKnown || !SameBits(m.from, from) || !SameBits(m.maxDegrees, maxDegrees)) {
-            m.turned = Quaternion::RotateTowards(from, m.look, maxDegrees);
-            m.from = from;
-            m.maxDegrees = maxDegrees;
-            m.turnKnown = true;
-        }
-        tr->SetRotation(m.turned);
+        m.toTarget = toTarget;
+        m.from = from;
+        m.maxDegrees = maxDegrees;
+        m.known = true;
     }
+    tr->SetRotation(m.turned);
 }
 
 }  // namespace vx

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/YawTurn.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "game/core/Types.h"
@@ -85,16 +86,16 @@ private:
     void HealthChanged();
     float AgentSpeed() const;
 
-    // The last turn toward the target, by its exact inputs: a unit standing at its target turns
-    // with the same inputs frame after frame, and the answers are pure functions of them.
+    // The last turn toward the target, by its exact inputs: a unit standing at a target that
+    // stands too turns with the same inputs frame after frame, and the answer is a pure
+    // function of them.
     struct TurnMemo {
-        bool lookKnown = false;
+        bool known = false;
         Vector3 toTarget;
-        Quaternion look;         // LookRotation(toTarget, up)
-        bool turnKnown = false;  // false again whenever `look` changes
         Quaternion from;
         float maxDegrees = 0;
-        Quaternion turned;  // RotateTowards(from, look, maxDegrees)
+        Quaternion turned;
+        YawTurn::Rate rate;  // the sine and cosine of half a step's largest turn
     };
     TurnMemo turn_;
 };
