@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,11 @@ public:
     void DrawInto(SDL_Surface* surface);
     /// The target's pixels inside the renderer's clip, when they are drawn into directly now.
     bool Direct(span::PixelArea& area);
+
+    /// Draws a white text's coverage (width × height, row by row) with its top-left corner at
+    /// (x, y), tinted: the pixels the renderer gives the text's texture copied there with this
+    /// colour and alpha modulation. False (nothing drawn) when not drawing directly.
+    bool CopyText(const uint8_t* coverage, int width, int height, float x, float y, SDL_Color tint);
 
     void FillRect(float x, float y, float w, float h, Color color);
     /// A rectangle with circular corners of `radius` (clamped to half the shorter side).

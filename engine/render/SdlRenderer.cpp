@@ -136,6 +136,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
     raster_ = std::make_unique<WorldRaster>(renderer, layerFormat_);
     // Offscreen, the target's pixels are ours: the painter writes into them itself.
     painter_->DrawInto(surface);
+    if (surface) text_->KeepCoverage();
     shapes_.reserve(1024);
     effects_.reserve(128);
     canvases_.reserve(16);
@@ -800,13 +801,21 @@ void SdlRenderer::DrawLabel(const DrawList& list, const DrawList::Item& item) {
     SDL_FRect shadow{tx + drop, ty + drop, tw, th};
     painter_->AddBounds(tx, ty, tw + drop, th + drop);
     // Shrunk, its texture is scaled, and scaled copies come out otherwise when clipped.
-    if (tw != static_cast<float>(t.width) || th != static_cast<float>(t.height)) wholeOnly_ = true;
+    const bool shrunk = tw != static_cast<float>(t.width) || th != static_cast<float>(t.height);
+    if (shrunk) wholeOnly_ = true;
     if (!painter_->drawing()) return;
+    const Color tint = item.tint;
+    const SDL_Color shade{0, 0, 0, Byte(item.color.a * 0.35f)};
+    const SDL_Color tinted{Byte(tint.r), Byte(tint.g), Byte(tint.b), Byte(item.color.a)};
+    // Offscreen and not shrunk, the painter copies the text itself.
+    if (!shrunk && painter_->CopyText(t.coverage, t.width, t.height, shadow.x, shadow.y, shade)) {
+        painter_->CopyText(t.coverage, t.width, t.height, tx, ty, tinted);
+        return;
+    }
     SDL_SetTextureColorMod(t.texture, 0, 0, 0);
-    SDL_SetTextureAlphaMod(t.texture, Byte(item.color.a * 0.35f));
+    SDL_SetTextureAlphaMod(t.texture, shade.a);
     SDL_RenderCopyF(renderer_, t.texture, nullptr, &shadow);
     SDL_FRect dst{tx, ty, tw, th};
-    const Color tint = item.tint;
     SDL_SetTextureColorMod(t.texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
     SDL_SetTextureAlphaMod(t.texture, Byte(item.color.a));
     SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);

@@ -1,5 +1,7 @@
 #include "engine/render/SpanRaster.h"
 
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -79,7 +81,102 @@ void BlendPixels(uint32_t* p, int n, SDL_Color c) {
     }
 }
 
+// x / 255 for each 16-bit lane up to 255 * 255.
+#if defined(__SSE2__)
+inline __m128i Div255(__m128i x) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+}
+#endif
+
+// A white text of this coverage over the pixels, as the renderer copies it with no tint: the
+// coverage as alpha, d * (255 - a) >> 8 plus 255 * a >> 8 (alpha too); 0 keeps, 255 covers.
+void CoverWhite(uint32_t* p, const uint8_t* coverage, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+    for (; i + 4 <= n; i += 4) {
+        uint32_t four;
+        std::memcpy(&four, coverage + i, 4);
+        if (four == 0) continue;
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i a8 = _mm_cvtsi32_si128(static_cast<int>(four));
+        const __m128i a16 = _mm_unpacklo_epi8(a8, zero);     // a0 a1 a2 a3 (16-bit)
+        const __m128i pairs = _mm_unpacklo_epi16(a16, a16);  // a0 a0 a1 a1 a2 a2 a3 a3
+        const __m128i alo = _mm_unpacklo_epi32(pairs, pairs), ahi = _mm_unpackhi_epi32(pairs, pairs);
+        auto lanes = [&](__m128i dd, __m128i a) {
+            const __m128i keep = _mm_sub_epi16(full, a);
+            return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(dd, keep), 8),
+                                 _mm_srli_epi16(_mm_mullo_epi16(full, a), 8));
+        };
+        __m128i out =
+            _mm_packus_epi16(lanes(_mm_unpacklo_epi8(d, zero), alo), lanes(_mm_unpackhi_epi8(d, zero), ahi));
+        // No coverage keeps the pixel, full coverage is white.
+        const __m128i a32 = _mm_unpacklo_epi16(a16, zero);
+        const __m128i none = _mm_cmpeq_epi32(a32, zero), whole = _mm_cmpeq_epi32(a32, _mm_set1_epi32(255));
+        out = _mm_or_si128(_mm_and_si128(none, d), _mm_andnot_si128(none, out));
+        out = _mm_or_si128(whole, out);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), out);
+    }
+#endif
+    for (; i < n; ++i) {
+        const uint32_t a = coverage[i];
+        if (a == 0) continue;
+        if (a == 255) {
+            p[i] = 0xFFFFFFFFu;
+            continue;
+        }
+        const uint32_t d = p[i], keep = 255 - a, s = 255 * a >> 8;
+        p[i] = (((d >> 24) * keep >> 8) + s) << 24 | (((d >> 16 & 255) * keep >> 8) + s) << 16 |
+               (((d >> 8 & 255) * keep >> 8) + s) << 8 | (((d & 255) * keep >> 8) + s);
+    }
+}
+
+// A white text tinted (and its alpha scaled), as the renderer copies it then: alpha a =
+// coverage * tint.a / 255, then d * (255 - a) / 255 plus tint * a / 255 (alpha: plus a).
+void CoverTinted(uint32_t* p, const uint8_t* coverage, int n, SDL_Color tint) {
+    int i = 0;
+    const uint32_t ta = tint.a;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+    const __m128i mod = _mm_set1_epi16(static_cast<short>(ta));
+    const __m128i colour = _mm_setr_epi16(tint.b, tint.g, tint.r, 255, tint.b, tint.g, tint.r, 255);
+    for (; i + 4 <= n; i += 4) {
+        uint32_t four;
+        std::memcpy(&four, coverage + i, 4);
+        if (four == 0) continue;
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i a16 =
+            Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), zero), mod));
+        const __m128i pairs = _mm_unpacklo_epi16(a16, a16);
+        const __m128i alo = _mm_unpacklo_epi32(pairs, pairs), ahi = _mm_unpackhi_epi32(pairs, pairs);
+        auto lanes = [&](__m128i dd, __m128i a) {
+            return _mm_add_epi16(Div255(_mm_mullo_epi16(dd, _mm_sub_epi16(full, a))),
+                                 Div255(_mm_mullo_epi16(colour, a)));
+        };
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(p + i),
+            _mm_packus_epi16(lanes(_mm_unpacklo_epi8(d, zero), alo), lanes(_mm_unpackhi_epi8(d, zero), ahi)));
+    }
+#endif
+    for (; i < n; ++i) {
+        const uint32_t a = coverage[i] * ta / 255;
+        if (a == 0) continue;
+        const uint32_t d = p[i], keep = 255 - a;
+        p[i] = ((d >> 24) * keep / 255 + a) << 24 | ((d >> 16 & 255) * keep / 255 + tint.r * a / 255) << 16 |
+               ((d >> 8 & 255) * keep / 255 + tint.g * a / 255) << 8 |
+               ((d & 255) * keep / 255 + tint.b * a / 255);
+    }
+}
+
 }  // namespace
+
+void CoverRow(uint32_t* pixels, const uint8_t* coverage, int count, SDL_Color tint) {
+    if (tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255) {
+        CoverWhite(pixels, coverage, count);
+    } else if (tint.a != 0) {
+        CoverTinted(pixels, coverage, count, tint);
+    }
+}
 
 void FillRow(uint32_t* pixels, int count, uint32_t colour) {
     Fill(pixels, count, colour);

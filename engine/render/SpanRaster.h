@@ -147,6 +147,11 @@ void FillRow(uint32_t* pixels, int count, uint32_t colour);
 /// them, 255 covers them).
 void BlendRow(uint32_t* pixels, int count, SDL_Color colour, Blend blend);
 
+/// Copies a white text's row of coverage (0..255 a pixel) over `count` pixels, tinted, as the
+/// renderer copies a white texture with that alpha under a colour and alpha modulation (its two
+/// roundings: one for no tint at all, one for any other).
+void CoverRow(uint32_t* pixels, const uint8_t* coverage, int count, SDL_Color tint);
+
 /// Fills `count / 3` triangles in drawing order, each in the colour of its first vertex,
 /// clipped to the area. Opaque colours are written as they are; a translucent call blends each
 /// pixel with `blend`.

@@ -15,6 +15,26 @@ constexpr uint64_t KEEP_FRAMES = 120;  // a text unused this long is released
 constexpr size_t MAX_ENTRIES = 1024;   // counters that change every frame must not pile up
 constexpr size_t MAX_FONTS = 32;       // sizes change only when the window is resized
 constexpr int MAX_PIXEL_SIZE = 400;
+// The alpha of a white text's pixels, or nothing when the surface is not a white text with
+// alpha (it is then drawn only through its texture).
+void CoverageOf(const SDL_Surface& surface, std::vector<uint8_t>& coverage) {
+    coverage.clear();
+    if (surface.format->format != SDL_PIXELFORMAT_ARGB8888 || surface.w <= 0 || surface.h <= 0) return;
+    coverage.resize(static_cast<size_t>(surface.w) * static_cast<size_t>(surface.h));
+    for (int y = 0; y < surface.h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface.pixels) +
+                                                            static_cast<ptrdiff_t>(y) * surface.pitch);
+        for (int x = 0; x < surface.w; ++x) {
+            if ((row[x] & 0xFFFFFFu) != 0xFFFFFFu) {
+                coverage.clear();
+                return;
+            }
+            coverage[static_cast<size_t>(y) * static_cast<size_t>(surface.w) + static_cast<size_t>(x)] =
+                static_cast<uint8_t>(row[x] >> 24);
+        }
+    }
+}
+
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -102,6 +122,7 @@ TextCache::Text TextCache::Get(std::string_view text, int pixelSize, bool bold, 
             entry.text.texture = SDL_CreateTextureFromSurface(renderer_, surface);
             entry.text.width = surface->w;
             entry.text.height = surface->h;
+            if (keepCoverage_ && entry.text.texture) CoverageOf(*surface, entry.coverage);
             SDL_FreeSurface(surface);
             if (entry.text.texture) {
                 SDL_SetTextureBlendMode(entry.text.texture, SDL_BLENDMODE_BLEND);
@@ -111,7 +132,9 @@ TextCache::Text TextCache::Get(std::string_view text, int pixelSize, bool bold, 
         }
     }
     // A text that cannot be drawn is kept as empty, so it is not tried again every frame.
-    return entries_.emplace(key_, entry).first->second.text;
+    Entry& kept = entries_.emplace(key_, std::move(entry)).first->second;
+    if (!kept.coverage.empty()) kept.text.coverage = kept.coverage.data();
+    return kept.text;
 }
 
 void TextCache::EndFrame() {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -26,6 +27,10 @@ public:
     struct Text {
         SDL_Texture* texture = nullptr;  // owned by the cache; valid until the next EndFrame
         int width = 0, height = 0;       // pixels
+        /// How much of each pixel the glyphs cover (0..255, width × height, row by row) when
+        /// the cache keeps it (KeepCoverage); the texture is white with this alpha. Null
+        /// otherwise. Valid as long as the texture.
+        const uint8_t* coverage = nullptr;
     };
 
     explicit TextCache(SDL_Renderer* renderer);
@@ -35,6 +40,8 @@ public:
 
     /// The text at `pixelSize`, or an empty Text (no texture) when it cannot be drawn.
     Text Get(std::string_view text, int pixelSize, bool bold, LineAlign align = LineAlign::Center);
+    /// From now on texts made also keep their coverage (for drawing them without the renderer).
+    void KeepCoverage() { keepCoverage_ = true; }
     /// Ends a frame: texts unused for a while are released.
     void EndFrame();
     size_t size() const { return entries_.size(); }
@@ -45,6 +52,7 @@ private:
     struct Entry {
         Text text;
         uint64_t lastUsed = 0;
+        std::vector<uint8_t> coverage;  // Text::coverage points into it
     };
     TTF_Font* Font(int pixelSize, bool bold);
     /// Loads and starts the font library once; whether it runs.
@@ -55,6 +63,7 @@ private:
     bool ttfStarted_ = false;
     bool fontsTried_ = false;
     bool warned_ = false;
+    bool keepCoverage_ = false;
     uint64_t frame_ = 0;
     std::string key_;  // reused to look entries up without allocating
     std::unordered_map<std::string, Entry> entries_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/render/Painter.h"
+#include "engine/render/TextCache.h"
 
 namespace vx {
 namespace {
@@ -125,6 +126,45 @@ TEST(PainterDirectTest, WritesTheRenderersOwnPixels) {
             const std::string difference = pair.Difference();
             ASSERT_EQ(difference, "") << "round " << round << ", shape " << op << " (kind " << kind << ")";
         }
+    }
+}
+
+// Texts copied by the painter from their coverage against the renderer's copies of their
+// textures: untinted (the renderer's per-pixel alpha blit), tinted, translucent, black shadows,
+// at fractional and negative places, clipped.
+TEST(PainterDirectTest, CopiesTextsAsTheRenderer) {
+    std::mt19937 dice(9);
+    Pair pair(dice);
+    TextCache through(pair.renderer[0]), direct(pair.renderer[1]);
+    direct.KeepCoverage();
+    if (!through.fontsAvailable()) GTEST_SKIP() << "no fonts";
+    std::uniform_real_distribution<float> place(-40, W), unit(0, 1);
+    const char* words[] = {"Fight!", "12,345", "Level 3", "gold"};
+    for (int op = 0; op < 400; ++op) {
+        const char* word = words[dice() % 4];
+        const int size = 8 + static_cast<int>(dice() % 30);
+        const bool bold = dice() % 2 == 0;
+        const TextCache::Text a = through.Get(word, size, bold), b = direct.Get(word, size, bold);
+        ASSERT_TRUE(a.texture && b.coverage);
+        ASSERT_EQ(a.width, b.width);
+        const int kind = static_cast<int>(dice() % 4);
+        const auto byte = [&] { return static_cast<Uint8>(dice() % 256); };
+        SDL_Color tint = kind == 0   ? SDL_Color{255, 255, 255, 255}
+                         : kind == 1 ? SDL_Color{0, 0, 0, byte()}
+                         : kind == 2 ? SDL_Color{byte(), byte(), byte(), 255}
+                                     : SDL_Color{byte(), byte(), byte(), byte()};
+        const float x = place(dice), y = place(dice);
+        const SDL_Rect cut{static_cast<int>(dice() % W) - 10, static_cast<int>(dice() % H) - 10,
+                           static_cast<int>(dice() % W), static_cast<int>(dice() % H)};
+        const bool clip = dice() % 3 == 0;
+        for (SDL_Renderer* r : pair.renderer) SDL_RenderSetClipRect(r, clip ? &cut : nullptr);
+        SDL_SetTextureColorMod(a.texture, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(a.texture, tint.a);
+        const SDL_FRect to{x, y, static_cast<float>(a.width), static_cast<float>(a.height)};
+        SDL_RenderCopyF(pair.renderer[0], a.texture, nullptr, &to);
+        ASSERT_TRUE(pair.painter[1]->CopyText(b.coverage, b.width, b.height, x, y, tint));
+        const std::string difference = pair.Difference();
+        ASSERT_EQ(difference, "") << "text " << op << " (kind " << kind << ") at " << x << ", " << y;
     }
 }
 
