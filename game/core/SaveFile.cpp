@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cassert>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -21,47 +22,86 @@ constexpr char MAGIC[4] = {'V', 'X', 'S', 'V'};
 constexpr size_t HEADER_SIZE = 16;
 constexpr uint32_t MAX_PAYLOAD = 16 * 1024 * 1024;
 
-void PutU32(std::string& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
+// Writes little-endian numbers into room made beforehand (the record's size is known from its
+// lists' lengths, so an encoding grows the buffer at most once and checks no room per byte).
+class LittleEndian {
+public:
+    explicit LittleEndian(char* at) : at_(at) {}
+    void U8(uint8_t v) { *at_++ = static_cast<char>(v); }
+    void U32(uint32_t v) {
+        for (int i = 0; i < 4; ++i) at_[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+        at_ += 4;
+    }
+    void U64(uint64_t v) {
+        for (int i = 0; i < 8; ++i) at_[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+        at_ += 8;
+    }
+    void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
+    template <class E>
+    void Enum(E v) {
+        static_assert(sizeof(std::underlying_type_t<E>) == 4, "saved enums are 32-bit");
+        I32(static_cast<int32_t>(v));
+    }
+    char* at() const { return at_; }
 
-void PutU64(std::string& out, uint64_t v) {
-    for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
+private:
+    char* at_;
+};
 
-void PutI32(std::string& out, int32_t v) {
-    PutU32(out, static_cast<uint32_t>(v));
-}
+constexpr size_t NUMBERS_IN_RECORD = 7;   // the int32 fields before the lists
+constexpr size_t BYTES_PER_ELEMENT = 12;  // an entity or a skill: three 32-bit values
 
-template <class E>
-void PutEnum(std::string& out, E v) {
-    static_assert(sizeof(std::underlying_type_t<E>) == 4, "saved enums are 32-bit");
-    PutI32(out, static_cast<int32_t>(v));
+size_t RecordSize(const SaveData& d) {
+    return 1 + NUMBERS_IN_RECORD * 4 + 3 * 8 +
+           (d.allEntity.size() + d.activeSkills.size() + d.passiveSkills.size()) * BYTES_PER_ELEMENT;
 }
 
 // cereal's portable binary form, written by hand so that a save costs no stream and no
 // allocation: a leading byte 1 (little-endian data), every number little-endian in its own
 // width, enums as their 32-bit value, a vector as its 64-bit length and then its elements. A test
-// holds the encoder to cereal's own output; the reader below is its mirror.
-void EncodeRecord(const SaveData& d, std::string& out) {
-    out.push_back(1);
+// holds the encoder to cereal's own output; the reader below is its mirror. Writes exactly
+// RecordSize(d) bytes.
+void EncodeRecord(const SaveData& d, LittleEndian& out) {
+    out.U8(1);
     for (int32_t v : {d.moneyCount, d.currentLevel, d.levelLoop, d.currentChapter, d.currentGlobalLevel,
                       d.currentPlayerLevel, d.currentPlayerExperience})
-        PutI32(out, v);
-    PutU64(out, d.allEntity.size());
+        out.I32(v);
+    out.U64(d.allEntity.size());
     for (const EntityData& e : d.allEntity) {
-        PutEnum(out, e.entityType);
-        PutI32(out, e.entityLevel);
-        PutI32(out, e.indexInMergeGrid);
+        out.Enum(e.entityType);
+        out.I32(e.entityLevel);
+        out.I32(e.indexInMergeGrid);
     }
     for (const std::vector<SkillData>* skills : {&d.activeSkills, &d.passiveSkills}) {
-        PutU64(out, skills->size());
+        out.U64(skills->size());
         for (const SkillData& k : *skills) {
-            PutEnum(out, k.skillType);
-            PutEnum(out, k.activeType);
-            PutI32(out, k.level);
+            out.Enum(k.skillType);
+            out.Enum(k.activeType);
+            out.I32(k.level);
         }
     }
+}
+
+// The standard CRC-32 (reflected, polynomial 0xEDB88320) eight bytes at a time: table k gives
+// the remainder of a byte followed by k zero bytes, so eight lookups replace eight rounds.
+using CrcTables = std::array<std::array<uint32_t, 256>, 8>;
+constexpr CrcTables MakeCrcTables() {
+    CrcTables t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+        uint32_t c = i;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        t[0][i] = c;
+    }
+    for (size_t k = 1; k < 8; ++k) {
+        for (size_t i = 0; i < 256; ++i) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
+    }
+    return t;
+}
+constexpr CrcTables CRC_TABLES = MakeCrcTables();
+
+uint32_t LoadLittle32(const unsigned char* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
 // The current session's writer: each session writes its own save on a thread of its own, and
@@ -73,34 +113,30 @@ BackgroundFileWriter& Writer() {
 }  // namespace
 
 uint32_t SaveFile::Crc32(const void* data, size_t size) {
-    static constexpr std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
+    const CrcTables& t = CRC_TABLES;
     uint32_t crc = 0xFFFFFFFFu;
     auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) crc = table[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
+    for (; size >= 8; size -= 8, p += 8) {
+        const uint32_t one = LoadLittle32(p) ^ crc, two = LoadLittle32(p + 4);
+        crc = t[7][one & 0xFF] ^ t[6][(one >> 8) & 0xFF] ^ t[5][(one >> 16) & 0xFF] ^ t[4][one >> 24] ^
+              t[3][two & 0xFF] ^ t[2][(two >> 8) & 0xFF] ^ t[1][(two >> 16) & 0xFF] ^ t[0][two >> 24];
+    }
+    for (; size > 0; --size, ++p) crc = t[0][(crc ^ *p) & 0xFF] ^ (crc >> 8);
     return crc ^ 0xFFFFFFFFu;
 }
 
 void SaveFile::Encode(const SaveData& data, std::string& out) {
-    out.clear();
-    out.append(MAGIC, 4);
-    PutU32(out, FORMAT_VERSION);
-    PutU32(out, 0);  // payload length and checksum, filled in below
-    PutU32(out, 0);
-    EncodeRecord(data, out);
-    const size_t payload = out.size() - HEADER_SIZE;
+    const size_t payload = RecordSize(data);
+    out.resize(HEADER_SIZE + payload);
+    std::memcpy(out.data(), MAGIC, 4);
+    LittleEndian header(out.data() + 4);
+    header.U32(FORMAT_VERSION);
+    LittleEndian record(out.data() + HEADER_SIZE);
+    EncodeRecord(data, record);
+    assert(record.at() == out.data() + out.size());
     const uint32_t crc = Crc32(out.data() + HEADER_SIZE, payload);
-    for (int i = 0; i < 4; ++i) {
-        out[8 + i] = static_cast<char>((payload >> (8 * i)) & 0xFF);
-        out[12 + i] = static_cast<char>((crc >> (8 * i)) & 0xFF);
-    }
+    header.U32(static_cast<uint32_t>(payload));
+    header.U32(crc);
 }
 
 bool SaveFile::Write(const std::filesystem::path& path, const SaveData& data) {

@@ -37,6 +37,10 @@ struct SaveState {
     // A failure is logged once until a save gets through again: a full disk fails every kill's
     // save.
     bool failureShown = false;
+    // Whether the first tutorial is done (saving starts then), as the preferences said at their
+    // version `tutorialAt`: every kill saves, and the answer changes only with the preferences.
+    bool tutorialDone = false;
+    uint64_t tutorialAt = 0;
 };
 
 SaveState& State() {
@@ -167,7 +171,12 @@ const std::filesystem::path& SavePath() {
 void SaveLoadManager::SaveData() {
     SaveState& state = State();
     if (state.broadcasting || state.savingHeld) return;
-    if (!PreferenceStore::Instance().HasKey("first_tutorial")) return;
+    const PreferenceStore& prefs = PreferenceStore::Instance();
+    if (state.tutorialAt != prefs.version() || state.tutorialAt == 0) {
+        state.tutorialDone = prefs.HasKey("first_tutorial");
+        state.tutorialAt = prefs.version();
+    }
+    if (!state.tutorialDone) return;
     Gather(state.record);
     SaveFile::WriteInBackground(SavePath(), state.record);
     // Logged as it is handed over, so that the log of a seeded run is the same every time; a
