@@ -82,22 +82,7 @@ void Painter::DrawInto(SDL_Surface* surface) {
 }
 
 bool Painter::Direct(span::PixelArea& area) {
-    if (!direct_ || SDL_GetRenderTarget(renderer_)) return false;
-    SDL_RenderFlush(renderer_);  // what the renderer still holds goes first
-    SDL_Rect clip{0, 0, direct_->w, direct_->h};
-    if (SDL_RenderIsClipEnabled(renderer_)) {
-        SDL_Rect set;
-        SDL_RenderGetClipRect(renderer_, &set);
-        if (!SDL_IntersectRect(&clip, &set, &clip)) clip = {0, 0, 0, 0};
-    }
-    const int pitch = direct_->pitch / 4;
-    area = {static_cast<uint32_t*>(direct_->pixels) + static_cast<ptrdiff_t>(clip.y) * pitch + clip.x,
-            pitch,
-            clip.x,
-            clip.y,
-            clip.w,
-            clip.h};
-    return true;
+    return span::TargetArea(renderer_, direct_, area);
 }
 
 namespace {

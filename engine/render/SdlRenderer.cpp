@@ -136,6 +136,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
     raster_ = std::make_unique<WorldRaster>(renderer, layerFormat_);
     // Offscreen, the target's pixels are ours: the painter writes into them itself.
     painter_->DrawInto(surface);
+    raster_->DrawInto(surface);
     if (surface) text_->KeepCoverage();
     shapes_.reserve(1024);
     effects_.reserve(128);

@@ -178,6 +178,25 @@ void CoverRow(uint32_t* pixels, const uint8_t* coverage, int count, SDL_Color ti
     }
 }
 
+bool TargetArea(SDL_Renderer* renderer, SDL_Surface* surface, PixelArea& area) {
+    if (!surface || SDL_GetRenderTarget(renderer)) return false;
+    SDL_RenderFlush(renderer);  // what the renderer still holds goes first
+    SDL_Rect clip{0, 0, surface->w, surface->h};
+    if (SDL_RenderIsClipEnabled(renderer)) {
+        SDL_Rect set;
+        SDL_RenderGetClipRect(renderer, &set);
+        if (!SDL_IntersectRect(&clip, &set, &clip)) clip = {0, 0, 0, 0};
+    }
+    const int pitch = surface->pitch / 4;
+    area = {static_cast<uint32_t*>(surface->pixels) + static_cast<ptrdiff_t>(clip.y) * pitch + clip.x,
+            pitch,
+            clip.x,
+            clip.y,
+            clip.w,
+            clip.h};
+    return true;
+}
+
 void FillRow(uint32_t* pixels, int count, uint32_t colour) {
     Fill(pixels, count, colour);
 }

@@ -140,6 +140,11 @@ struct PixelArea {
     int left = 0, top = 0, width = 0, height = 0;
 };
 
+/// The pixels of `surface` (32-bit ARGB, the software renderer's own target) inside the
+/// renderer's clip, when the renderer draws into it now (not into a texture): drawing into them
+/// is drawing what the renderer would. False otherwise.
+bool TargetArea(SDL_Renderer* renderer, SDL_Surface* surface, PixelArea& area);
+
 /// Sets `count` pixels to `colour`.
 void FillRow(uint32_t* pixels, int count, uint32_t colour);
 

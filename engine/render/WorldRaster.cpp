@@ -38,6 +38,10 @@ WorldRaster::WorldRaster(SDL_Renderer* renderer, uint32_t targetFormat) : render
                                                      : static_cast<uint32_t>(SDL_PIXELFORMAT_ARGB8888);
 }
 
+void WorldRaster::DrawInto(SDL_Surface* surface) {
+    direct_ = surface && surface->format->format == SDL_PIXELFORMAT_ARGB8888 ? surface : nullptr;
+}
+
 WorldRaster::~WorldRaster() {
     if (texture_) SDL_DestroyTexture(texture_);
 }
@@ -99,6 +103,20 @@ void WorldRaster::Show(int x, int y, int w, int h, const std::vector<SDL_Vertex>
                        const Runs* runs) {
     pending_ = false;
     if (w <= 0 || h <= 0) return;
+    if (span::PixelArea area; span::TargetArea(renderer_, direct_, area)) {
+        // Straight into the target, inside its clip, as the texture's copy would land.
+        const int x0 = std::max(x, area.left), x1 = std::min(x + w, area.left + area.width);
+        const int y0 = std::max(y, area.top), y1 = std::min(y + h, area.top + area.height);
+        if (x1 <= x0 || y1 <= y0) return;
+        uint32_t* out = area.pixels + static_cast<ptrdiff_t>(y0 - area.top) * area.pitch + (x0 - area.left);
+        for (int row = y0; row < y1; ++row) {
+            std::memcpy(out + static_cast<ptrdiff_t>(row - y0) * area.pitch,
+                        pixels_.data() + static_cast<size_t>(row - top_) * width_ + (x0 - left_),
+                        static_cast<size_t>(x1 - x0) * 4);
+        }
+        if (vertices && runs) FillRuns({out, area.pitch, x0, y0, x1 - x0, y1 - y0}, *vertices, *runs);
+        return;
+    }
     if (!texture_ || textureWidth_ != width_ || textureHeight_ != height_) {
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, width_, height_);

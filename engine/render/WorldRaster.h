@@ -6,6 +6,7 @@
 #include "engine/render/Letterbox.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Vertex;
 
@@ -31,6 +32,11 @@ public:
     ~WorldRaster();
     WorldRaster(const WorldRaster&) = delete;
     WorldRaster& operator=(const WorldRaster&) = delete;
+
+    /// From now on, while the renderer draws into `surface` (its own target, 32-bit ARGB), the
+    /// pixels are written straight into it instead of going through a texture. Null: always
+    /// through the texture.
+    void DrawInto(SDL_Surface* surface);
 
     /// The target pixels the world covers: the letterbox's picture, whole pixels.
     static void PictureArea(const Letterbox& box, int& x, int& y, int& w, int& h);
@@ -60,6 +66,7 @@ private:
 
     SDL_Renderer* renderer_;
     uint32_t format_;
+    SDL_Surface* direct_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     int textureWidth_ = 0, textureHeight_ = 0;
     // The kept backdrop: its pixels (left, top, width, height in the target) and what made them.
