@@ -141,6 +141,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
     shapes_.reserve(1024);
     effects_.reserve(128);
     canvases_.reserve(16);
+    drawnKinds_.reserve(1024);
 }
 
 // Textures made from run-time pictures, one per picture while it is stored.
@@ -201,10 +202,50 @@ Letterbox SdlRenderer::letterbox() const {
     return Letterbox::Fit(width(), height());
 }
 
-void SdlRenderer::Collect(const GameObject& go) {
+void SdlRenderer::Gather(const GameObject& go) {
     if (!go.activeSelf()) return;
     for (const auto& c : go.components()) {
-        const Component* comp = c.get();
+        switch (c->drawKind()) {
+            case Component::DrawKind::Shape:
+            case Component::DrawKind::Effect:
+            case Component::DrawKind::Canvas:
+            case Component::DrawKind::Video:
+                drawnKinds_.push_back(c.get());
+                break;
+            default:
+                break;
+        }
+    }
+    for (const Transform* child : go.transform->children()) Gather(*child->gameObject);
+}
+
+void SdlRenderer::Collect() {
+    Scene* scenes[2] = {nullptr, nullptr};
+    if (SceneManager* manager = SceneManager::Current()) {
+        scenes[0] = manager->activeScene();
+        scenes[1] = manager->persistentScene();
+    }
+    uint64_t from[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 2; ++i) {
+        if (!scenes[i] || !scenes[i]->running()) {
+            scenes[i] = nullptr;
+            continue;
+        }
+        from[2 * i] = scenes[i]->serial();
+        from[2 * i + 1] = scenes[i]->structure();
+    }
+    if (!gathered_ || !std::equal(from, from + 4, gatheredFrom_)) {
+        // The tree changed: walk it again. Otherwise the same components are there, in the same
+        // order, and only what they show now is looked at below.
+        drawnKinds_.clear();
+        for (Scene* scene : scenes) {
+            if (!scene) continue;
+            for (const GameObject* root : scene->roots()) Gather(*root);
+        }
+        std::copy(from, from + 4, gatheredFrom_);
+        gathered_ = true;
+    }
+    for (const Component* comp : drawnKinds_) {
         switch (comp->drawKind()) {
             case Component::DrawKind::Shape: {
                 auto* shape = static_cast<const MeshShape*>(comp);
@@ -230,7 +271,6 @@ void SdlRenderer::Collect(const GameObject& go) {
                 break;
         }
     }
-    for (const Transform* child : go.transform->children()) Collect(*child->gameObject);
 }
 
 void SdlRenderer::ToSurfaceRect(float x, float y, float w, float h, float& sx, float& sy, float& sw,
@@ -312,14 +352,7 @@ void SdlRenderer::Record() {
     effects_.clear();
     videos_.clear();
     canvases_.clear();
-    if (SceneManager* scenes = SceneManager::Current()) {
-        for (Scene* scene : {scenes->activeScene(), scenes->persistentScene()}) {
-            if (!scene || !scene->running()) continue;
-            for (const auto& go : scene->objects()) {
-                if (!go->transform->parent()) Collect(*go);
-            }
-        }
-    }
+    Collect();
 
     DrawList& list = *next_;
     list.Clear();

@@ -17,6 +17,7 @@ struct SDL_Window;
 namespace vx {
 
 class Canvas;
+class Component;
 class GameObject;
 class Image;
 class Label;
@@ -109,7 +110,12 @@ private:
         const Canvas* canvas;
         int order;
     };
-    void Collect(const GameObject& go);
+    /// Gathers the shapes, effects, canvases and videos under `go` (shown objects only), in tree
+    /// order, into drawnKinds_.
+    void Gather(const GameObject& go);
+    /// Sorts what the scenes hold now into shapes_, effects_, videos_ and canvases_. The gathered
+    /// components are gathered again only when a scene's tree changed (Scene::structure).
+    void Collect();
     /// Writes down what this frame draws (next_), drawing nothing.
     void Record();
     void RecordCanvas(const GameObject& go, bool root);
@@ -180,6 +186,11 @@ private:
     std::vector<const ParticleSystem*> effects_;
     std::vector<const VideoPlayer*> videos_;
     std::vector<CanvasEntry> canvases_;
+    // Every shape, effect, canvas and video under a shown object of the active and the surviving
+    // scene, and what those scenes were (serial, structure) when it was gathered.
+    std::vector<const Component*> drawnKinds_;
+    uint64_t gatheredFrom_[4] = {0, 0, 0, 0};
+    bool gathered_ = false;
 };
 
 }  // namespace vx

@@ -38,6 +38,7 @@ void Behaviour::SetFixedUpdateIdle(bool idle) {
 void Behaviour::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
+    if (gameObject && gameObject->scene()) gameObject->scene()->StructureChanged();
     if (!gameObject || !gameObject->activeInHierarchy() || gameObject->scene()->building()) return;
     if (value) {
         if (!awoken_) RunAwake();

@@ -45,6 +45,7 @@ void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
     bool wasActive = activeInHierarchy();
     activeSelf_ = value;
+    if (scene_) scene_->StructureChanged();
     OnHierarchyChanged(wasActive);
 }
 
@@ -67,6 +68,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     c->gameObject = this;
     c->transform = transform;
     components_.push_back(std::move(component));
+    if (scene_) scene_->StructureChanged();
     Behaviour* b = c->AsBehaviour();
     if (b && scene_ && !scene_->building() && activeInHierarchy()) {
         b->RunAwake();

@@ -1,13 +1,18 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Engine.h"
 
 namespace vx {
 
-Scene::Scene(std::string name) : name_(std::move(name)) {
+namespace {
+std::atomic<uint64_t> scenesMade{0};
+}  // namespace
+
+Scene::Scene(std::string name) : name_(std::move(name)), serial_(++scenesMade) {
     objects_.reserve(256);
 }
 
@@ -18,6 +23,7 @@ Scene::~Scene() {
 GameObject* Scene::CreateObject(std::string name, Transform* parent, bool rectTransform) {
     objects_.push_back(std::make_unique<GameObject>(this, std::move(name), rectTransform));
     GameObject* go = objects_.back().get();
+    RootsChanged();
     if (parent) go->transform->SetParent(parent, false);
     return go;
 }
@@ -69,8 +75,20 @@ std::vector<GameObject*> Scene::RootObjects() const {
     return roots;
 }
 
+const std::vector<GameObject*>& Scene::roots() const {
+    if (rootsStale_) {
+        roots_.clear();
+        for (auto& o : objects_) {
+            if (!o->transform->parent()) roots_.push_back(o.get());
+        }
+        rootsStale_ = false;
+    }
+    return roots_;
+}
+
 void Scene::StartRunning() {
     running_ = true;
+    StructureChanged();
     std::vector<Behaviour*> list;
     for (GameObject* root : RootObjects()) root->CollectBehaviours(list, true);
     // Once per scene, over every behaviour: a stable sort keeps the hierarchy order in each
@@ -85,6 +103,7 @@ void Scene::StartRunning() {
 }
 
 void Scene::Unload() {
+    RootsChanged();
     if (objects_.empty()) {
         running_ = false;
         return;
@@ -94,6 +113,7 @@ void Scene::Unload() {
     for (Behaviour* b : list) b->RunDestroy();
     running_ = false;
     objects_.clear();
+    RootsChanged();
 }
 
 std::unique_ptr<GameObject> Scene::Take(GameObject* go) {
@@ -102,12 +122,14 @@ std::unique_ptr<GameObject> Scene::Take(GameObject* go) {
     if (it == objects_.end()) return owned;
     owned = std::move(*it);
     objects_.erase(it);
+    RootsChanged();
     return owned;
 }
 
 void Scene::Adopt(std::unique_ptr<GameObject> go) {
     go->SetScene(this);
     objects_.push_back(std::move(go));
+    RootsChanged();
 }
 
 }  // namespace vx

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,7 +44,26 @@ public:
     GameObject* Find(std::string_view nameOrPath) const;
     /// The objects without a parent, in the scene's order.
     std::vector<GameObject*> RootObjects() const;
+    /// The same list, kept from one call to the next until an object is made, taken, adopted or
+    /// re-parented to or from the root (a frame that only looks at the tree walks no more of it).
+    const std::vector<GameObject*>& roots() const;
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+    /// A count that moves whenever what the scene's tree is made of may have changed: an object
+    /// made, taken or adopted, re-parented or moved among its siblings, shown or hidden, a
+    /// component attached, a behaviour enabled or disabled, the scene started or unloaded. The
+    /// same count means the same tree, so that what was gathered from it can be used again.
+    /// Placement, colours and other fields of the components are not counted.
+    uint64_t structure() const { return structure_; }
+    /// This scene among every scene made in the process: a later one never has the same, even
+    /// at the same address.
+    uint64_t serial() const { return serial_; }
+    // Called by the scene's objects, transforms and behaviours when they change (see structure).
+    void StructureChanged() { ++structure_; }
+    void RootsChanged() {
+        ++structure_;
+        rootsStale_ = true;
+    }
 
     /// Runs Awake/OnEnable on everything active, in execution order. Called by the scene manager.
     void StartRunning();
@@ -66,6 +86,11 @@ private:
     bool running_ = false;
     int building_ = 0;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    uint64_t serial_;
+    uint64_t structure_ = 0;
+    // roots() as last found, and whether it must be found again.
+    mutable std::vector<GameObject*> roots_;
+    mutable bool rootsStale_ = true;
 };
 
 }  // namespace vx

@@ -4,6 +4,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/scene/Scene.h"
 
 namespace vx {
 
@@ -18,6 +19,8 @@ Transform::~Transform() {
         c->parent_ = nullptr;
         c->UpdatePlainRoot();
     }
+    if (Scene* scene = gameObject ? gameObject->scene() : nullptr; scene && !children_.empty())
+        scene->RootsChanged();
 }
 
 Transform* Transform::Find(std::string_view name) const {
@@ -34,6 +37,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             auto& sib = parent_->children_;
             sib.erase(std::find(sib.begin(), sib.end(), this));
             sib.push_back(this);
+            if (Scene* scene = gameObject->scene()) scene->StructureChanged();
         }
         return;
     }
@@ -45,8 +49,16 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         auto& sib = parent_->children_;
         sib.erase(std::find(sib.begin(), sib.end(), this));
     }
+    const bool wasRoot = parent_ == nullptr;
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    if (Scene* scene = gameObject->scene()) {
+        if (wasRoot != (parent_ == nullptr)) {
+            scene->RootsChanged();
+        } else {
+            scene->StructureChanged();
+        }
+    }
     UpdatePlainRoot();
     if (worldPositionStays) {
         SetPosition(wp);

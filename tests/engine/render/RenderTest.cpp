@@ -239,6 +239,78 @@ TEST_F(RenderTest, AnyChangeOfWhatTheWorldIsMadeOfDrawsItAgain) {
     }
 }
 
+// The renderer gathers the scenes' shapes and canvases again only when a scene's tree changed
+// (its structure count, or another scene): each kind of change of the tree must show at once,
+// exactly as a renderer that never saw the scene before draws it.
+TEST_F(RenderTest, AnyChangeOfWhatTheScenesHoldDrawsItAgain) {
+    GameObject *holder = nullptr, *body = nullptr, *hidden = nullptr;
+    Canvas* panel = nullptr;
+    Color floorColor{0, 1, 0, 1};
+    bool floorLast = false;
+    build = [&](Scene& s) {
+        if (!floorLast) Box(s, {0, -2, 10}, {40, 0.2f, 40}, floorColor)->drawGroup = -4;
+        holder = s.CreateObject("Holder");
+        holder->transform->SetLocalPosition({0, 0, 6});
+        body = s.CreateObject("Body", holder->transform);
+        MeshShape* unit = body->AddComponent<MeshShape>();
+        unit->color = {1, 0, 0, 1};
+        hidden = s.CreateObject("Hidden");
+        Box(s, {-1.5f, 0, 6}, {1, 1, 1}, {0, 0, 1, 1})->transform->SetParent(hidden->transform);
+        hidden->SetActive(false);
+        GameObject* top = s.CreateObject("Panel", nullptr, true);
+        panel = top->AddComponent<Canvas>();
+        Rect(s, {200, 1700}, {300, 120}, {1, 1, 0, 1}, top);
+        if (floorLast) Box(s, {0, -2, 10}, {40, 0.2f, 40}, floorColor)->drawGroup = -4;
+    };
+    Load();
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"a shape attached to a drawn object",
+         [&] {
+             MeshShape* more = holder->AddComponent<MeshShape>();
+             more->offset = {1.2f, 0, 0};
+             more->color = {1, 0, 1, 1};
+         }},
+        {"an object hidden", [&] { body->SetActive(false); }},
+        {"shown again", [&] { body->SetActive(true); }},
+        {"moved under a hidden object", [&] { body->transform->SetParent(hidden->transform); }},
+        {"moved out to the root", [&] { body->transform->SetParent(nullptr); }},
+        {"a hidden parent shown", [&] { hidden->SetActive(true); }},
+        {"an object made",
+         [&] {
+             Box(*scene, {1.5f, 1, 6}, {0.5f, 0.5f, 0.5f}, {0, 1, 1, 1});
+         }},
+        {"a canvas disabled", [&] { panel->SetEnabled(false); }},
+        {"a canvas made",
+         [&] {
+             GameObject* top = scene->CreateObject("Another", nullptr, true);
+             top->AddComponent<Canvas>();
+             Rect(*scene, {800, 300}, {200, 200}, {1, 0.5f, 0, 1}, top);
+         }},
+        // Loaded again, a scene holds as many objects made as the last load did: its count is
+        // that one's, and only being another scene tells it apart (what was gathered from the
+        // last one is freed with it).
+        {"the scene loaded again, another floor",
+         [&] {
+             floorColor = {0, 0, 1, 1};
+             engine.scenes().LoadScene("S");
+         }},
+        {"loaded again, the floor made last",
+         [&] {
+             floorColor = {0, 1, 0, 1};
+             floorLast = true;
+             engine.scenes().LoadScene("S");
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        ASSERT_FALSE(renderer->RenderIfChanged()) << "before " << what << ": nothing changed";
+        change();
+        EXPECT_TRUE(renderer->RenderIfChanged()) << what;
+        auto fresh = SdlRenderer::CreateOffscreen(W, H);
+        fresh->Render();
+        EXPECT_TRUE(renderer->ReadPicture() == fresh->ReadPicture()) << what;
+    }
+}
+
 TEST_F(RenderTest, FloorReachingBehindTheCameraIsStillDrawn) {
     // A long slab below the camera, most of it behind: its faces cross the near plane and must be
     // cut there, not dropped.
