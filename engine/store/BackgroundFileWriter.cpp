@@ -48,6 +48,16 @@ void BackgroundFileWriter::Submit(const std::filesystem::path& path, std::string
     if (wasEmpty) wake_.notify_one();
 }
 
+void BackgroundFileWriter::Start() {
+    std::lock_guard lock(mutex_);
+    if (thread_.joinable()) return;
+    try {
+        thread_ = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+        // Submit tries again, and writes on the caller's thread if it cannot have one either.
+    }
+}
+
 void BackgroundFileWriter::Flush() {
     std::unique_lock lock(mutex_);
     WaitUntilWritten(lock);

@@ -42,6 +42,10 @@ public:
     /// once its buffers have grown to the file's size and while `path` stays the same (a new
     /// path first flushes the versions of the old one).
     void Submit(const std::filesystem::path& path, std::string_view bytes);
+    /// Starts the writing thread now, if it is not running, instead of with the first version:
+    /// for an owner that will write, so that the thread's start is paid before play, not in the
+    /// frame of the first save. A thread that cannot be had is tried again by Submit.
+    void Start();
     /// Waits until every version handed over has been written or has failed.
     void Flush();
     /// Whether a version of `path` has been handed over and not written yet.

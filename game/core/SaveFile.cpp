@@ -166,6 +166,10 @@ void SaveFile::Flush() {
     Writer().Flush();
 }
 
+void SaveFile::StartWriter() {
+    Writer().Start();
+}
+
 BackgroundFileWriter::Outcome SaveFile::BackgroundOutcome() {
     return Writer().outcome();
 }

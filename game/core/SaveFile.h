@@ -25,6 +25,8 @@ public:
     /// Waits until every record handed to the current session's writer is on disk (or has
     /// failed). The end of a session waits for its writer too.
     static void Flush();
+    /// Starts the current session's writing thread ahead of its first background write.
+    static void StartWriter();
     /// Counts of the writer's finished writes (and the errno of its last failure).
     static BackgroundFileWriter::Outcome BackgroundOutcome();
     /// The writer's count of versions written or failed (BackgroundFileWriter::finished).

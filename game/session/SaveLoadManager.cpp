@@ -101,6 +101,9 @@ void SaveLoadManager::Load() {
         saveData.currentPlayerExperience = 100;
         saveData.allEntity = {{EntityType::Fighter, 1, 0}, {EntityType::Archer, 1, 1}};
     }
+    // This game saves on every kill once the first tutorial is done: its writing thread starts
+    // here, with the game, rather than in the first frame that saves.
+    if (!state.savingHeld) SaveFile::StartWriter();
     // A save requested while the record goes round would gather managers that have not
     // restored their part yet and write zeros over the player's progress.
     state.broadcasting = true;
