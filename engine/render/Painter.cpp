@@ -192,14 +192,16 @@ void Painter::Flush(const SDL_Vertex* vertices, size_t count, bool translucent) 
     FlushRects(run, translucent);
 }
 
-bool Painter::CopyText(const uint8_t* coverage, int width, int height, float x, float y, SDL_Color tint) {
+bool Painter::CopyText(const uint8_t* coverage, int width, int height, float x, float y, SDL_Color tint,
+                       bool whole) {
     span::PixelArea area;
     if (!coverage || !Direct(area)) return false;
-    if (!(std::fabs(x) < 1e9f && std::fabs(y) < 1e9f)) return true;
+    if (!(std::fabs(x) < 1e9f && std::fabs(y) < 1e9f)) return !whole;
     // The renderer's own place for these floats: each cut toward zero.
     const int left = static_cast<int>(x), top = static_cast<int>(y);
     const int x0 = std::max(left, area.left), x1 = std::min(left + width, area.left + area.width);
     const int y0 = std::max(top, area.top), y1 = std::min(top + height, area.top + area.height);
+    if (whole && (x0 != left || y0 != top || x1 != left + width || y1 != top + height)) return false;
     for (int row = y0; row < y1; ++row) {
         span::CoverRow(area.pixels + static_cast<ptrdiff_t>(row - area.top) * area.pitch + (x0 - area.left),
                        coverage + static_cast<ptrdiff_t>(row - top) * width + (x0 - left), x1 - x0, tint);

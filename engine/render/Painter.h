@@ -36,8 +36,10 @@ public:
 
     /// Draws a white text's coverage (width × height, row by row) with its top-left corner at
     /// (x, y), tinted: the pixels the renderer gives the text's texture copied there with this
-    /// colour and alpha modulation. False (nothing drawn) when not drawing directly.
-    bool CopyText(const uint8_t* coverage, int width, int height, float x, float y, SDL_Color tint);
+    /// colour and alpha modulation. False (nothing drawn) when not drawing directly, or when
+    /// `whole` and the text would not land whole inside the clip.
+    bool CopyText(const uint8_t* coverage, int width, int height, float x, float y, SDL_Color tint,
+                  bool whole = false);
 
     void FillRect(float x, float y, float w, float h, Color color);
     /// A rectangle with circular corners of `radius` (clamped to half the shorter side).

@@ -21,6 +21,7 @@
 #include "engine/render/MeshShape.h"
 #include "engine/render/Painter.h"
 #include "engine/render/PictureStore.h"
+#include "engine/render/SpanRaster.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/WorldPass.h"
 #include "engine/render/WorldRaster.h"
@@ -841,18 +842,22 @@ void SdlRenderer::DrawLabel(const DrawList& list, const DrawList::Item& item) {
     const Color tint = item.tint;
     const SDL_Color shade{0, 0, 0, Byte(item.color.a * 0.35f)};
     const SDL_Color tinted{Byte(tint.r), Byte(tint.g), Byte(tint.b), Byte(item.color.a)};
-    // Offscreen and not shrunk, the painter copies the text itself.
-    if (!shrunk && painter_->CopyText(t.coverage, t.width, t.height, shadow.x, shadow.y, shade)) {
-        painter_->CopyText(t.coverage, t.width, t.height, tx, ty, tinted);
-        return;
+    const SDL_FRect dst{tx, ty, tw, th};
+    span::PixelArea area;
+    const bool direct = t.coverage && painter_->Direct(area);
+    for (const auto& [to, colour] : {std::pair{shadow, shade}, std::pair{dst, tinted}}) {
+        // Offscreen, the painter copies the text itself: at its own size, or shrunk as the
+        // renderer shrinks it when it lands whole inside the clip (shrunk copies that are
+        // clipped come out otherwise).
+        const int cw = static_cast<int>(to.w), ch = static_cast<int>(to.h);
+        const bool own = cw == t.width && ch == t.height;
+        if (direct && (own ? painter_->CopyText(t.coverage, cw, ch, to.x, to.y, colour)
+                           : painter_->CopyText(text_->Shrunk(t, cw, ch), cw, ch, to.x, to.y, colour, true)))
+            continue;
+        SDL_SetTextureColorMod(t.texture, colour.r, colour.g, colour.b);
+        SDL_SetTextureAlphaMod(t.texture, colour.a);
+        SDL_RenderCopyF(renderer_, t.texture, nullptr, &to);
     }
-    SDL_SetTextureColorMod(t.texture, 0, 0, 0);
-    SDL_SetTextureAlphaMod(t.texture, shade.a);
-    SDL_RenderCopyF(renderer_, t.texture, nullptr, &shadow);
-    SDL_FRect dst{tx, ty, tw, th};
-    SDL_SetTextureColorMod(t.texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
-    SDL_SetTextureAlphaMod(t.texture, Byte(item.color.a));
-    SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
 }
 
 void SdlRenderer::InvalidateLayers() {

@@ -223,15 +223,18 @@ bool LargeOnAverage(const SDL_Vertex* vertices, size_t count) {
 void FillTriangles(const PixelArea& area, const SDL_Vertex* vertices, size_t count, bool translucent,
                    Blend blend) {
     if (!area.pixels || area.width <= 0 || area.height <= 0) return;
-    const int right = area.left + area.width, bottom = area.top + area.height;
+    // Kept in locals: the pixels written could otherwise be taken for the area's own fields,
+    // read again after every row.
+    uint32_t* const pixels = area.pixels;
+    const ptrdiff_t pitch = area.pitch;
+    const int left = area.left, top = area.top, right = left + area.width, bottom = top + area.height;
     // One row function per way of writing a pixel, so a row does not choose again.
-    auto rows = [&](const SDL_Vertex* t, auto write) {
-        Rows(t[0].position, t[1].position, t[2].position, area.top, bottom, [&](int y, int x0, int x1) {
-            x0 = std::max(x0, area.left);
+    auto rows = [=](const SDL_Vertex* t, auto write) {
+        Rows(t[0].position, t[1].position, t[2].position, top, bottom, [=](int y, int x0, int x1) {
+            x0 = std::max(x0, left);
             x1 = std::min(x1, right);
             if (x1 <= x0) return;
-            write(area.pixels + static_cast<ptrdiff_t>(y - area.top) * area.pitch + (x0 - area.left),
-                  x1 - x0);
+            write(pixels + static_cast<ptrdiff_t>(y - top) * pitch + (x0 - left), x1 - x0);
         });
     };
     for (size_t i = 0; i + 2 < count; i += 3) {

@@ -137,6 +137,39 @@ TextCache::Text TextCache::Get(std::string_view text, int pixelSize, bool bold, 
     return kept.text;
 }
 
+const uint8_t* TextCache::Shrunk(const Text& text, int width, int height) {
+    if (!text.coverage || !text.texture || width <= 0 || height <= 0) return nullptr;
+    if (width == text.width && height == text.height) return text.coverage;
+    Stretched& s = shrunk_[text.texture];
+    if (s.width == width && s.height == height && !s.coverage.empty()) return s.coverage.data();
+    s = {};
+    // The renderer stretches a blended copy's texture smoothly into a picture of the target
+    // size first and copies that: the same stretch of the same pixels, kept.
+    SDL_Surface* from =
+        SDL_CreateRGBSurfaceWithFormat(0, text.width, text.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (from && to) {
+        for (int y = 0; y < text.height; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(from->pixels) +
+                                                    static_cast<ptrdiff_t>(y) * from->pitch);
+            const uint8_t* cover = text.coverage + static_cast<ptrdiff_t>(y) * text.width;
+            for (int x = 0; x < text.width; ++x) row[x] = 0xFFFFFFu | static_cast<uint32_t>(cover[x]) << 24;
+        }
+        if (SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0) {
+            s.width = width;
+            s.height = height;
+            CoverageOf(*to, s.coverage);
+        }
+    }
+    SDL_FreeSurface(from);
+    SDL_FreeSurface(to);
+    if (s.coverage.empty()) {
+        shrunk_.erase(text.texture);
+        return nullptr;
+    }
+    return s.coverage.data();
+}
+
 void TextCache::EndFrame() {
     ++frame_;
     const bool crowded = entries_.size() > MAX_ENTRIES;
@@ -144,7 +177,10 @@ void TextCache::EndFrame() {
     for (auto it = entries_.begin(); it != entries_.end();) {
         const uint64_t idle = frame_ - it->second.lastUsed;
         if (idle > KEEP_FRAMES || (crowded && idle > 1)) {
-            if (it->second.text.texture) SDL_DestroyTexture(it->second.text.texture);
+            if (it->second.text.texture) {
+                shrunk_.erase(it->second.text.texture);
+                SDL_DestroyTexture(it->second.text.texture);
+            }
             it = entries_.erase(it);
         } else {
             ++it;

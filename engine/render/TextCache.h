@@ -40,6 +40,10 @@ public:
 
     /// The text at `pixelSize`, or an empty Text (no texture) when it cannot be drawn.
     Text Get(std::string_view text, int pixelSize, bool bold, LineAlign align = LineAlign::Center);
+    /// The coverage of `text` (one Get gave, with coverage) stretched to width × height pixels
+    /// as the renderer stretches the text's texture when it copies it at that size (smoothly);
+    /// null when that cannot be made. Valid as long as the text's texture.
+    const uint8_t* Shrunk(const Text& text, int width, int height);
     /// From now on texts made also keep their coverage (for drawing them without the renderer).
     void KeepCoverage() { keepCoverage_ = true; }
     /// Ends a frame: texts unused for a while are released.
@@ -68,6 +72,12 @@ private:
     std::string key_;  // reused to look entries up without allocating
     std::unordered_map<std::string, Entry> entries_;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    // Texts drawn at another size than their own: their stretched coverage, by texture.
+    struct Stretched {
+        int width = 0, height = 0;
+        std::vector<uint8_t> coverage;
+    };
+    std::unordered_map<const SDL_Texture*, Stretched> shrunk_;
 };
 
 }  // namespace vx

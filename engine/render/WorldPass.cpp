@@ -339,11 +339,14 @@ void WorldPass::DrawBadges(SDL_Renderer* renderer, Painter& painter, TextCache& 
         TextCache::Text t = text.Get(b.text, static_cast<int>(std::lround(d * 0.62f)), true);
         if (!t.texture) continue;
         auto byte = [](float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255)); };
-        SDL_SetTextureColorMod(t.texture, byte(b.color.r), byte(b.color.g), byte(b.color.b));
-        SDL_SetTextureAlphaMod(t.texture, byte(b.color.a));
+        const SDL_Color tint{byte(b.color.r), byte(b.color.g), byte(b.color.b), byte(b.color.a)};
         SDL_FRect dst{b.at.x - static_cast<float>(t.width) * 0.5f,
                       b.at.y - static_cast<float>(t.height) * 0.5f, static_cast<float>(t.width),
                       static_cast<float>(t.height)};
+        // Offscreen the painter copies it itself, the same pixels.
+        if (painter.CopyText(t.coverage, t.width, t.height, dst.x, dst.y, tint)) continue;
+        SDL_SetTextureColorMod(t.texture, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(t.texture, tint.a);
         SDL_RenderCopyF(renderer, t.texture, nullptr, &dst);
     }
 }

@@ -139,6 +139,7 @@ TEST(PainterDirectTest, CopiesTextsAsTheRenderer) {
     direct.KeepCoverage();
     if (!through.fontsAvailable()) GTEST_SKIP() << "no fonts";
     std::uniform_real_distribution<float> place(-40, W), unit(0, 1);
+    int shrunkDrawn = 0;
     const char* words[] = {"Fight!", "12,345", "Level 3", "gold"};
     for (int op = 0; op < 400; ++op) {
         const char* word = words[dice() % 4];
@@ -160,12 +161,29 @@ TEST(PainterDirectTest, CopiesTextsAsTheRenderer) {
         for (SDL_Renderer* r : pair.renderer) SDL_RenderSetClipRect(r, clip ? &cut : nullptr);
         SDL_SetTextureColorMod(a.texture, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(a.texture, tint.a);
-        const SDL_FRect to{x, y, static_cast<float>(a.width), static_cast<float>(a.height)};
+        // Every third one shrunk, as a text too wide for its box is, and then only where it
+        // lands whole inside the clip.
+        const bool shrunk = op % 3 == 0;
+        const float k = shrunk ? 0.5f + 0.5f * unit(dice) : 1;
+        SDL_FRect to{x, y, static_cast<float>(a.width) * k, static_cast<float>(a.height) * k};
+        if (shrunk) {  // mostly inside the picture
+            to.x = -2 + unit(dice) * (W - to.w + 4);
+            to.y = -2 + unit(dice) * (H - to.h + 4);
+        }
+        const int w = static_cast<int>(to.w), h = static_cast<int>(to.h);
+        const uint8_t* coverage = shrunk ? direct.Shrunk(b, w, h) : b.coverage;
+        ASSERT_TRUE(coverage);
+        if (!pair.painter[1]->CopyText(coverage, w, h, to.x, to.y, tint, shrunk)) {
+            ASSERT_TRUE(shrunk);
+            continue;
+        }
         SDL_RenderCopyF(pair.renderer[0], a.texture, nullptr, &to);
-        ASSERT_TRUE(pair.painter[1]->CopyText(b.coverage, b.width, b.height, x, y, tint));
         const std::string difference = pair.Difference();
-        ASSERT_EQ(difference, "") << "text " << op << " (kind " << kind << ") at " << x << ", " << y;
+        ASSERT_EQ(difference, "") << "text " << op << " (kind " << kind << ") at " << to.x << ", " << to.y
+                                  << (shrunk ? " shrunk" : "");
+        shrunkDrawn += shrunk ? 1 : 0;
     }
+    EXPECT_GT(shrunkDrawn, 40);  // the shrunk ones were compared too, not all left out
 }
 
 }  // namespace
