@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -39,7 +40,7 @@ struct Crowd {
     // The step's outcome so far, steered, then pushed: floor positions and velocities, x and z of
     // each agent side by side (the push works on both at once).
     std::vector<float> xz, vxz, radius;
-    std::vector<float> moved;     // how far the pushes have moved each agent so far
+    std::vector<float> moved;     // how far the pushes of a pass moved each agent (AddUpPushes)
     std::vector<float> bx, bz;    // positions the near list was made from
     std::vector<float> su, sv;    // the sweep axes' values in sweep order
     std::vector<uint32_t> order;  // agent indices along the sweep axis, kept from list to list
@@ -49,6 +50,22 @@ struct Crowd {
         uint32_t i, j;
     };
     std::vector<Pair> pairs;  // the near list, in push order
+    // The near list again, as the push pass walks it: in groups of four pairs that share no
+    // agent, so that the four are pushed at once. Every agent's pairs keep their order from group
+    // to group, so each pair is pushed from what the pairs before it in push order left, as if
+    // one pair went after the other. Lanes left over push nothing, on a spare agent (`spare`).
+    struct PushGroup {
+        uint32_t i[4], j[4];             // the agents, as byte offsets into xz and vxz
+        float minDist[4], minDistSq[4];  // the sum of the two radii, and its square; 0 when unused
+    };
+    std::vector<PushGroup> groups;
+    std::vector<float> halves;       // each lane's push in the last pass, group by group
+    float mostPairs = 0;             // the most pairs any agent has in the list
+    std::vector<uint8_t> groupFill;  // while the groups are made: lanes taken in each
+    std::vector<int32_t> lastGroup;  // per agent while the groups are made: its latest group
+    std::vector<uint32_t> pairsOf;   // per agent while the groups are made: its pairs
+    std::vector<float> listRadius;   // the radii the groups were made with
+    uint32_t spare = 0;              // the agent slot of the lanes left over, past the padding
     float listReach = 0;
     uint64_t listChanges = 0;  // `changes` when the list was made
     bool listValid = false;
@@ -57,6 +74,9 @@ struct Crowd {
     Crowd() {
         list.reserve(RESERVED_AGENTS);
         pairs.reserve(RESERVED_AGENTS * 8);
+        groups.reserve(RESERVED_AGENTS * 8);
+        groupFill.reserve(RESERVED_AGENTS * 8);
+        halves.reserve(RESERVED_AGENTS * 8 * 4);
         Resize(RESERVED_AGENTS);  // room for a usual crowd: steps allocate nothing
     }
     void Resize(size_t n) {
@@ -64,10 +84,15 @@ struct Crowd {
         count = n;
         const size_t lanes = (n + 3) / 4 * 4;
         for (auto* v :
-             {&px, &pz, &tx, &tz, &stop, &accel, &top, &ovx, &ovz, &radius, &moved, &bx, &bz, &su, &sv})
+             {&px, &pz, &tx, &tz, &stop, &accel, &top, &ovx, &ovz, &radius, &bx, &bz, &su, &sv, &listRadius})
             v->assign(lanes, 0.0f);
-        xz.assign(2 * lanes, 0.0f);
-        vxz.assign(2 * lanes, 0.0f);
+        // One agent slot more: the spare one that unused push lanes work on.
+        spare = static_cast<uint32_t>(lanes);
+        moved.assign(lanes + 1, 0.0f);
+        xz.assign(2 * (lanes + 1), 0.0f);
+        vxz.assign(2 * (lanes + 1), 0.0f);
+        lastGroup.assign(n, -1);
+        pairsOf.assign(n, 0);
         heads.assign(lanes, 0);
         words = (n + 63) / 64;
         near.resize(n * words);
@@ -226,17 +251,15 @@ struct Lanes {
     float* xz;
     float* vxz;
     const float* radius;
-    float* moved;
-    explicit Lanes(Crowd& c)
-        : xz(c.xz.data()), vxz(c.vxz.data()), radius(c.radius.data()), moved(c.moved.data()) {}
+    explicit Lanes(Crowd& c) : xz(c.xz.data()), vxz(c.vxz.data()), radius(c.radius.data()) {}
 };
 
 // Pushes agents i and j apart, each by half their overlap, and drops the part of their velocity
 // that drives into the other, so a crowd at one point settles instead of shoving forever.
 // The arithmetic is the floor-plane form of the vector one (y is 0 throughout), to the bit; where
 // the processor can, x and z are worked on side by side, each the same as on its own (a sum of
-// the two is still x's term plus z's).
-[[gnu::always_inline]] inline void PushPair(const Lanes& c, size_t i, size_t j) {
+// the two is still x's term plus z's). Returns how far each was pushed (0 when they are apart).
+[[gnu::always_inline]] inline float PushPair(const Lanes& c, size_t i, size_t j) {
     const float minDist = c.radius[i] + c.radius[j];
 #if defined(__SSE2__)
     float* pi = c.xz + 2 * i;
@@ -252,7 +275,7 @@ struct Lanes {
     const __m128 a = load(pi), b = load(pj);
     const __m128 d = _mm_sub_ps(b, a);
     const float distSq = _mm_cvtss_f32(sum(_mm_mul_ps(d, d)));
-    if (distSq >= minDist * minDist) return;
+    if (distSq >= minDist * minDist) return 0;
     const float dist = _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(distSq)));
     // Agents on the very same spot split along x, the later one to +x.
     const __m128 dir = dist > 1e-6f ? _mm_div_ps(d, _mm_set1_ps(dist)) : _mm_set_ps(0, 0, 0, 1);
@@ -260,8 +283,6 @@ struct Lanes {
     const __m128 push = _mm_mul_ps(dir, _mm_set1_ps(half));
     store(pi, _mm_sub_ps(a, push));
     store(pj, _mm_add_ps(b, push));
-    c.moved[i] += half;
-    c.moved[j] += half;
     float* vi = c.vxz + 2 * i;
     float* vj = c.vxz + 2 * j;
     const __m128 va = load(vi);
@@ -270,12 +291,13 @@ struct Lanes {
     const __m128 vb = load(vj);
     const float intoA = -_mm_cvtss_f32(sum(_mm_mul_ps(vb, dir)));
     if (intoA > 0) store(vj, _mm_add_ps(vb, _mm_mul_ps(dir, _mm_set1_ps(intoA))));
+    return half;
 #else
     float* __restrict p = c.xz;
     float* __restrict v = c.vxz;
     const float dx = p[2 * j] - p[2 * i], dz = p[2 * j + 1] - p[2 * i + 1];
     const float distSq = dx * dx + dz * dz;
-    if (distSq >= minDist * minDist) return;
+    if (distSq >= minDist * minDist) return 0;
     const float dist = std::sqrt(distSq);
     // Agents on the very same spot split along x, the later one to +x.
     float dirX = 1, dirZ = 0;
@@ -289,8 +311,6 @@ struct Lanes {
     p[2 * i + 1] = p[2 * i + 1] - pushZ;
     p[2 * j] = p[2 * j] + pushX;
     p[2 * j + 1] = p[2 * j + 1] + pushZ;
-    c.moved[i] += half;
-    c.moved[j] += half;
     const float intoB = v[2 * i] * dirX + v[2 * i + 1] * dirZ;
     if (intoB > 0) {
         v[2 * i] = v[2 * i] - dirX * intoB;
@@ -301,7 +321,123 @@ struct Lanes {
         v[2 * j] = v[2 * j] + dirX * intoA;
         v[2 * j + 1] = v[2 * j + 1] + dirZ * intoA;
     }
+    return half;
 #endif
+}
+
+// Pushes the near list's pairs, group by group: what pushing them one by one in push order gives,
+// to the bit. Where the processor can, the four pairs of a group are worked on at once, each
+// lane the same operations as PushPair's; the four share no agent, so none reads what another
+// writes. Each pair's push (half the overlap, +0 for none) goes to `halves`, in group order, for
+// AddUpPushes; returns the largest.
+float PushGroups(Crowd& c) {
+    float* const halves = c.halves.data();
+#if defined(__SSE2__)
+    char* const xz = reinterpret_cast<char*>(c.xz.data());
+    char* const vxz = reinterpret_cast<char*>(c.vxz.data());
+    // The (x, z) of four agents, as four x's and four z's, and back.
+    auto gather = [](const char* base, size_t a0, size_t a1, size_t a2, size_t a3, __m128& x, __m128& z) {
+        const __m128 lo =
+            _mm_loadh_pi(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + a0))),
+                         reinterpret_cast<const __m64*>(base + a1));
+        const __m128 hi =
+            _mm_loadh_pi(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + a2))),
+                         reinterpret_cast<const __m64*>(base + a3));
+        x = _mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0));
+        z = _mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1));
+    };
+    auto scatter = [](char* base, size_t a0, size_t a1, size_t a2, size_t a3, __m128 x, __m128 z) {
+        const __m128 lo = _mm_unpacklo_ps(x, z), hi = _mm_unpackhi_ps(x, z);
+        _mm_storel_pi(reinterpret_cast<__m64*>(base + a0), lo);
+        _mm_storeh_pi(reinterpret_cast<__m64*>(base + a1), lo);
+        _mm_storel_pi(reinterpret_cast<__m64*>(base + a2), hi);
+        _mm_storeh_pi(reinterpret_cast<__m64*>(base + a3), hi);
+    };
+    const __m128 tiny = _mm_set1_ps(1e-6f), one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps();
+    const __m128 halfOf = _mm_set1_ps(0.5f);
+    __m128 largest = zero;
+    float* halvesOut = halves;
+    for (const Crowd::PushGroup& g : c.groups) {
+        // Read once: the stores below may alias anything, as far as the compiler knows.
+        const size_t i0 = g.i[0], i1 = g.i[1], i2 = g.i[2], i3 = g.i[3];
+        const size_t j0 = g.j[0], j1 = g.j[1], j2 = g.j[2], j3 = g.j[3];
+        __m128 ax, az, bx, bz;
+        gather(xz, i0, i1, i2, i3, ax, az);
+        gather(xz, j0, j1, j2, j3, bx, bz);
+        const __m128 dx = _mm_sub_ps(bx, ax), dz = _mm_sub_ps(bz, az);
+        const __m128 distSq = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dz, dz));
+        // Not "at least the sum of the radii apart", as PushPair asks it (NaN included).
+        const __m128 overlaps = _mm_cmpnge_ps(distSq, _mm_loadu_ps(g.minDistSq));
+        if (_mm_movemask_ps(overlaps) == 0) {
+            _mm_storeu_ps(halvesOut, zero);
+            halvesOut += 4;
+            continue;
+        }
+        const __m128 minDist = _mm_loadu_ps(g.minDist);
+        const __m128 dist = _mm_sqrt_ps(distSq);
+        // Agents on the very same spot split along x, the later one to +x.
+        const __m128 apart = _mm_cmpgt_ps(dist, tiny);
+        const __m128 dirX = _mm_or_ps(_mm_and_ps(apart, _mm_div_ps(dx, dist)), _mm_andnot_ps(apart, one));
+        const __m128 dirZ = _mm_and_ps(apart, _mm_div_ps(dz, dist));
+        const __m128 half = _mm_mul_ps(_mm_sub_ps(minDist, dist), halfOf);
+        // The later agent's b + dir half is worked out as b - dir (-half), the same to the bit.
+        const __m128 less = _mm_xor_ps(half, _mm_set1_ps(-0.0f));
+        // Where nothing is pushed the change is +0, and x - (+0) is x to the bit, -0 included.
+        auto only = [](__m128 mask, __m128 v) { return _mm_and_ps(mask, v); };
+        scatter(xz, i0, i1, i2, i3, _mm_sub_ps(ax, only(overlaps, _mm_mul_ps(dirX, half))),
+                _mm_sub_ps(az, only(overlaps, _mm_mul_ps(dirZ, half))));
+        scatter(xz, j0, j1, j2, j3, _mm_sub_ps(bx, only(overlaps, _mm_mul_ps(dirX, less))),
+                _mm_sub_ps(bz, only(overlaps, _mm_mul_ps(dirZ, less))));
+        const __m128 pushed = only(overlaps, half);
+        _mm_storeu_ps(halvesOut, pushed);
+        halvesOut += 4;
+        largest = _mm_max_ps(largest, pushed);
+        // Each drops the part of its velocity that drives into the other: v - dir (v . dir) for the
+        // earlier one, v + dir (-(v . dir)) = v - dir (v . dir) for the later one.
+        __m128 vax, vaz, vbx, vbz;
+        gather(vxz, i0, i1, i2, i3, vax, vaz);
+        gather(vxz, j0, j1, j2, j3, vbx, vbz);
+        const __m128 intoB = _mm_add_ps(_mm_mul_ps(vax, dirX), _mm_mul_ps(vaz, dirZ));
+        const __m128 slowsA = _mm_and_ps(overlaps, _mm_cmpgt_ps(intoB, zero));
+        scatter(vxz, i0, i1, i2, i3, _mm_sub_ps(vax, only(slowsA, _mm_mul_ps(dirX, intoB))),
+                _mm_sub_ps(vaz, only(slowsA, _mm_mul_ps(dirZ, intoB))));
+        const __m128 alongB = _mm_add_ps(_mm_mul_ps(vbx, dirX), _mm_mul_ps(vbz, dirZ));
+        const __m128 slowsB = _mm_and_ps(overlaps, _mm_cmplt_ps(alongB, zero));
+        scatter(vxz, j0, j1, j2, j3, _mm_sub_ps(vbx, only(slowsB, _mm_mul_ps(dirX, alongB))),
+                _mm_sub_ps(vbz, only(slowsB, _mm_mul_ps(dirZ, alongB))));
+    }
+    alignas(16) float each[4];
+    _mm_store_ps(each, largest);
+    return std::max(std::max(each[0], each[1]), std::max(each[2], each[3]));
+#else
+    const Lanes view(c);
+    float largest = 0;
+    float* halvesOut = halves;
+    for (const Crowd::PushGroup& g : c.groups) {
+        for (int k = 0; k < 4; ++k) {
+            float half = 0;
+            if (g.i[k] != g.j[k]) half = PushPair(view, g.i[k] / 8, g.j[k] / 8);
+            *halvesOut++ = half;
+            largest = std::max(largest, half);
+        }
+    }
+    return largest;
+#endif
+}
+
+// How far the pushes of the last PushGroups moved each agent in all (`moved`); returns the
+// farthest.
+float AddUpPushes(Crowd& c, size_t n) {
+    float* const moved = c.moved.data();
+    std::fill(moved, moved + n + 1, 0.0f);
+    const float* half = c.halves.data();
+    for (const Crowd::PushGroup& g : c.groups) {
+        for (int k = 0; k < 4; ++k, ++half) {
+            moved[g.i[k] / 8] += *half;
+            moved[g.j[k] / 8] += *half;
+        }
+    }
+    return n ? *std::max_element(moved, moved + n) : 0.0f;
 }
 
 // Steers every agent of the crowd by one step of `dt` from what was read of it (px, pz, ...):
@@ -429,6 +565,48 @@ float SteerAll(Crowd& c, size_t lanes, float dt) {
 #endif
 }
 
+// Lays the near list's pairs out in groups of four that share no agent: each pair goes to the
+// first group with room after the latest group of either agent, so that every agent's pairs keep
+// their order.
+void MakePushGroups(Crowd& c, size_t n) {
+    auto& groups = c.groups;
+    auto& fill = c.groupFill;
+    groups.clear();
+    fill.clear();
+    std::fill(c.lastGroup.begin(), c.lastGroup.begin() + static_cast<std::ptrdiff_t>(n), -1);
+    std::copy(c.radius.begin(), c.radius.begin() + static_cast<std::ptrdiff_t>(n), c.listRadius.begin());
+    const uint32_t spare = 8 * c.spare;
+    // Groups before `open` are full.
+    size_t open = 0;
+    for (const Crowd::Pair p : c.pairs) {
+        size_t g = static_cast<size_t>(std::max(c.lastGroup[p.i], c.lastGroup[p.j]) + 1);
+        g = std::max(g, open);
+        while (g < groups.size() && fill[g] == 4) ++g;
+        if (g == groups.size()) {
+            groups.push_back({{spare, spare, spare, spare}, {spare, spare, spare, spare}, {}, {}});
+            fill.push_back(0);
+        }
+        Crowd::PushGroup& group = groups[g];
+        const uint8_t lane = fill[g]++;
+        const float minDist = c.radius[p.i] + c.radius[p.j];
+        group.i[lane] = 8 * p.i;
+        group.j[lane] = 8 * p.j;
+        group.minDist[lane] = minDist;
+        group.minDistSq[lane] = minDist * minDist;
+        c.lastGroup[p.i] = c.lastGroup[p.j] = static_cast<int32_t>(g);
+        while (open < groups.size() && fill[open] == 4) ++open;
+    }
+    c.halves.resize(4 * groups.size());
+    // How many pairs each agent has, for the bound on how far the pushes can move one.
+    auto& count = c.pairsOf;
+    std::fill(count.begin(), count.begin() + static_cast<std::ptrdiff_t>(n), 0u);
+    uint32_t most = 0;
+    for (const Crowd::Pair p : c.pairs) {
+        most = std::max(most, std::max(++count[p.i], ++count[p.j]));
+    }
+    c.mostPairs = static_cast<float>(most);
+}
+
 // Makes the list of the pairs whose centres are less than `reach` apart, in push order (i, then
 // j > i), from the positions in x and z, by sweeping the agents along the floor axis the crowd
 // spreads most along, in an order kept from the last time so that the insertion sort has little
@@ -487,6 +665,7 @@ void MakeNearList(Crowd& c, size_t n, float reach) {
             }
         }
     }
+    MakePushGroups(c, n);
     for (size_t i = 0; i < n; ++i) {
         c.bx[i] = c.xz[2 * i];
         c.bz[i] = c.xz[2 * i + 1];
@@ -542,37 +721,32 @@ void MakeNearList(Crowd& c, size_t n, float reach) {
         }
     }
     float maxShiftSq = 0;
-    auto steer = [&c, n, lanes, dt, &maxShiftSq] {
-        maxShiftSq = SteerAll(c, lanes, dt);
-        std::fill(c.moved.begin(), c.moved.begin() + static_cast<std::ptrdiff_t>(n), 0.0f);
-    };
-    auto push = [&c] {
-        const Lanes view(c);
-        for (const Crowd::Pair p : c.pairs) PushPair(view, p.i, p.j);
-    };
-    auto farthestPush = [&c, n] {
-        const float* moved = c.moved.data();
-        float m = 0;
-        for (size_t i = 0; i < n; ++i) m = std::max(m, moved[i]);
-        return m;
-    };
+    auto steer = [&c, lanes, dt, &maxShiftSq] { maxShiftSq = SteerAll(c, lanes, dt); };
     steer();
     // What the list's reach spares beyond two radii, for the agents' moves since it was made.
     auto spare = [&] { return c.listReach - 2 * maxRadius; };
+    // Pushes the list's pairs; returns how far the pushes can have moved an agent. At most its
+    // pairs times the largest push (a little over, for rounding); only when that is too rough
+    // for the check below, each agent's own pushes are added up.
+    auto push = [&] {
+        float farthest = PushGroups(c) * c.mostPairs * (1 + 1e-4f);
+        if (2 * (std::sqrt(maxShiftSq) + farthest) + SLACK >= spare()) farthest = AddUpPushes(c, n);
+        return farthest;
+    };
+    // The groups hold the sums of the radii: a radius changed since makes them again.
     if (!c.listValid || c.listChanges != c.changes ||
+        std::memcmp(c.radius.data(), c.listRadius.data(), n * sizeof(float)) != 0 ||
         2 * std::sqrt(maxShiftSq) + PUSH_MARGIN + SLACK >= spare()) {
         MakeNearList(c, n, 2 * maxRadius + PUSH_MARGIN + LIST_SKIN);
         maxShiftSq = 0;
     }
-    push();
-    float farthest = farthestPush();
+    float farthest = push();
     if (2 * (std::sqrt(maxShiftSq) + farthest) + SLACK >= spare()) {
         if (maxShiftSq > 0) {
             // The list is older than this step: made again from this step's steered positions.
             steer();
             MakeNearList(c, n, 2 * maxRadius + PUSH_MARGIN + LIST_SKIN);
-            push();
-            farthest = farthestPush();
+            farthest = push();
         }
         if (2 * farthest + SLACK >= spare()) {
             steer();

@@ -334,6 +334,14 @@ TEST_F(NavAgentTest, CrowdStepMovesAsTheStepOverEveryPairToTheBit) {
              if (i % 3 == 0) a.SetDestination({0, 0, 0});
          },
          nullptr},
+        {"a pile shoves one of its agents into another beyond the near list", 5,
+         [](NavAgent& a, int i, Spread&) {
+             // Four on one spot: the first is pushed out by each of the other three in turn, about
+             // 0.96 in one pass, into the fifth, which stood too far off to be in the list.
+             a.transform->SetPosition({i < 4 ? 0.0f : -1.8f, 0, 0});
+             if (i < 4) a.SetDestination({0, 0, 5});
+         },
+         nullptr},
         {"fast agents cross, come and go", 24,
          [](NavAgent& a, int i, Spread& r) {
              a.transform->SetPosition({r(-20, 20), 0, r(-20, 20)});
