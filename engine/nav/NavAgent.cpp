@@ -46,11 +46,7 @@ struct Crowd {
     std::vector<uint32_t> order;  // agent indices along the sweep axis, kept from list to list
     std::vector<uint64_t> near;   // row i: bit j set when j > i is within reach
     size_t words = 0;             // 64-bit words per row
-    struct Pair {
-        uint32_t i, j;
-    };
-    std::vector<Pair> pairs;  // the near list, in push order
-    // The near list again, as the push pass walks it: in groups of four pairs that share no
+    // The near list, as the push pass walks it: in groups of four pairs that share no
     // agent, so that the four are pushed at once. Every agent's pairs keep their order from group
     // to group, so each pair is pushed from what the pairs before it in push order left, as if
     // one pair went after the other. Lanes left over push nothing, on a spare agent (`spare`).
@@ -73,7 +69,6 @@ struct Crowd {
 
     Crowd() {
         list.reserve(RESERVED_AGENTS);
-        pairs.reserve(RESERVED_AGENTS * 8);
         groups.reserve(RESERVED_AGENTS * 8);
         groupFill.reserve(RESERVED_AGENTS * 8);
         halves.reserve(RESERVED_AGENTS * 8 * 4);
@@ -83,9 +78,10 @@ struct Crowd {
         if (count == n) return;
         count = n;
         const size_t lanes = (n + 3) / 4 * 4;
-        for (auto* v :
-             {&px, &pz, &tx, &tz, &stop, &accel, &top, &ovx, &ovz, &radius, &bx, &bz, &su, &sv, &listRadius})
+        for (auto* v : {&px, &pz, &tx, &tz, &stop, &accel, &top, &ovx, &ovz, &radius, &bx, &bz, &listRadius})
             v->assign(lanes, 0.0f);
+        su.assign(n + 4, 0.0f);  // the sweep reads four past the last agent
+        sv.assign(n + 4, 0.0f);
         // One agent slot more: the spare one that unused push lanes work on.
         spare = static_cast<uint32_t>(lanes);
         moved.assign(lanes + 1, 0.0f);
@@ -565,52 +561,11 @@ float SteerAll(Crowd& c, size_t lanes, float dt) {
 #endif
 }
 
-// Lays the near list's pairs out in groups of four that share no agent: each pair goes to the
-// first group with room after the latest group of either agent, so that every agent's pairs keep
-// their order.
-void MakePushGroups(Crowd& c, size_t n) {
-    auto& groups = c.groups;
-    auto& fill = c.groupFill;
-    groups.clear();
-    fill.clear();
-    std::fill(c.lastGroup.begin(), c.lastGroup.begin() + static_cast<std::ptrdiff_t>(n), -1);
-    std::copy(c.radius.begin(), c.radius.begin() + static_cast<std::ptrdiff_t>(n), c.listRadius.begin());
-    const uint32_t spare = 8 * c.spare;
-    // Groups before `open` are full.
-    size_t open = 0;
-    for (const Crowd::Pair p : c.pairs) {
-        size_t g = static_cast<size_t>(std::max(c.lastGroup[p.i], c.lastGroup[p.j]) + 1);
-        g = std::max(g, open);
-        while (g < groups.size() && fill[g] == 4) ++g;
-        if (g == groups.size()) {
-            groups.push_back({{spare, spare, spare, spare}, {spare, spare, spare, spare}, {}, {}});
-            fill.push_back(0);
-        }
-        Crowd::PushGroup& group = groups[g];
-        const uint8_t lane = fill[g]++;
-        const float minDist = c.radius[p.i] + c.radius[p.j];
-        group.i[lane] = 8 * p.i;
-        group.j[lane] = 8 * p.j;
-        group.minDist[lane] = minDist;
-        group.minDistSq[lane] = minDist * minDist;
-        c.lastGroup[p.i] = c.lastGroup[p.j] = static_cast<int32_t>(g);
-        while (open < groups.size() && fill[open] == 4) ++open;
-    }
-    c.halves.resize(4 * groups.size());
-    // How many pairs each agent has, for the bound on how far the pushes can move one.
-    auto& count = c.pairsOf;
-    std::fill(count.begin(), count.begin() + static_cast<std::ptrdiff_t>(n), 0u);
-    uint32_t most = 0;
-    for (const Crowd::Pair p : c.pairs) {
-        most = std::max(most, std::max(++count[p.i], ++count[p.j]));
-    }
-    c.mostPairs = static_cast<float>(most);
-}
-
-// Makes the list of the pairs whose centres are less than `reach` apart, in push order (i, then
-// j > i), from the positions in x and z, by sweeping the agents along the floor axis the crowd
-// spreads most along, in an order kept from the last time so that the insertion sort has little
-// to do.
+// Makes the near list: the pairs whose centres are less than `reach` apart (and maybe a few
+// more: a pair that cannot overlap changes nothing), from the positions in x and z, laid out in
+// push groups. Sweeps the agents along the floor axis the crowd spreads most along, in an order
+// kept from the last time so that the insertion sort has little to do; the pairs found are
+// marked in a matrix, which gives them in push order (i, then j > i).
 void MakeNearList(Crowd& c, size_t n, float reach) {
     float minX = INFINITY, maxX = -INFINITY, minZ = INFINITY, maxZ = -INFINITY;
     for (size_t i = 0; i < n; ++i) {
@@ -634,38 +589,101 @@ void MakeNearList(Crowd& c, size_t n, float reach) {
         }
         order[m] = a;
     }
-    // The sweep reads the values in order, without going through the index each time.
+    // The sweep reads the values in order, without going through the index each time; past the
+    // last agent, agents infinitely far along the axis end it.
+    float* su = c.su.data();
+    float* sv = c.sv.data();
     for (size_t k = 0; k < n; ++k) {
-        c.su[k] = u[2 * order[k]];
-        c.sv[k] = v[2 * order[k]];
+        su[k] = u[2 * order[k]];
+        sv[k] = v[2 * order[k]];
     }
+    for (size_t k = n; k < n + 4; ++k) su[k] = sv[k] = INFINITY;
     std::fill(c.near.begin(), c.near.end(), 0);
-    const float* su = c.su.data();
-    const float* sv = c.sv.data();
+    const size_t words = c.words;
+    uint64_t* near = c.near.data();
+    const uint32_t* sorted = order.data();
+    auto mark = [near, words, sorted](size_t k, size_t m) {
+        const uint32_t a = sorted[k], b = sorted[m];
+        const uint32_t lo = std::min(a, b), hi = std::max(a, b);
+        near[lo * words + hi / 64] |= uint64_t{1} << (hi % 64);
+    };
     const float reachSq = reach * reach;
+#if defined(__SSE2__)
+    // Four agents further along at a time.
+    const __m128 within = _mm_set1_ps(reach), withinSq = _mm_set1_ps(reachSq);
+    for (size_t k = 0; k < n; ++k) {
+        const __m128 au = _mm_set1_ps(su[k]), av = _mm_set1_ps(sv[k]);
+        for (size_t m = k + 1; m < n; m += 4) {
+            const __m128 du = _mm_sub_ps(_mm_loadu_ps(su + m), au);
+            const __m128 dv = _mm_sub_ps(_mm_loadu_ps(sv + m), av);
+            const __m128 ahead = _mm_cmplt_ps(du, within);
+            const __m128 close = _mm_cmplt_ps(_mm_add_ps(_mm_mul_ps(du, du), _mm_mul_ps(dv, dv)), withinSq);
+            for (unsigned hits = static_cast<unsigned>(_mm_movemask_ps(_mm_and_ps(ahead, close))); hits;
+                 hits &= hits - 1)
+                mark(k, m + static_cast<size_t>(std::countr_zero(hits)));
+            if (_mm_movemask_ps(ahead) != 0xF) break;  // sorted: the rest is farther still
+        }
+    }
+#else
     for (size_t k = 0; k < n; ++k) {
         const float au = su[k], av = sv[k];
         for (size_t m = k + 1; m < n; ++m) {
             const float du = su[m] - au;
             if (du >= reach) break;
             const float dv = sv[m] - av;
-            if (du * du + dv * dv >= reachSq) continue;
-            const uint32_t a = order[k], b = order[m];
-            const uint32_t lo = std::min(a, b), hi = std::max(a, b);
-            c.near[lo * c.words + hi / 64] |= uint64_t{1} << (hi % 64);
+            if (du * du + dv * dv < reachSq) mark(k, m);
         }
     }
-    c.pairs.clear();
+#endif
+    // The pairs in push order, each to the first group with room after the latest group of
+    // either agent, so that every agent's pairs keep their order; and how many pairs each agent
+    // has, for the bound on how far the pushes can move one.
+    auto& groups = c.groups;
+    auto& fill = c.groupFill;
+    groups.clear();
+    fill.clear();
+    int32_t* last = c.lastGroup.data();
+    uint32_t* count = c.pairsOf.data();
+    std::fill(last, last + n, -1);
+    std::fill(count, count + n, 0u);
+    const float* radius = c.radius.data();
+    std::copy(radius, radius + n, c.listRadius.begin());
+    const uint32_t spare = 8 * c.spare;
+    size_t open = 0;  // groups before it are full
+    uint32_t most = 0;
     for (size_t i = 0; i < n; ++i) {
-        const uint64_t* row = &c.near[i * c.words];
-        for (size_t w = 0; w < c.words; ++w) {
+        const uint64_t* row = near + i * words;
+        int32_t lastOfI = last[i];
+        uint32_t countOfI = count[i];
+        for (size_t w = 0; w < words; ++w) {
             for (uint64_t bits = row[w]; bits; bits &= bits - 1) {
                 const size_t j = w * 64 + static_cast<size_t>(std::countr_zero(bits));
-                c.pairs.push_back({static_cast<uint32_t>(i), static_cast<uint32_t>(j)});
+                size_t g = std::max(static_cast<size_t>(std::max(lastOfI, last[j]) + 1), open);
+                while (g < groups.size() && fill[g] == 4) ++g;
+                if (g == groups.size()) {
+                    groups.push_back({{spare, spare, spare, spare}, {spare, spare, spare, spare}, {}, {}});
+                    fill.push_back(0);
+                }
+                Crowd::PushGroup& group = groups[g];
+                const uint8_t lane = fill[g]++;
+                const float minDist = radius[i] + radius[j];
+                group.i[lane] = static_cast<uint32_t>(8 * i);
+                group.j[lane] = static_cast<uint32_t>(8 * j);
+                group.minDist[lane] = minDist;
+                group.minDistSq[lane] = minDist * minDist;
+                lastOfI = last[j] = static_cast<int32_t>(g);
+                if (g == open && lane == 3) {
+                    while (open < groups.size() && fill[open] == 4) ++open;
+                }
+                ++count[j];
+                ++countOfI;
             }
         }
+        last[i] = lastOfI;
+        most = std::max(most, countOfI);  // all of its pairs are in by now
     }
-    MakePushGroups(c, n);
+    c.halves.resize(4 * groups.size());
+    c.mostPairs = static_cast<float>(most);
     for (size_t i = 0; i < n; ++i) {
         c.bx[i] = c.xz[2 * i];
         c.bz[i] = c.xz[2 * i + 1];
