@@ -211,7 +211,7 @@ void SdlRenderer::Gather(const GameObject& go) {
             case Component::DrawKind::Effect:
             case Component::DrawKind::Canvas:
             case Component::DrawKind::Video:
-                drawnKinds_.push_back(c.get());
+                drawnKinds_.push_back({c.get()});
                 break;
             default:
                 break;
@@ -239,14 +239,23 @@ void SdlRenderer::Collect() {
         // The tree changed: walk it again. Otherwise the same components are there, in the same
         // order, and only what they show now is looked at below.
         drawnKinds_.clear();
+        canvasOps_.clear();
+        selectables_.clear();
         for (Scene* scene : scenes) {
             if (!scene) continue;
             for (const GameObject* root : scene->roots()) Gather(*root);
         }
+        for (Drawn& d : drawnKinds_) {
+            if (d.component->drawKind() != Component::DrawKind::Canvas) continue;
+            d.opsBegin = static_cast<uint32_t>(canvasOps_.size());
+            GatherCanvas(*d.component->gameObject, true);
+            d.opsEnd = static_cast<uint32_t>(canvasOps_.size());
+        }
         std::copy(from, from + 4, gatheredFrom_);
         gathered_ = true;
     }
-    for (const Component* comp : drawnKinds_) {
+    for (const Drawn& drawn : drawnKinds_) {
+        const Component* comp = drawn.component;
         switch (comp->drawKind()) {
             case Component::DrawKind::Shape: {
                 auto* shape = static_cast<const MeshShape*>(comp);
@@ -260,7 +269,8 @@ void SdlRenderer::Collect() {
             }
             case Component::DrawKind::Canvas: {
                 auto* canvas = static_cast<const Canvas*>(comp);
-                if (canvas->enabled()) canvases_.push_back({canvas, canvas->sortingOrder});
+                if (canvas->enabled())
+                    canvases_.push_back({canvas, canvas->sortingOrder, drawn.opsBegin, drawn.opsEnd});
                 break;
             }
             case Component::DrawKind::Video: {
@@ -393,7 +403,7 @@ void SdlRenderer::Record() {
     std::stable_sort(canvases_.begin(), canvases_.end(),
                      [](const CanvasEntry& a, const CanvasEntry& b) { return a.order < b.order; });
     for (const CanvasEntry& e : canvases_) {
-        RecordCanvas(*e.canvas->gameObject, true);
+        RecordCanvas(e);
         ++stats_.canvases;
     }
     list.videos = static_cast<int>(videos_.size());
@@ -574,7 +584,7 @@ PixelRect SdlRenderer::drawnSincePresent() const {
     return pending_;
 }
 
-void SdlRenderer::RecordCanvas(const GameObject& go, bool root) {
+void SdlRenderer::GatherCanvas(const GameObject& go, bool root) {
     if (!go.activeSelf()) return;
     // A canvas inside a canvas is drawn on its own, at its own sorting order.
     if (!root) {
@@ -583,26 +593,52 @@ void SdlRenderer::RecordCanvas(const GameObject& go, bool root) {
         }
     }
     // A button held down is drawn pressed: it and everything on it sink and darken a little.
-    bool pressed = false;
+    const auto first = static_cast<uint32_t>(selectables_.size());
     for (const auto& c : go.components()) {
-        if (c->drawKind() != Component::DrawKind::Selectable) continue;
-        if (const auto* s = static_cast<const Selectable*>(c.get()); s->held && s->IsClickable())
-            pressed = true;
+        if (c->drawKind() == Component::DrawKind::Selectable)
+            selectables_.push_back(static_cast<const Selectable*>(c.get()));
     }
-    if (pressed) ++pressed_;
+    const auto count = static_cast<uint32_t>(selectables_.size()) - first;
+    if (count > 0) canvasOps_.push_back({CanvasOp::Kind::Press, first, count});
     if (const auto* rt = dynamic_cast<const RectTransform*>(go.transform)) {
         for (const auto& c : go.components()) {
             if (c->drawKind() == Component::DrawKind::Image) {
-                if (const auto* image = static_cast<const Image*>(c.get()); image->enabled())
-                    RecordImage(*image, *rt);
+                canvasOps_.push_back({CanvasOp::Kind::Image, 0, 0, c.get(), rt});
             } else if (c->drawKind() == Component::DrawKind::Label) {
-                if (const auto* label = static_cast<const Label*>(c.get()); label->enabled())
-                    RecordLabel(*label, *rt);
+                canvasOps_.push_back({CanvasOp::Kind::Label, 0, 0, c.get(), rt});
             }
         }
     }
-    for (const Transform* child : go.transform->children()) RecordCanvas(*child->gameObject, false);
-    if (pressed) --pressed_;
+    for (const Transform* child : go.transform->children()) GatherCanvas(*child->gameObject, false);
+    if (count > 0) canvasOps_.push_back({CanvasOp::Kind::Release, first, count});
+}
+
+void SdlRenderer::RecordCanvas(const CanvasEntry& entry) {
+    auto pressed = [this](const CanvasOp& op) {
+        for (uint32_t i = op.first; i < op.first + op.count; ++i) {
+            if (const Selectable* s = selectables_[i]; s->held && s->IsClickable()) return true;
+        }
+        return false;
+    };
+    for (uint32_t i = entry.opsBegin; i < entry.opsEnd; ++i) {
+        const CanvasOp& op = canvasOps_[i];
+        switch (op.kind) {
+            case CanvasOp::Kind::Press:
+                if (pressed(op)) ++pressed_;
+                break;
+            case CanvasOp::Kind::Release:
+                if (pressed(op)) --pressed_;
+                break;
+            case CanvasOp::Kind::Image:
+                if (const auto* image = static_cast<const Image*>(op.component); image->enabled())
+                    RecordImage(*image, *op.rect);
+                break;
+            case CanvasOp::Kind::Label:
+                if (const auto* label = static_cast<const Label*>(op.component); label->enabled())
+                    RecordLabel(*label, *op.rect);
+                break;
+        }
+    }
 }
 
 void SdlRenderer::RecordImage(const Image& image, const RectTransform& rt) {

@@ -26,6 +26,7 @@ class Painter;
 class ParticleSystem;
 class RectTransform;
 class Scene;
+class Selectable;
 class TextCache;
 class VideoPlayer;
 class WorldPass;
@@ -109,6 +110,20 @@ private:
     struct CanvasEntry {
         const Canvas* canvas;
         int order;
+        uint32_t opsBegin, opsEnd;  // its walk, in canvasOps_
+    };
+    // A canvas's walk as gathered: what its shown objects draw, in drawing order, and where a
+    // button's subtree starts and ends (drawn pressed while the button is held).
+    struct CanvasOp {
+        enum class Kind : uint8_t { Press, Release, Image, Label };
+        Kind kind;
+        uint32_t first = 0, count = 0;  // Press, Release: the object's selectables_
+        const Component* component = nullptr;
+        const RectTransform* rect = nullptr;
+    };
+    struct Drawn {
+        const Component* component;
+        uint32_t opsBegin = 0, opsEnd = 0;  // a canvas's walk, in canvasOps_
     };
     /// Gathers the shapes, effects, canvases and videos under `go` (shown objects only), in tree
     /// order, into drawnKinds_.
@@ -118,7 +133,10 @@ private:
     void Collect();
     /// Writes down what this frame draws (next_), drawing nothing.
     void Record();
-    void RecordCanvas(const GameObject& go, bool root);
+    /// Writes down the walk of a canvas from `go` (its root first) into canvasOps_.
+    void GatherCanvas(const GameObject& go, bool root);
+    /// Records what the walk of a canvas draws now.
+    void RecordCanvas(const CanvasEntry& entry);
     void RecordImage(const Image& image, const RectTransform& rt);
     void RecordLabel(const Label& label, const RectTransform& rt);
     /// Records the frame and draws it, from the deepest layer that is still right; `always`
@@ -188,7 +206,9 @@ private:
     std::vector<CanvasEntry> canvases_;
     // Every shape, effect, canvas and video under a shown object of the active and the surviving
     // scene, and what those scenes were (serial, structure) when it was gathered.
-    std::vector<const Component*> drawnKinds_;
+    std::vector<Drawn> drawnKinds_;
+    std::vector<CanvasOp> canvasOps_;
+    std::vector<const Selectable*> selectables_;
     uint64_t gatheredFrom_[4] = {0, 0, 0, 0};
     bool gathered_ = false;
 };

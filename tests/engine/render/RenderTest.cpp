@@ -243,7 +243,7 @@ TEST_F(RenderTest, AnyChangeOfWhatTheWorldIsMadeOfDrawsItAgain) {
 // (its structure count, or another scene): each kind of change of the tree must show at once,
 // exactly as a renderer that never saw the scene before draws it.
 TEST_F(RenderTest, AnyChangeOfWhatTheScenesHoldDrawsItAgain) {
-    GameObject *holder = nullptr, *body = nullptr, *hidden = nullptr;
+    GameObject *holder = nullptr, *body = nullptr, *hidden = nullptr, *bar = nullptr, *added = nullptr;
     Canvas* panel = nullptr;
     Color floorColor{0, 1, 0, 1};
     bool floorLast = false;
@@ -259,7 +259,7 @@ TEST_F(RenderTest, AnyChangeOfWhatTheScenesHoldDrawsItAgain) {
         hidden->SetActive(false);
         GameObject* top = s.CreateObject("Panel", nullptr, true);
         panel = top->AddComponent<Canvas>();
-        Rect(s, {200, 1700}, {300, 120}, {1, 1, 0, 1}, top);
+        bar = Rect(s, {200, 1700}, {300, 120}, {1, 1, 0, 1}, top)->gameObject;
         if (floorLast) Box(s, {0, -2, 10}, {40, 0.2f, 40}, floorColor)->drawGroup = -4;
     };
     Load();
@@ -279,6 +279,11 @@ TEST_F(RenderTest, AnyChangeOfWhatTheScenesHoldDrawsItAgain) {
          [&] {
              Box(*scene, {1.5f, 1, 6}, {0.5f, 0.5f, 0.5f}, {0, 1, 1, 1});
          }},
+        {"a UI element added",
+         [&] {
+             added = Rect(*scene, {200, 1700}, {100, 100}, {0, 0, 1, 1}, bar)->gameObject;
+         }},
+        {"a UI element hidden", [&] { added->SetActive(false); }},
         {"a canvas disabled", [&] { panel->SetEnabled(false); }},
         {"a canvas made",
          [&] {
