@@ -399,9 +399,15 @@ void SdlRenderer::Record() {
         worldSignature_->Clear();
     }
 
-    // The UI, canvas by canvas from the lowest sorting order up (ties keep scene order).
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const CanvasEntry& a, const CanvasEntry& b) { return a.order < b.order; });
+    // The UI, canvas by canvas from the lowest sorting order up (ties keep scene order). The
+    // canvases are few: an insertion sort keeps ties in order without the buffer a stable sort
+    // allocates.
+    for (size_t i = 1; i < canvases_.size(); ++i) {
+        const CanvasEntry e = canvases_[i];
+        size_t j = i;
+        for (; j > 0 && canvases_[j - 1].order > e.order; --j) canvases_[j] = canvases_[j - 1];
+        canvases_[j] = e;
+    }
     for (const CanvasEntry& e : canvases_) {
         RecordCanvas(e);
         ++stats_.canvases;
