@@ -109,7 +109,20 @@ void Animator::EnterState(int index) {
     loops_ = 0;
     nextEvent_ = 0;
     ++serial_;
+    NoteDue();
     Wake();
+}
+
+void Animator::NoteDue() {
+    if (state_ < 0 || static_cast<size_t>(state_) >= bound_->states().size()) {
+        dueLength_ = dueEvent_ = 0;  // never a frame of the plain kind
+        dueExit_ = false;
+        return;
+    }
+    const AnimationClip& clip = bound_->states()[static_cast<size_t>(state_)].clip;
+    dueLength_ = clip.length;
+    dueEvent_ = nextEvent_ < clip.events.size() ? clip.events[nextEvent_].time : INFINITY;
+    dueExit_ = bound_->HasExitTransition(state_);
 }
 
 bool Animator::Play(std::string_view stateName) {
@@ -150,13 +163,15 @@ void Animator::OnDisable() {
 inline void Animator::Advance(const AnimatorController& ctrl, float seconds) {
     // Most frames only move the clip on: no event falls due and the clip neither ends nor wraps.
     // They are done here, as the full pass below would do them, without its setup.
-    const AnimationClip& clip = ctrl.states()[state_].clip;
     const float end = time_ + seconds;
-    if (end < clip.length && (nextEvent_ >= clip.events.size() || clip.events[nextEvent_].time > end)) {
+    if (end < dueLength_ && end < dueEvent_) {
         time_ = end;
         return;
     }
     AdvanceThroughEvents(ctrl, seconds);
+    // The pass fired events or wrapped; a handler may have bound another controller, which the
+    // next Update binds (and notes) afresh.
+    if (bound_ && bound_ == controller.get()) NoteDue();
 }
 
 void Animator::Update() {
@@ -173,8 +188,7 @@ void Animator::Update() {
     // Which transition fires depends only on the state, the parameters and, for an exit
     // transition, the clip time: with the first two as they were at the last look that found
     // nothing, and no exit transition to wait for, nothing can fire now either.
-    if (serial_ != quietSerial_ || parameterChanges_ != quietChanges_ || ctrl->HasExitTransition(state_))
-        EvaluateTransitions(*ctrl);
+    if (serial_ != quietSerial_ || parameterChanges_ != quietChanges_ || dueExit_) EvaluateTransitions(*ctrl);
     float seconds = (unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()) * std::max(speed, 0.0f);
     if (seconds > 0) Advance(*ctrl, seconds);
 }

@@ -115,6 +115,9 @@ private:
     void EnterState(int index);
     void EvaluateTransitions(const AnimatorController& ctrl);
     inline void Advance(const AnimatorController& ctrl, float seconds);
+    /// Notes what the frames ahead compare with, from the bound controller's current state and
+    /// next event: called whenever the state, the next event or the bound controller changes.
+    void NoteDue();
     /// Advance when an event may fall due or the clip may end or wrap.
     [[gnu::noinline]] void AdvanceThroughEvents(const AnimatorController& ctrl, float seconds);
 
@@ -132,6 +135,12 @@ private:
     uint64_t settledSerial_ = UINT64_MAX;   // state entry and parameters when the clip was
     uint64_t settledChanges_ = UINT64_MAX;  // found over with nothing left that could change it
     bool restartOnEnable_ = false;
+    // Of the current state of the bound controller (NoteDue): its clip's length, the time of the
+    // next event to fire (infinite when none is left in this pass) and whether it has an exit
+    // transition. A controller's states are not changed once it is played.
+    float dueLength_ = 0;
+    float dueEvent_ = 0;
+    bool dueExit_ = false;
 };
 
 }  // namespace vx
