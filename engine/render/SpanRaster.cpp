@@ -41,6 +41,28 @@ inline void Fill(uint32_t* p, int n, uint32_t colour) {
     for (int i = 0; i < n; ++i) p[i] = colour;
 }
 
+// A row of pixels in one colour where `room` pixels from p on are the area's: most rows of a
+// unit's faces are a few pixels long, and those up to eight are written as eight, each pixel
+// past the row's end written back as it was (the same thread reads and writes them), without a
+// branch on the row's length.
+inline void FillShort(uint32_t* p, int n, int room, uint32_t colour) {
+#if defined(__SSE2__)
+    if (n <= 8 && room >= 8) {
+        const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
+        const __m128i count = _mm_set1_epi32(n);
+        const __m128i first = _mm_cmpgt_epi32(count, _mm_setr_epi32(0, 1, 2, 3));
+        const __m128i second = _mm_cmpgt_epi32(count, _mm_setr_epi32(4, 5, 6, 7));
+        auto* q = reinterpret_cast<__m128i*>(p);
+        const __m128i a = _mm_loadu_si128(q), b = _mm_loadu_si128(q + 1);
+        _mm_storeu_si128(q, _mm_or_si128(_mm_and_si128(first, four), _mm_andnot_si128(first, a)));
+        _mm_storeu_si128(q + 1, _mm_or_si128(_mm_and_si128(second, four), _mm_andnot_si128(second, b)));
+        return;
+    }
+#endif
+    (void)room;
+    Fill(p, n, colour);
+}
+
 // One translucent colour (alpha 1..254 for Shifted) over a row of pixels, in either rounding:
 // every channel, alpha included, becomes d * keep / 255 (or >> 8) plus the colour's own share.
 template <Blend B>
@@ -234,7 +256,7 @@ void FillTriangles(const PixelArea& area, const SDL_Vertex* vertices, size_t cou
             x0 = std::max(x0, left);
             x1 = std::min(x1, right);
             if (x1 <= x0) return;
-            write(pixels + static_cast<ptrdiff_t>(y - top) * pitch + (x0 - left), x1 - x0);
+            write(pixels + static_cast<ptrdiff_t>(y - top) * pitch + (x0 - left), x1 - x0, right - x0);
         });
     };
     for (size_t i = 0; i + 2 < count; i += 3) {
@@ -244,11 +266,11 @@ void FillTriangles(const PixelArea& area, const SDL_Vertex* vertices, size_t cou
         const bool blends = translucent && c.a != 255;
         if (!blends) {
             const uint32_t packed = Pack(c);
-            rows(t, [packed](uint32_t* p, int n) { Fill(p, n, packed); });
+            rows(t, [packed](uint32_t* p, int n, int room) { FillShort(p, n, room, packed); });
         } else if (blend == Blend::Exact) {
-            rows(t, [c](uint32_t* p, int n) { BlendPixels<Blend::Exact>(p, n, c); });
+            rows(t, [c](uint32_t* p, int n, int) { BlendPixels<Blend::Exact>(p, n, c); });
         } else if (c.a != 0) {
-            rows(t, [c](uint32_t* p, int n) { BlendPixels<Blend::Shifted>(p, n, c); });
+            rows(t, [c](uint32_t* p, int n, int) { BlendPixels<Blend::Shifted>(p, n, c); });
         }
     }
 }
