@@ -32,7 +32,7 @@ void DamageNumbers::Show(const Entity& target, int damage) {
     n.rise = local({s.x, s.y + RISE, 0}) - n.start;
     n.age = 0;
     n.aged = false;
-    if (!n.live) ++live_;
+    if (!n.live) liveSlots_.push_back(i);
     n.live = true;
     // The digits, written into the label's string in place (a short number fits its own buffer).
     char digits[12];
@@ -47,6 +47,8 @@ void DamageNumbers::Show(const Entity& target, int damage) {
 
 void DamageNumbers::Start() {
     numbers_.assign(labels.size(), Number{});
+    liveSlots_.clear();
+    liveSlots_.reserve(labels.size());
     rects_.clear();
     for (Label* label : labels) {
         label->color.a = 0;
@@ -67,26 +69,28 @@ void DamageNumbers::OnDisable() {
 }
 
 void DamageNumbers::LateUpdate() {
-    if (live_ == 0) return;
+    if (liveSlots_.empty()) return;
     const float dt = Time::deltaTime();
-    for (size_t i = 0; i < numbers_.size(); ++i) {
+    for (size_t k = 0; k < liveSlots_.size();) {
+        const size_t i = liveSlots_[k];
         Number& n = numbers_[i];
-        if (!n.live) continue;
         n.age += dt;
         n.aged = true;
         if (n.age / SECONDS >= 1) {
             n.live = false;
-            --live_;
             labels[i]->color.a = 0;
+            liveSlots_[k] = liveSlots_.back();
+            liveSlots_.pop_back();
+        } else {
+            ++k;
         }
     }
 }
 
 void DamageNumbers::Place() {
-    if (live_ == 0) return;
-    for (size_t i = 0; i < numbers_.size(); ++i) {
+    for (const size_t i : liveSlots_) {
         const Number& n = numbers_[i];
-        if (!n.live || !n.aged) continue;
+        if (!n.aged) continue;
         const float t = n.age / SECONDS;
         if (RectTransform* rt = rects_[i]) rt->SetLocalPosition(n.start + n.rise * (1 - (1 - t) * (1 - t)));
         labels[i]->color.a = t < 0.5f ? 1 : 1 - (t - 0.5f) * 2;
@@ -94,7 +98,7 @@ void DamageNumbers::Place() {
 }
 
 int DamageNumbers::live() const {
-    return live_;
+    return static_cast<int>(liveSlots_.size());
 }
 
 }  // namespace vx

@@ -52,7 +52,9 @@ private:
     std::vector<RectTransform*> rects_;  // the labels' own, looked up once
     std::vector<Number> numbers_;
     size_t next_ = 0;
-    int live_ = 0;  // numbers in the air: none, and a frame has nothing to do
+    // The slots of the numbers in the air, in no particular order (room for every slot is made
+    // at Start): a frame ages and places these only, not every slot.
+    std::vector<size_t> liveSlots_;
 };
 
 }  // namespace vx
