@@ -61,15 +61,18 @@ struct Edge {
     float At(float y) const { return x0 + (y - y0) * slope; }
 };
 
-/// Calls row(y, left, right) for the rows y in [from, to) between two edges, with the pixels
-/// [left, right) (never empty). Four rows at a time where the processor can, with the very
-/// same arithmetic as one at a time.
+/// Calls row(y, left, right) for the rows y in [from, to) between edge `a` and edge `upper`
+/// above row `middle`, `lower` from there on, with the pixels [left, right) (never empty). Four
+/// rows at a time where the processor can, with the very same arithmetic as one at a time.
 template <class Row>
-void RowsBetween(const Edge& a, const Edge& b, int from, int to, Row& row) {
+void RowsBetween(const Edge& a, const Edge& upper, const Edge& lower, int middle, int from, int to,
+                 Row& row) {
     int y = from;
 #if defined(__SSE2__)
     const __m128 ax = _mm_set1_ps(a.x0), ay = _mm_set1_ps(a.y0), as = _mm_set1_ps(a.slope);
-    const __m128 bx = _mm_set1_ps(b.x0), by = _mm_set1_ps(b.y0), bs = _mm_set1_ps(b.slope);
+    const __m128 ux = _mm_set1_ps(upper.x0), uy = _mm_set1_ps(upper.y0), us = _mm_set1_ps(upper.slope);
+    const __m128 lx = _mm_set1_ps(lower.x0), ly = _mm_set1_ps(lower.y0), ls = _mm_set1_ps(lower.slope);
+    const __m128i split = _mm_set1_epi32(middle);
     const __m128 half = _mm_set1_ps(0.5f);
     // FirstCentre of four values.
     auto first = [half](__m128 v) {
@@ -79,11 +82,15 @@ void RowsBetween(const Edge& a, const Edge& b, int from, int to, Row& row) {
     };
     alignas(16) int lefts[4], rights[4];
     // The last rows too, four computed and only those asked for called: most triangles are a
-    // unit's small faces, a few rows each.
+    // unit's small faces, a few rows each, often on both sides of the middle corner.
     for (; y < to; y += 4) {
-        const __m128 centre = _mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(y, y + 1, y + 2, y + 3)), half);
+        const __m128i rows4 = _mm_setr_epi32(y, y + 1, y + 2, y + 3);
+        const __m128 centre = _mm_add_ps(_mm_cvtepi32_ps(rows4), half);
         const __m128 xa = _mm_add_ps(ax, _mm_mul_ps(_mm_sub_ps(centre, ay), as));
-        const __m128 xb = _mm_add_ps(bx, _mm_mul_ps(_mm_sub_ps(centre, by), bs));
+        const __m128 xu = _mm_add_ps(ux, _mm_mul_ps(_mm_sub_ps(centre, uy), us));
+        const __m128 xl = _mm_add_ps(lx, _mm_mul_ps(_mm_sub_ps(centre, ly), ls));
+        const __m128 above = _mm_castsi128_ps(_mm_cmplt_epi32(rows4, split));
+        const __m128 xb = _mm_or_ps(_mm_and_ps(above, xu), _mm_andnot_ps(above, xl));
         _mm_store_si128(reinterpret_cast<__m128i*>(lefts), first(_mm_min_ps(xb, xa)));
         _mm_store_si128(reinterpret_cast<__m128i*>(rights), first(_mm_max_ps(xb, xa)));
         const int rows = std::min(4, to - y);
@@ -94,7 +101,7 @@ void RowsBetween(const Edge& a, const Edge& b, int from, int to, Row& row) {
 #endif
     for (; y < to; ++y) {
         const float centre = static_cast<float>(y) + 0.5f;
-        const float xa = a.At(centre), xb = b.At(centre);
+        const float xa = a.At(centre), xb = (y < middle ? upper : lower).At(centre);
         const int left = FirstCentre(std::min(xa, xb)), right = FirstCentre(std::max(xa, xb));
         if (right > left) row(y, left, right);
     }
@@ -120,8 +127,7 @@ void Rows(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, int top, int bottom, Row&& r
     const int middle = FirstCentre(p[1].y);
     // Rows whose centres lie above the middle corner end on the upper edge, the others on the
     // lower one.
-    RowsBetween(longEdge, upper, first, std::min(middle, last), row);
-    RowsBetween(longEdge, lower, std::max(first, middle), last, row);
+    RowsBetween(longEdge, upper, lower, middle, first, last, row);
 }
 
 /// How a translucent colour goes over the pixels under it. The two roundings are those the
