@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -54,14 +55,16 @@ struct Crowd {
         uint32_t i[4], j[4];             // the agents, as byte offsets into xz and vxz
         float minDist[4], minDistSq[4];  // the sum of the two radii, and its square; 0 when unused
     };
-    std::vector<PushGroup> groups;
-    std::vector<float> halves;       // each lane's push in the last pass, group by group
-    float mostPairs = 0;             // the most pairs any agent has in the list
-    std::vector<uint8_t> groupFill;  // while the groups are made: lanes taken in each
-    std::vector<int32_t> lastGroup;  // per agent while the groups are made: its latest group
-    std::vector<uint32_t> pairsOf;   // per agent while the groups are made: its pairs
-    std::vector<float> listRadius;   // the radii the groups were made with
-    uint32_t spare = 0;              // the agent slot of the lanes left over, past the padding
+    std::vector<PushGroup> groups;  // the first groupCount of them; room kept for more
+    size_t groupCount = 0;
+    std::vector<float> halves;        // each lane's push in the last pass, group by group
+    float mostPairs = 0;              // the most pairs any agent has in the list
+    std::vector<uint8_t> groupFill;   // while the groups are made: lanes taken in each
+    std::vector<uint32_t> lastGroup;  // per agent while the groups are made: its latest group + 1
+    std::vector<uint32_t> pairsOf;    // per agent while the groups are made: its pairs
+    std::vector<float> listRadius;    // the radii the groups were made with
+    uint32_t spare = 0;               // the agent slot of the lanes left over, past the padding
+    YawTurn::Rate turnRate;           // the agents' largest turn in a step, kept from step to step
     float listReach = 0;
     uint64_t listChanges = 0;  // `changes` when the list was made
     bool listValid = false;
@@ -69,8 +72,8 @@ struct Crowd {
 
     Crowd() {
         list.reserve(RESERVED_AGENTS);
-        groups.reserve(RESERVED_AGENTS * 8);
-        groupFill.reserve(RESERVED_AGENTS * 8);
+        groups.resize(RESERVED_AGENTS * 8);
+        groupFill.resize(RESERVED_AGENTS * 8);
         halves.reserve(RESERVED_AGENTS * 8 * 4);
         Resize(RESERVED_AGENTS);  // room for a usual crowd: steps allocate nothing
     }
@@ -87,7 +90,7 @@ struct Crowd {
         moved.assign(lanes + 1, 0.0f);
         xz.assign(2 * (lanes + 1), 0.0f);
         vxz.assign(2 * (lanes + 1), 0.0f);
-        lastGroup.assign(n, -1);
+        lastGroup.assign(n, 0);
         pairsOf.assign(n, 0);
         heads.assign(lanes, 0);
         words = (n + 63) / 64;
@@ -180,7 +183,7 @@ void NavAgent::FixedUpdate() {
     StepAll(clock.fixedDeltaTime);
 }
 
-void NavAgent::Face(float dt, float currentSpeed, TurnRate& rate) {
+void NavAgent::Face(float dt, float currentSpeed, YawTurn::Rate& rate) {
     const Quaternion from = transform->rotation();
     const float maxDegrees = angularSpeed * dt;
     if (!(from.x == 0 && from.z == 0 && maxDegrees > 0 && currentSpeed < INFINITY)) {
@@ -353,7 +356,7 @@ float PushGroups(Crowd& c) {
     const __m128 halfOf = _mm_set1_ps(0.5f);
     __m128 largest = zero;
     float* halvesOut = halves;
-    for (const Crowd::PushGroup& g : c.groups) {
+    for (const Crowd::PushGroup& g : std::span(c.groups.data(), c.groupCount)) {
         // Read once: the stores below may alias anything, as far as the compiler knows.
         const size_t i0 = g.i[0], i1 = g.i[1], i2 = g.i[2], i3 = g.i[3];
         const size_t j0 = g.j[0], j1 = g.j[1], j2 = g.j[2], j3 = g.j[3];
@@ -409,7 +412,7 @@ float PushGroups(Crowd& c) {
     const Lanes view(c);
     float largest = 0;
     float* halvesOut = halves;
-    for (const Crowd::PushGroup& g : c.groups) {
+    for (const Crowd::PushGroup& g : std::span(c.groups.data(), c.groupCount)) {
         for (int k = 0; k < 4; ++k) {
             float half = 0;
             if (g.i[k] != g.j[k]) half = PushPair(view, g.i[k] / 8, g.j[k] / 8);
@@ -427,7 +430,7 @@ float AddUpPushes(Crowd& c, size_t n) {
     float* const moved = c.moved.data();
     std::fill(moved, moved + n + 1, 0.0f);
     const float* half = c.halves.data();
-    for (const Crowd::PushGroup& g : c.groups) {
+    for (const Crowd::PushGroup& g : std::span(c.groups.data(), c.groupCount)) {
         for (int k = 0; k < 4; ++k, ++half) {
             moved[g.i[k] / 8] += *half;
             moved[g.j[k] / 8] += *half;
@@ -608,6 +611,7 @@ void MakeNearList(Crowd& c, size_t n, float reach) {
         near[lo * words + hi / 64] |= uint64_t{1} << (hi % 64);
     };
     const float reachSq = reach * reach;
+    size_t found = 0;  // pairs marked
 #if defined(__SSE2__)
     // Four agents further along at a time.
     const __m128 within = _mm_set1_ps(reach), withinSq = _mm_set1_ps(reachSq);
@@ -619,8 +623,10 @@ void MakeNearList(Crowd& c, size_t n, float reach) {
             const __m128 ahead = _mm_cmplt_ps(du, within);
             const __m128 close = _mm_cmplt_ps(_mm_add_ps(_mm_mul_ps(du, du), _mm_mul_ps(dv, dv)), withinSq);
             for (unsigned hits = static_cast<unsigned>(_mm_movemask_ps(_mm_and_ps(ahead, close))); hits;
-                 hits &= hits - 1)
+                 hits &= hits - 1) {
                 mark(k, m + static_cast<size_t>(std::countr_zero(hits)));
+                ++found;
+            }
             if (_mm_movemask_ps(ahead) != 0xF) break;  // sorted: the rest is farther still
         }
     }
@@ -631,20 +637,27 @@ void MakeNearList(Crowd& c, size_t n, float reach) {
             const float du = su[m] - au;
             if (du >= reach) break;
             const float dv = sv[m] - av;
-            if (du * du + dv * dv < reachSq) mark(k, m);
+            if (du * du + dv * dv < reachSq) {
+                mark(k, m);
+                ++found;
+            }
         }
     }
 #endif
     // The pairs in push order, each to the first group with room after the latest group of
     // either agent, so that every agent's pairs keep their order; and how many pairs each agent
     // has, for the bound on how far the pushes can move one.
-    auto& groups = c.groups;
-    auto& fill = c.groupFill;
-    groups.clear();
-    fill.clear();
-    int32_t* last = c.lastGroup.data();
+    // No more groups than pairs: room for that many, so that the loop needs no look at the size.
+    if (c.groups.size() < found) {
+        c.groups.resize(found);
+        c.groupFill.resize(found);
+    }
+    Crowd::PushGroup* groups = c.groups.data();
+    uint8_t* fill = c.groupFill.data();
+    size_t used = 0;
+    uint32_t* last = c.lastGroup.data();
     uint32_t* count = c.pairsOf.data();
-    std::fill(last, last + n, -1);
+    std::fill(last, last + n, 0u);
     std::fill(count, count + n, 0u);
     const float* radius = c.radius.data();
     std::copy(radius, radius + n, c.listRadius.begin());
@@ -653,16 +666,16 @@ void MakeNearList(Crowd& c, size_t n, float reach) {
     uint32_t most = 0;
     for (size_t i = 0; i < n; ++i) {
         const uint64_t* row = near + i * words;
-        int32_t lastOfI = last[i];
+        uint32_t afterI = last[i];  // the first group it may go to
         uint32_t countOfI = count[i];
         for (size_t w = 0; w < words; ++w) {
             for (uint64_t bits = row[w]; bits; bits &= bits - 1) {
                 const size_t j = w * 64 + static_cast<size_t>(std::countr_zero(bits));
-                size_t g = std::max(static_cast<size_t>(std::max(lastOfI, last[j]) + 1), open);
-                while (g < groups.size() && fill[g] == 4) ++g;
-                if (g == groups.size()) {
-                    groups.push_back({{spare, spare, spare, spare}, {spare, spare, spare, spare}, {}, {}});
-                    fill.push_back(0);
+                size_t g = std::max(static_cast<size_t>(std::max(afterI, last[j])), open);
+                while (g < used && fill[g] == 4) ++g;
+                if (g == used) {
+                    groups[used] = {{spare, spare, spare, spare}, {spare, spare, spare, spare}, {}, {}};
+                    fill[used++] = 0;
                 }
                 Crowd::PushGroup& group = groups[g];
                 const uint8_t lane = fill[g]++;
@@ -671,18 +684,19 @@ void MakeNearList(Crowd& c, size_t n, float reach) {
                 group.j[lane] = static_cast<uint32_t>(8 * j);
                 group.minDist[lane] = minDist;
                 group.minDistSq[lane] = minDist * minDist;
-                lastOfI = last[j] = static_cast<int32_t>(g);
+                afterI = last[j] = static_cast<uint32_t>(g + 1);
                 if (g == open && lane == 3) {
-                    while (open < groups.size() && fill[open] == 4) ++open;
+                    while (open < used && fill[open] == 4) ++open;
                 }
                 ++count[j];
                 ++countOfI;
             }
         }
-        last[i] = lastOfI;
+        last[i] = afterI;
         most = std::max(most, countOfI);  // all of its pairs are in by now
     }
-    c.halves.resize(4 * groups.size());
+    c.groupCount = used;
+    c.halves.resize(4 * used);
     c.mostPairs = static_cast<float>(most);
     for (size_t i = 0; i < n; ++i) {
         c.bx[i] = c.xz[2 * i];
@@ -774,7 +788,6 @@ void MakeNearList(Crowd& c, size_t n, float reach) {
             }
         }
     }
-    TurnRate rate;  // the agents' turn in this step, worked out once
     for (size_t i = 0; i < n; ++i) {
         NavAgent* a = agents[i];
         const float vx = c.vxz[2 * i], vz = c.vxz[2 * i + 1];
@@ -785,7 +798,7 @@ void MakeNearList(Crowd& c, size_t n, float reach) {
         // Below the turning speed it keeps its heading (looked at here: most agents of a fight
         // stand, and the call would cost more than the look).
         const float pace = std::sqrt(vx * vx + vz * vz);
-        if (!(pace < MIN_TURN_SPEED)) a->Face(dt, pace, rate);
+        if (!(pace < MIN_TURN_SPEED)) a->Face(dt, pace, c.turnRate);
     }
 }
 

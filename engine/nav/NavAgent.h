@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/YawTurn.h"
 #include "engine/scene/Component.h"
 
 namespace vx {
@@ -49,14 +50,7 @@ public:
 private:
     /// Out of the list of agents (disabled or destroyed).
     void LeaveCrowd();
-    /// The sine and cosine of half of a turn of `degrees`, kept while the turn stays the same.
-    struct TurnRate {
-        float degrees = -1;
-        float cosHalf = 1, sinHalf = 0;
-    };
-    /// Turns toward the way it is going, at `currentSpeed` (the velocity's length, at least the
-    /// turning speed).
-    void Face(float dt, float currentSpeed, TurnRate& rate);
+    void Face(float dt, float currentSpeed, YawTurn::Rate& rate);
 
     Vector3 destination_;
     Vector3 velocity_;  // y is always 0
