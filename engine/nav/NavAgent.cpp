@@ -440,8 +440,9 @@ float AddUpPushes(Crowd& c, size_t n) {
 }
 
 // Steers every agent of the crowd by one step of `dt` from what was read of it (px, pz, ...):
-// its new floor position goes to x and z, its velocity to vx and vz. Returns the square of the
-// farthest any agent now is from where the near list was made.
+// its new floor position goes to x and z, its velocity to vx and vz. Returns how far the two
+// agents farthest from where the near list was made now are from there: no pair has come closer
+// since by more than the two together.
 //
 // Accelerates toward the destination up to the top speed, brakes so as to halt at the stopping
 // distance, and never walks past the stopping point. This is the floor-plane form of the vector
@@ -449,7 +450,14 @@ float AddUpPushes(Crowd& c, size_t n) {
 // length): the squares of y it leaves out are always +0 and never change a sum, so it gives the
 // very same bits. Four agents are steered at once where the processor can; each operation is the
 // same, lane by lane, as the one-at-a-time form, so the bits are the same either way.
-float SteerAll(Crowd& c, size_t lanes, float dt) {
+struct Shifts {
+    float farthest = 0, second = 0;
+    void Add(float shift) {
+        second = std::max(second, std::min(farthest, shift));
+        farthest = std::max(farthest, shift);
+    }
+};
+Shifts SteerAll(Crowd& c, size_t lanes, float dt) {
 #if defined(__SSE2__)
     const __m128 step = _mm_set1_ps(dt), stepSq = _mm_set1_ps(dt * dt), arrive = _mm_set1_ps(ARRIVE_EPSILON);
     const __m128 zero = _mm_setzero_ps(), two = _mm_set1_ps(2.0f), still = _mm_set1_ps(1e-7f);
@@ -463,7 +471,7 @@ float SteerAll(Crowd& c, size_t lanes, float dt) {
     const float *stopIn = c.stop.data(), *accelIn = c.accel.data(), *topIn = c.top.data();
     const float *vxIn = c.ovx.data(), *vzIn = c.ovz.data(), *bxIn = c.bx.data(), *bzIn = c.bz.data();
     float *xzOut = c.xz.data(), *vxzOut = c.vxz.data();
-    __m128 farthest = zero;
+    __m128 farthest = zero, second = zero;  // the two largest squares in each lane
     for (size_t k = 0; k < lanes; k += 4) {
         const __m128 heads = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(headsIn + k)));
         const __m128 px = _mm_loadu_ps(pxIn + k), pz = _mm_loadu_ps(pzIn + k);
@@ -510,13 +518,18 @@ float SteerAll(Crowd& c, size_t lanes, float dt) {
         _mm_storeu_ps(vxzOut + 2 * k, _mm_unpacklo_ps(newX, newZ));
         _mm_storeu_ps(vxzOut + 2 * k + 4, _mm_unpackhi_ps(newX, newZ));
         const __m128 sx = _mm_sub_ps(x, _mm_loadu_ps(bxIn + k)), sz = _mm_sub_ps(z, _mm_loadu_ps(bzIn + k));
-        farthest = _mm_max_ps(_mm_add_ps(_mm_mul_ps(sx, sx), _mm_mul_ps(sz, sz)), farthest);
+        const __m128 shift = _mm_add_ps(_mm_mul_ps(sx, sx), _mm_mul_ps(sz, sz));
+        second = _mm_max_ps(second, _mm_min_ps(farthest, shift));
+        farthest = _mm_max_ps(farthest, shift);
     }
-    alignas(16) float each[4];
+    alignas(16) float each[8];
     _mm_store_ps(each, farthest);
-    return std::max(std::max(each[0], each[1]), std::max(each[2], each[3]));
+    _mm_store_ps(each + 4, second);
+    Shifts top;
+    for (const float shift : each) top.Add(shift);
+    return {std::sqrt(top.farthest), std::sqrt(top.second)};
 #else
-    float farthest = 0;
+    Shifts top;
     for (size_t i = 0; i < lanes; ++i) {
         float desiredX = 0, desiredZ = 0;
         float toStop = 0;  // distance left to the stopping point
@@ -558,9 +571,9 @@ float SteerAll(Crowd& c, size_t lanes, float dt) {
         c.vxz[2 * i] = newX;
         c.vxz[2 * i + 1] = newZ;
         const float sx = x - c.bx[i], sz = z - c.bz[i];
-        farthest = std::max(farthest, sx * sx + sz * sz);
+        top.Add(sx * sx + sz * sz);
     }
-    return farthest;
+    return {std::sqrt(top.farthest), std::sqrt(top.second)};
 #endif
 }
 
@@ -752,8 +765,12 @@ void MakeNearList(Crowd& c, size_t n, float reach) {
             maxRadius = std::max(maxRadius, a->radius);
         }
     }
-    float maxShiftSq = 0;
-    auto steer = [&c, lanes, dt, &maxShiftSq] { maxShiftSq = SteerAll(c, lanes, dt); };
+    // How much closer any pair can have come since the list was made, by the steering alone.
+    float shifts = 0;
+    auto steer = [&c, lanes, dt, &shifts] {
+        const Shifts two = SteerAll(c, lanes, dt);
+        shifts = two.farthest + two.second;
+    };
     steer();
     // What the list's reach spares beyond two radii, for the agents' moves since it was made.
     auto spare = [&] { return c.listReach - 2 * maxRadius; };
@@ -762,22 +779,23 @@ void MakeNearList(Crowd& c, size_t n, float reach) {
     // for the check below, each agent's own pushes are added up.
     auto push = [&] {
         float farthest = PushGroups(c) * c.mostPairs * (1 + 1e-4f);
-        if (2 * (std::sqrt(maxShiftSq) + farthest) + SLACK >= spare()) farthest = AddUpPushes(c, n);
+        if (shifts + 2 * farthest + SLACK >= spare()) farthest = AddUpPushes(c, n);
         return farthest;
     };
     // The groups hold the sums of the radii: a radius changed since makes them again.
     if (!c.listValid || c.listChanges != c.changes ||
         std::memcmp(c.radius.data(), c.listRadius.data(), n * sizeof(float)) != 0 ||
-        2 * std::sqrt(maxShiftSq) + PUSH_MARGIN + SLACK >= spare()) {
+        shifts + PUSH_MARGIN + SLACK >= spare()) {
         MakeNearList(c, n, 2 * maxRadius + PUSH_MARGIN + LIST_SKIN);
-        maxShiftSq = 0;
+        shifts = 0;
     }
     float farthest = push();
-    if (2 * (std::sqrt(maxShiftSq) + farthest) + SLACK >= spare()) {
-        if (maxShiftSq > 0) {
+    if (shifts + 2 * farthest + SLACK >= spare()) {
+        if (shifts > 0) {
             // The list is older than this step: made again from this step's steered positions.
             steer();
             MakeNearList(c, n, 2 * maxRadius + PUSH_MARGIN + LIST_SKIN);
+            shifts = 0;
             farthest = push();
         }
         if (2 * farthest + SLACK >= spare()) {

@@ -342,6 +342,17 @@ TEST_F(NavAgentTest, CrowdStepMovesAsTheStepOverEveryPairToTheBit) {
              if (i < 4) a.SetDestination({0, 0, 5});
          },
          nullptr},
+        {"two agents run at each other from beyond the near list", 2,
+         [](NavAgent& a, int i, Spread&) {
+             // 1.76 apart once the list is made, just beyond its reach, each then closing 0.2 a
+             // step: neither alone moves far enough to make the list again, both together do.
+             const float side = i == 0 ? -1.0f : 1.0f;
+             a.transform->SetPosition({side * 1.08f, 0, 0});
+             a.speed = 10;
+             a.acceleration = 0;
+             a.SetDestination({-side * 5, 0, 0});
+         },
+         nullptr},
         {"fast agents cross, come and go", 24,
          [](NavAgent& a, int i, Spread& r) {
              a.transform->SetPosition({r(-20, 20), 0, r(-20, 20)});
