@@ -60,6 +60,7 @@ struct Crowd {
     std::vector<float> halves;        // each lane's push in the last pass, group by group
     float mostPairs = 0;              // the most pairs any agent has in the list
     std::vector<uint8_t> groupFill;   // while the groups are made: lanes taken in each
+    std::vector<uint8_t> groupKind;   // while the groups are made: 0 for close pairs, 1 apart
     std::vector<uint32_t> lastGroup;  // per agent while the groups are made: its latest group + 1
     std::vector<uint32_t> pairsOf;    // per agent while the groups are made: its pairs
     std::vector<float> listRadius;    // the radii the groups were made with
@@ -74,6 +75,7 @@ struct Crowd {
         list.reserve(RESERVED_AGENTS);
         groups.resize(RESERVED_AGENTS * 8);
         groupFill.resize(RESERVED_AGENTS * 8);
+        groupKind.resize(RESERVED_AGENTS * 8);
         halves.reserve(RESERVED_AGENTS * 8 * 4);
         Resize(RESERVED_AGENTS);  // room for a usual crowd: steps allocate nothing
     }
@@ -242,6 +244,9 @@ constexpr float PUSH_MARGIN = 0.25f;
 // The near-pair list reaches this much farther, so that it holds for several steps: until the
 // agents have moved, since it was made, half of what it has to spare.
 constexpr float LIST_SKIN = 0.5f;
+// Pairs of the list closer than the sum of their radii plus this when it is made are grouped
+// apart from the others, which mostly stay apart for the list's life.
+constexpr float CLOSE_MARGIN = 0.05f;
 // Rounding in the distances: what the checks leave to spare.
 constexpr float SLACK = 1e-3f;
 
@@ -664,9 +669,12 @@ void MakeNearList(Crowd& c, size_t n, float reach) {
     if (c.groups.size() < found) {
         c.groups.resize(found);
         c.groupFill.resize(found);
+        c.groupKind.resize(found);
     }
     Crowd::PushGroup* groups = c.groups.data();
     uint8_t* fill = c.groupFill.data();
+    uint8_t* kind = c.groupKind.data();
+    const float* xz = c.xz.data();
     size_t used = 0;
     uint32_t* last = c.lastGroup.data();
     uint32_t* count = c.pairsOf.data();
@@ -675,7 +683,7 @@ void MakeNearList(Crowd& c, size_t n, float reach) {
     const float* radius = c.radius.data();
     std::copy(radius, radius + n, c.listRadius.begin());
     const uint32_t spare = 8 * c.spare;
-    size_t open = 0;  // groups before it are full
+    size_t open[2] = {0, 0};  // of each kind, the groups before it are full
     uint32_t most = 0;
     for (size_t i = 0; i < n; ++i) {
         const uint64_t* row = near + i * words;
@@ -684,22 +692,28 @@ void MakeNearList(Crowd& c, size_t n, float reach) {
         for (size_t w = 0; w < words; ++w) {
             for (uint64_t bits = row[w]; bits; bits &= bits - 1) {
                 const size_t j = w * 64 + static_cast<size_t>(std::countr_zero(bits));
-                size_t g = std::max(static_cast<size_t>(std::max(afterI, last[j])), open);
-                while (g < used && fill[g] == 4) ++g;
+                const float minDist = radius[i] + radius[j];
+                // Pairs apart by more than a little now go to groups of their own: such a group
+                // is passed over at the cost of one look as long as none of its pairs touch.
+                const float dx = xz[2 * j] - xz[2 * i], dz = xz[2 * j + 1] - xz[2 * i + 1];
+                const float close = minDist + CLOSE_MARGIN;
+                const uint8_t k = dx * dx + dz * dz < close * close ? 0 : 1;
+                size_t g = std::max(static_cast<size_t>(std::max(afterI, last[j])), open[k]);
+                while (g < used && (fill[g] == 4 || kind[g] != k)) ++g;
                 if (g == used) {
                     groups[used] = {{spare, spare, spare, spare}, {spare, spare, spare, spare}, {}, {}};
+                    kind[used] = k;
                     fill[used++] = 0;
                 }
                 Crowd::PushGroup& group = groups[g];
                 const uint8_t lane = fill[g]++;
-                const float minDist = radius[i] + radius[j];
                 group.i[lane] = static_cast<uint32_t>(8 * i);
                 group.j[lane] = static_cast<uint32_t>(8 * j);
                 group.minDist[lane] = minDist;
                 group.minDistSq[lane] = minDist * minDist;
                 afterI = last[j] = static_cast<uint32_t>(g + 1);
-                if (g == open && lane == 3) {
-                    while (open < used && fill[open] == 4) ++open;
+                if (g == open[k] && lane == 3) {
+                    while (open[k] < used && (fill[open[k]] == 4 || kind[open[k]] != k)) ++open[k];
                 }
                 ++count[j];
                 ++countOfI;
