@@ -185,7 +185,7 @@ void NavAgent::FixedUpdate() {
     StepAll(clock.fixedDeltaTime);
 }
 
-void NavAgent::Face(float dt, float currentSpeed, YawTurn::Rate& rate) {
+[[gnu::always_inline]] inline void NavAgent::Face(float dt, float currentSpeed, YawTurn::Rate& rate) {
     const Quaternion from = transform->rotation();
     const float maxDegrees = angularSpeed * dt;
     if (!(from.x == 0 && from.z == 0 && maxDegrees > 0 && currentSpeed < INFINITY)) {
