@@ -290,7 +290,11 @@ void Entity::Update() {
     // The attack clip's events deliver the blow; Attack() clears the bool and the next frame
     // sets it again while the target is still in reach.
     if (anim) anim->SetBool(unit_anim::ATTACK, standing);
-    if (!standing) return;
+    if (standing) TurnToward(toTarget, distance);
+}
+
+// Out of line: most units are walking or not in reach, and their Update stays short.
+void Entity::TurnToward(Vector3 toTarget, float distance) {
     const Quaternion from = tr->rotation();
     const float maxDegrees = COMBAT_TURN_DEGREES_PER_SECOND * Time::deltaTime();
     // A unit standing at a target that stands too turns with the same inputs frame after frame.

@@ -85,6 +85,8 @@ private:
     /// The health, the base health or the death changed: the bar has something to show.
     void HealthChanged();
     float AgentSpeed() const;
+    /// The combat turn of a unit standing within reach of its target, `distance` away.
+    [[gnu::noinline]] void TurnToward(Vector3 toTarget, float distance);
 
     // The last turn toward the target, by its exact inputs: a unit standing at a target that
     // stands too turns with the same inputs frame after frame, and the answer is a pure
