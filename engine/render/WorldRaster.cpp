@@ -57,14 +57,41 @@ void WorldRaster::PictureArea(const Letterbox& box, int& x, int& y, int& w, int&
 void WorldRaster::DrawBackdrop(const Letterbox& box, uint32_t background,
                                const std::vector<SDL_Vertex>& vertices, const Runs& runs) {
     PictureArea(box, left_, top_, width_, height_);
-    pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
-    span::FillRow(pixels_.data(), static_cast<int>(pixels_.size()), 0xFF000000u | background);
-    FillRuns({pixels_.data(), width_, left_, top_, width_, height_}, vertices, runs);
     background_ = background;
     keptVertices_.assign(vertices.begin(), vertices.end());
     keptRuns_ = runs;
     kept_ = true;
+    if (span::PixelArea area; span::TargetArea(renderer_, direct_, area)) {
+        // Straight into the target, inside its clip: the standing faces go over it there next.
+        // Nothing is kept: a frame drawn directly never copies a backdrop (a frame from a
+        // layer finds it in the target already), and one drawn into a layer makes it again.
+        const span::PixelArea picture = Inside(area);
+        const uint32_t ground = 0xFF000000u | background;
+        for (int row = 0; row < picture.height; ++row)
+            span::FillRow(picture.pixels + static_cast<ptrdiff_t>(row) * picture.pitch, picture.width,
+                          ground);
+        FillRuns(picture, vertices, runs);
+        pixelsKept_ = false;
+        pending_ = false;
+        return;
+    }
+    pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+    span::FillRow(pixels_.data(), static_cast<int>(pixels_.size()), 0xFF000000u | background);
+    FillRuns({pixels_.data(), width_, left_, top_, width_, height_}, vertices, runs);
+    pixelsKept_ = true;
     pending_ = true;
+}
+
+span::PixelArea WorldRaster::Inside(const span::PixelArea& area) const {
+    const int x0 = std::max(left_, area.left), x1 = std::min(left_ + width_, area.left + area.width);
+    const int y0 = std::max(top_, area.top), y1 = std::min(top_ + height_, area.top + area.height);
+    if (x1 <= x0 || y1 <= y0) return {area.pixels, area.pitch, x0, y0, 0, 0};
+    return {area.pixels + static_cast<ptrdiff_t>(y0 - area.top) * area.pitch + (x0 - area.left),
+            area.pitch,
+            x0,
+            y0,
+            x1 - x0,
+            y1 - y0};
 }
 
 bool WorldRaster::Holds(const Letterbox& box, uint32_t background, const std::vector<SDL_Vertex>& vertices,
@@ -78,7 +105,14 @@ bool WorldRaster::Holds(const Letterbox& box, uint32_t background, const std::ve
 void WorldRaster::DrawStanding(const Letterbox& box, uint32_t background,
                                const std::vector<SDL_Vertex>& backdrop, const Runs& backdropRuns,
                                const std::vector<SDL_Vertex>& vertices, const Runs& runs) {
-    if (!Holds(box, background, backdrop, backdropRuns))
+    if (span::PixelArea area; span::TargetArea(renderer_, direct_, area)) {
+        // The target shows this backdrop already: drawn just now, or copied from a layer.
+        if (!Holds(box, background, backdrop, backdropRuns))
+            DrawBackdrop(box, background, backdrop, backdropRuns);
+        FillRuns(Inside(area), vertices, runs);
+        return;
+    }
+    if (!Holds(box, background, backdrop, backdropRuns) || !pixelsKept_)
         DrawBackdrop(box, background, backdrop, backdropRuns);
     if (pending_) {
         Show(left_, top_, width_, height_, &vertices, &runs);
@@ -103,20 +137,6 @@ void WorldRaster::Show(int x, int y, int w, int h, const std::vector<SDL_Vertex>
                        const Runs* runs) {
     pending_ = false;
     if (w <= 0 || h <= 0) return;
-    if (span::PixelArea area; span::TargetArea(renderer_, direct_, area)) {
-        // Straight into the target, inside its clip, as the texture's copy would land.
-        const int x0 = std::max(x, area.left), x1 = std::min(x + w, area.left + area.width);
-        const int y0 = std::max(y, area.top), y1 = std::min(y + h, area.top + area.height);
-        if (x1 <= x0 || y1 <= y0) return;
-        uint32_t* out = area.pixels + static_cast<ptrdiff_t>(y0 - area.top) * area.pitch + (x0 - area.left);
-        for (int row = y0; row < y1; ++row) {
-            std::memcpy(out + static_cast<ptrdiff_t>(row - y0) * area.pitch,
-                        pixels_.data() + static_cast<size_t>(row - top_) * width_ + (x0 - left_),
-                        static_cast<size_t>(x1 - x0) * 4);
-        }
-        if (vertices && runs) FillRuns({out, area.pitch, x0, y0, x1 - x0, y1 - y0}, *vertices, *runs);
-        return;
-    }
     if (!texture_ || textureWidth_ != width_ || textureHeight_ != height_) {
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, width_, height_);

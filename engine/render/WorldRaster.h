@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/render/Letterbox.h"
+#include "engine/render/SpanRaster.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -42,13 +43,16 @@ public:
     static void PictureArea(const Letterbox& box, int& x, int& y, int& w, int& h);
 
     /// Fills the picture of `box` with `background` (0xRRGGBB) and the backdrop's faces over
-    /// it, and keeps the result; nothing is shown yet.
+    /// it, and keeps the result; nothing is shown yet. Drawing straight into the target
+    /// (DrawInto), it is filled there, inside the clip, and only what made it is kept.
     void DrawBackdrop(const Letterbox& box, uint32_t background, const std::vector<SDL_Vertex>& vertices,
                       const Runs& runs);
     /// Shows the kept backdrop with these faces filled over it: the whole picture when the
     /// backdrop was not shown yet, else only the rows and columns the faces reach (the target
     /// holds the backdrop there already). The backdrop must be the one of the last DrawBackdrop;
-    /// when it is not (it was drawn before and copied since) it is filled again first.
+    /// when it is not (it was drawn before and copied since) it is filled again first. Drawing
+    /// straight into the target, the faces are filled over what the target shows (the backdrop,
+    /// drawn just now or copied from a layer).
     void DrawStanding(const Letterbox& box, uint32_t background, const std::vector<SDL_Vertex>& backdrop,
                       const Runs& backdropRuns, const std::vector<SDL_Vertex>& vertices, const Runs& runs);
     /// Shows a backdrop drawn and not shown yet.
@@ -60,6 +64,8 @@ public:
 private:
     bool Holds(const Letterbox& box, uint32_t background, const std::vector<SDL_Vertex>& vertices,
                const Runs& runs) const;
+    /// The part of `area` (the target's pixels inside its clip) the picture covers.
+    span::PixelArea Inside(const span::PixelArea& area) const;
     /// Copies the kept backdrop's rectangle into the texture, fills the faces over it there and
     /// shows it.
     void Show(int x, int y, int w, int h, const std::vector<SDL_Vertex>* vertices, const Runs* runs);
@@ -73,6 +79,7 @@ private:
     std::vector<uint32_t> pixels_;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     bool kept_ = false, pending_ = false, failed_ = false;
+    bool pixelsKept_ = false;  // pixels_ hold the kept backdrop (else it went straight to the target)
     uint32_t background_ = 0;
     std::vector<SDL_Vertex> keptVertices_;
     Runs keptRuns_;
