@@ -43,14 +43,18 @@ public:
     std::string CompositionKey() const;
 
     /// The way out of a losing streak, our own design: each loss in a row on one level is
-    /// counted in the preference "LosingStreak" (with the level in "LosingStreakLevel"). From the
-    /// second loss in a row the replay brings an eased army of its own: its budget is the level's
-    /// budget or the health of the player's board, whichever is less, times EASE_STEP once more
-    /// for each loss from the second (0.75, 0.56, 0.42, ...), never below EASE_FLOOR. So however
-    /// far behind a player has fallen, a few more tries meet enemies the board can beat. A win (or
-    /// any other change of level) ends the streak, and the next level's budget is whole again.
-    /// Without the preferences (an older game) no streak is counted.
-    static constexpr int EASE_FROM_LOSSES = 2;
+    /// counted in the preference "LosingStreak" (with the level in "LosingStreakLevel"). The first
+    /// two losses bring the level's own enemies back (time to merge, buy with the kills' gold or
+    /// move the units); from the third loss in a row the replay brings an eased army of its own:
+    /// its budget is the level's budget or the health of the player's board, whichever is less,
+    /// times EASE_STEP once more for each loss from the third (0.75, 0.56, 0.42, ...), never below
+    /// EASE_FLOOR. So however far behind a player has fallen, a few more tries meet enemies the
+    /// board can beat, and a lost level costs about three fights, which keeps the curve's lead for
+    /// a player who watches videos. A win (or any other change of level) ends the streak, and the
+    /// next level's budget is whole again. Without the preferences (an older game) no streak is
+    /// counted; a streak stored by an older build under the second loss's eased key is simply not
+    /// eased yet.
+    static constexpr int EASE_FROM_LOSSES = 3;
     static constexpr float EASE_STEP = 0.75f;
     static constexpr float EASE_FLOOR = 0.1f;
     /// Losses in a row on the current level.

@@ -273,7 +273,7 @@ TEST_F(LevelControllerTest, LostFightReplaysTheRoomWithTheSameEnemies) {
     EXPECT_EQ(ActiveUnitBodies(), 2 + static_cast<int>(enemies.size()));
 }
 
-// A losing streak on one level eases its enemies from the second loss in a row, against the
+// A losing streak on one level eases its enemies from the third loss in a row, against the
 // player's board when that is weaker than the level's budget; a won level ends the streak.
 TEST_F(LevelControllerTest, ALosingStreakEasesTheReplayAndAWinEndsIt) {
     BattleSceneConfig config;
@@ -301,16 +301,21 @@ TEST_F(LevelControllerTest, ALosingStreakEasesTheReplayAndAWinEndsIt) {
     const int wholeHealth = health();
     ASSERT_GT(wholeHealth, board);
 
-    lose();
-    EXPECT_EQ(level->LosingStreak(), 1);
-    EXPECT_EQ(Describe(game->enemyArmy), whole) << "one loss: the same enemies come back";
+    for (int loss = 1; loss < LevelController::EASE_FROM_LOSSES; ++loss) {
+        lose();
+        EXPECT_EQ(level->LosingStreak(), loss);
+        EXPECT_FLOAT_EQ(level->BudgetEase(), 1.0f);
+        EXPECT_EQ(Describe(game->enemyArmy), whole) << loss << " losses: the same enemies come back";
+    }
 
     std::vector<int> eased;
-    for (int loss = 2; loss <= 4; ++loss) {
+    for (int loss = LevelController::EASE_FROM_LOSSES; loss <= LevelController::EASE_FROM_LOSSES + 2;
+         ++loss) {
         lose();
         EXPECT_EQ(level->LosingStreak(), loss);
         EXPECT_FLOAT_EQ(level->BudgetEase(),
-                        std::pow(LevelController::EASE_STEP, static_cast<float>(loss - 1)));
+                        std::pow(LevelController::EASE_STEP,
+                                 static_cast<float>(loss - LevelController::EASE_FROM_LOSSES + 1)));
         eased.push_back(health());
         // The eased budget is measured against the weaker board, with the composer's 10 % slack.
         EXPECT_LE(eased.back(), board * level->BudgetEase() * 1.1f + 1) << loss << " losses";
@@ -362,9 +367,12 @@ TEST_F(LevelControllerTest, AnEasedReplayPaysItsKillsAsTheLevelsOwnArmyWould) {
     EXPECT_FLOAT_EQ(level->KillGoldScale(), 1.0f);
     EXPECT_EQ(killPays(), 10) << "the level's own army pays as the sheet says";
 
-    lose();
-    EXPECT_FLOAT_EQ(level->KillGoldScale(), 1.0f) << "one loss: the same enemies, the same gold";
-    for (int loss = 2; loss <= 3; ++loss) {
+    for (int loss = 1; loss < LevelController::EASE_FROM_LOSSES; ++loss) {
+        lose();
+        EXPECT_FLOAT_EQ(level->KillGoldScale(), 1.0f) << loss << " losses: the same enemies, the same gold";
+    }
+    for (int loss = LevelController::EASE_FROM_LOSSES; loss <= LevelController::EASE_FROM_LOSSES + 1;
+         ++loss) {
         lose();
         const int eased = health();
         ASSERT_LT(eased, own) << loss << " losses";

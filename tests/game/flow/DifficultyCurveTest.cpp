@@ -6,6 +6,7 @@
 
 #include "fixtures/TestDataDir.h"
 #include "game/automation/Simulation.h"
+#include "game/battle/LevelController.h"
 
 namespace vx {
 namespace {
@@ -16,7 +17,7 @@ namespace {
 TEST(DifficultyCurveTest, ABotWithoutVideosGetsPastTheSecondChapterOnTheBundledSheets) {
     const std::filesystem::path dir = MakeTestDataDir("vx-curve");
     SimulationRun run;
-    run.fights = 45;
+    run.fights = 60;
     run.seed = 11;
     run.dataDir = dir;
     run.settings.bundledDataDir = VANTRIX_SOURCE_DATA_DIR;
@@ -26,23 +27,24 @@ TEST(DifficultyCurveTest, ABotWithoutVideosGetsPastTheSecondChapterOnTheBundledS
     RemoveTestDataDir(dir);
 
     ASSERT_EQ(result.problem, "");
-    ASSERT_EQ(fights.size(), 45u);
+    ASSERT_EQ(fights.size(), 60u);
     int reached = 0;
     for (const FightRecord& r : fights) reached = std::max(reached, r.globalLevel + (r.win ? 1 : 0));
-    EXPECT_GT(reached, 20) << "levels completed after 45 fights";
+    EXPECT_GT(reached, 20) << "levels completed after 60 fights";
     // The first fight (the tutorial's) is a sure win. The rest of the first chapter may be lost
-    // now and then, but never for long: the eased replays of a losing streak win it on the
-    // third attempt at the latest, so it is over within its ten levels' worth of fights and a few.
+    // now and then, but never for long: the first eased replay of a losing streak wins it, so no
+    // level there takes more than one attempt past the easing's start, and the chapter is over
+    // within four fights a level.
     EXPECT_TRUE(fights[0].win);
     int firstChapterDoneAt = 0;
     for (size_t i = 0; i < fights.size() && firstChapterDoneAt == 0; ++i) {
         if (fights[i].globalLevel < 10) {
-            EXPECT_LE(fights[i].attempt, 3) << "fight " << i + 1;
+            EXPECT_LE(fights[i].attempt, LevelController::EASE_FROM_LOSSES + 1) << "fight " << i + 1;
         }
         if (fights[i].win && fights[i].globalLevel == 9) firstChapterDoneAt = static_cast<int>(i) + 1;
     }
     EXPECT_GE(firstChapterDoneAt, 10);
-    EXPECT_LE(firstChapterDoneAt, 20);
+    EXPECT_LE(firstChapterDoneAt, 40);
 }
 
 }  // namespace
