@@ -240,7 +240,7 @@ namespace {
 
 // Only pairs this much closer than the sum of their radii plus this are looked at in the push
 // pass: no agent may be pushed half of it in one pass (checked).
-constexpr float PUSH_MARGIN = 0.25f;
+constexpr float PUSH_MARGIN = 0.15f;
 // The near-pair list reaches this much farther, so that it holds for several steps: until the
 // agents have moved, since it was made, half of what it has to spare.
 constexpr float LIST_SKIN = 0.5f;

@@ -344,7 +344,7 @@ TEST_F(NavAgentTest, CrowdStepMovesAsTheStepOverEveryPairToTheBit) {
          nullptr},
         {"two agents run at each other from beyond the near list", 2,
          [](NavAgent& a, int i, Spread&) {
-             // 1.76 apart once the list is made, just beyond its reach, each then closing 0.2 a
+             // 1.76 apart once the list is made, beyond its reach, each then closing 0.2 a
              // step: neither alone moves far enough to make the list again, both together do.
              const float side = i == 0 ? -1.0f : 1.0f;
              a.transform->SetPosition({side * 1.08f, 0, 0});
