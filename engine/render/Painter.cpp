@@ -78,7 +78,7 @@ void Painter::AddRow(int y, int left, int right) {
 }
 
 void Painter::DrawInto(SDL_Surface* surface) {
-    direct_ = surface && surface->format->format == SDL_PIXELFORMAT_ARGB8888 ? surface : nullptr;
+    direct_ = span::DirectFormat(surface) ? surface : nullptr;
 }
 
 bool Painter::Direct(span::PixelArea& area) {

@@ -79,9 +79,12 @@ Uint8 Byte(float v) {
 
 }  // namespace
 
-std::unique_ptr<SdlRenderer> SdlRenderer::CreateOffscreen(int width, int height) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
-                                                          SDL_PIXELFORMAT_ARGB8888);
+static_assert(SdlRenderer::WINDOW_RGB_FORMAT == SDL_PIXELFORMAT_RGB888);
+
+std::unique_ptr<SdlRenderer> SdlRenderer::CreateOffscreen(int width, int height, uint32_t pixelFormat) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
+        0, std::max(width, 1), std::max(height, 1), 32,
+        pixelFormat ? pixelFormat : static_cast<uint32_t>(SDL_PIXELFORMAT_ARGB8888));
     if (!surface) {
         Log::Error(std::string("Cannot make the offscreen frame: ") + SDL_GetError());
         return nullptr;
@@ -119,6 +122,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateForWindow(SDL_Window* window) {
     const Uint32 format = SDL_GetWindowPixelFormat(window);
     if (format != SDL_PIXELFORMAT_UNKNOWN) out->layerFormat_ = format;
     out->raster_ = std::make_unique<WorldRaster>(renderer, out->layerFormat_);
+    // Its target is the window's surface: the painter, the world and the texts write into its
+    // pixels themselves, as offscreen.
+    if (out->partialPresent_) out->text_->KeepCoverage();
     return out;
 }
 
@@ -416,6 +422,15 @@ void SdlRenderer::Record() {
 }
 
 bool SdlRenderer::Draw(bool always) {
+    if (window_ && partialPresent_) {
+        // The window's surface is made again when the window's size changes.
+        SDL_Surface* target = SDL_GetWindowSurface(window_);
+        if (target != windowTarget_) {
+            windowTarget_ = target;
+            painter_->DrawInto(target);
+            raster_->DrawInto(target);
+        }
+    }
     Record();
     const DrawList& list = *next_;
     const size_t end = list.StepCount();

@@ -46,8 +46,12 @@ struct Picture;
 class SdlRenderer : public Renderer {
 public:
     /// Draws into a surface of width × height pixels; needs no display and no SDL_Init.
-    /// Null (logged) when SDL cannot make it.
-    static std::unique_ptr<SdlRenderer> CreateOffscreen(int width, int height);
+    /// Null (logged) when SDL cannot make it. `pixelFormat` is the surface's SDL pixel format (a
+    /// window's own, to draw offscreen as in a window); 0 is 32-bit ARGB.
+    static std::unique_ptr<SdlRenderer> CreateOffscreen(int width, int height, uint32_t pixelFormat = 0);
+    /// The pixel format of a 24-bit window's picture (SDL_PIXELFORMAT_RGB888: 32-bit words, the
+    /// top byte unused).
+    static constexpr uint32_t WINDOW_RGB_FORMAT = 0x16161804u;
     /// Draws into the window (SDL_RENDER_DRIVER picks the backend). The window must outlive
     /// the renderer. Null (logged) when SDL cannot make it.
     static std::unique_ptr<SdlRenderer> CreateForWindow(SDL_Window* window);
@@ -172,7 +176,8 @@ private:
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;  // the offscreen target; null for a window
     SDL_Window* window_ = nullptr;
-    bool partialPresent_ = false;  // the window takes a part of its picture (software renderer)
+    SDL_Surface* windowTarget_ = nullptr;  // the window's surface the painter draws into
+    bool partialPresent_ = false;          // the window takes a part of its picture (software renderer)
     std::unique_ptr<Painter> painter_;
     std::unique_ptr<TextCache> text_;
     struct PictureTextures;

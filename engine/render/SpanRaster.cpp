@@ -200,6 +200,12 @@ void CoverRow(uint32_t* pixels, const uint8_t* coverage, int count, SDL_Color ti
     }
 }
 
+bool DirectFormat(const SDL_Surface* surface) {
+    if (!surface) return false;
+    const uint32_t format = surface->format->format;
+    return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+}
+
 bool TargetArea(SDL_Renderer* renderer, SDL_Surface* surface, PixelArea& area) {
     if (!surface || SDL_GetRenderTarget(renderer)) return false;
     SDL_RenderFlush(renderer);  // what the renderer still holds goes first

@@ -146,7 +146,12 @@ struct PixelArea {
     int left = 0, top = 0, width = 0, height = 0;
 };
 
-/// The pixels of `surface` (32-bit ARGB, the software renderer's own target) inside the
+/// A surface whose pixels are 0xAARRGGBB words, or 0x..RRGGBB words whose top byte nothing
+/// reads (a window's 24-bit picture): the red, green and blue written into it are those the
+/// renderer writes.
+bool DirectFormat(const SDL_Surface* surface);
+
+/// The pixels of `surface` (of a DirectFormat, the software renderer's own target) inside the
 /// renderer's clip, when the renderer draws into it now (not into a texture): drawing into them
 /// is drawing what the renderer would. False otherwise.
 bool TargetArea(SDL_Renderer* renderer, SDL_Surface* surface, PixelArea& area);

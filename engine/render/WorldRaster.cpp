@@ -39,7 +39,7 @@ WorldRaster::WorldRaster(SDL_Renderer* renderer, uint32_t targetFormat) : render
 }
 
 void WorldRaster::DrawInto(SDL_Surface* surface) {
-    direct_ = surface && surface->format->format == SDL_PIXELFORMAT_ARGB8888 ? surface : nullptr;
+    direct_ = span::DirectFormat(surface) ? surface : nullptr;
 }
 
 WorldRaster::~WorldRaster() {

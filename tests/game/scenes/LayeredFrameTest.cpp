@@ -44,7 +44,7 @@ protected:
         if (!tutorial) game_->Command("pref-set first_tutorial int 1");
         ASSERT_TRUE(game_->WaitForGameScene());
         whole_ = SdlRenderer::CreateOffscreen(540, 960);
-        layered_ = SdlRenderer::CreateOffscreen(540, 960);
+        layered_ = SdlRenderer::CreateOffscreen(540, 960, layeredFormat_);
         ASSERT_TRUE(whole_ && layered_);
         game_->engine().render = [this] {
             if (layered_->RenderIfChanged()) ++drawn_;
@@ -78,7 +78,13 @@ protected:
         }
     }
 
+    void EveryKindOfChange();
+    void APulsingButton();
+
     std::unique_ptr<GameHarness> game_;
+    // The frame drawn whole is 32-bit ARGB; the layered one is that, or a window's 24-bit
+    // picture (whose red, green and blue must come out the same).
+    uint32_t layeredFormat_ = 0;
     std::unique_ptr<SdlRenderer> whole_, layered_;
     int drawn_ = 0;
 };
@@ -86,7 +92,7 @@ protected:
 // Each kind of change the lobby and the fight make: the tutorial's hand sliding over the HUD,
 // a purchase (gold, a new unit, the button's state), a drag and merge on the board, a fight
 // (every unit moving), the result panel over it, a panel opened and a notice fading.
-TEST_F(LayeredFrameTest, EveryFrameDrawnFromTheLayersEqualsTheFrameDrawnWhole) {
+void LayeredFrameTest::EveryKindOfChange() {
     // Most looks start on a still board (its units have stopped pulsing), so that the UI's own
     // layers are what is drawn on.
     StartGame(true);
@@ -122,10 +128,19 @@ TEST_F(LayeredFrameTest, EveryFrameDrawnFromTheLayersEqualsTheFrameDrawnWhole) {
     Look("a notice", 200);
 }
 
+TEST_F(LayeredFrameTest, EveryFrameDrawnFromTheLayersEqualsTheFrameDrawnWhole) {
+    EveryKindOfChange();
+}
+
+TEST_F(LayeredFrameTest, InAWindowsPixelFormatEveryFrameEqualsTheFrameDrawnWhole) {
+    layeredFormat_ = SdlRenderer::WINDOW_RGB_FORMAT;
+    EveryKindOfChange();
+}
+
 // A new game's lobby calls the player to fight: below 200 gold FIGHT pulses, so every frame
 // changes. Each is drawn again only around the button, and the picture is still exactly the
 // one drawn whole (a part drawn too small, or an element in it left out, shows as stale pixels).
-TEST_F(LayeredFrameTest, APulsingButtonIsDrawnAgainOnlyAroundItself) {
+void LayeredFrameTest::APulsingButton() {
     StartGame(false);
     GameController::Instante->wallet.Restore(StartFightButton::BLINK_BELOW_MONEY / 2);
     game_->Frames(SETTLE_FRAMES);
@@ -141,6 +156,15 @@ TEST_F(LayeredFrameTest, APulsingButtonIsDrawnAgainOnlyAroundItself) {
         EXPECT_LT(part.area() * 10, picture)
             << "frame " << i << ": " << part.width() << " x " << part.height();
     }
+}
+
+TEST_F(LayeredFrameTest, APulsingButtonIsDrawnAgainOnlyAroundItself) {
+    APulsingButton();
+}
+
+TEST_F(LayeredFrameTest, InAWindowsPixelFormatAPulsingButtonIsDrawnAgainOnlyAroundItself) {
+    layeredFormat_ = SdlRenderer::WINDOW_RGB_FORMAT;
+    APulsingButton();
 }
 
 // Through the window (SDL's dummy video driver): a lobby where nothing moves shows no new frame
