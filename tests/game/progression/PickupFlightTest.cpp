@@ -122,5 +122,30 @@ TEST_F(PickupFlightTest, CoinArrivalAdvancesTheShownGoldAndItsLabel) {
     EXPECT_EQ(coinObject->transform->position(), Vector3(home.x, home.y, 0));  // landed exactly
 }
 
+TEST_F(PickupFlightTest, PickupsFollowAHudTargetThatMovesBetweenSteps) {
+    // The targets' screen points are shared within a step; a target moved since must be read
+    // again in the next step, by both pickups.
+    playerLevel->flyingOrbs = 1;
+    Take(orbObject, {300, 200});
+    Take(coinObject, {700, 200});
+    Run(0.3);
+    ASSERT_TRUE(orb->canMove);
+    ASSERT_TRUE(coin->canMove);
+    for (const float iconX : {300.0f, 900.0f, 100.0f}) {
+        ui->experienceOrb->SetPosition({iconX, 1780, 0});
+        ui->balanceCoin->SetPosition({1080 - iconX, 1860, 0});
+        const Vector3 orbFrom = orbObject->transform->position();
+        const Vector3 coinFrom = coinObject->transform->position();
+        const long long steps = Time::fixedStepCount();
+        while (Time::fixedStepCount() == steps) engine.RunFrame(1.0 / 60);
+        ASSERT_EQ(Time::fixedStepCount(), steps + 1);
+        EXPECT_EQ(orbObject->transform->position(),
+                  Vector3::MoveTowards({orbFrom.x, orbFrom.y, 0}, {iconX, 1780, 0}, orb->currentSpeed));
+        EXPECT_EQ(coinObject->transform->position(),
+                  Vector3::MoveTowards({coinFrom.x, coinFrom.y, 0}, {1080 - iconX, 1860, 0},
+                                       coin->currentSpeed));
+    }
+}
+
 }  // namespace
 }  // namespace vx::testing
