@@ -141,9 +141,33 @@ TEST_F(PickupFlightTest, PickupsFollowAHudTargetThatMovesBetweenSteps) {
         ASSERT_EQ(Time::fixedStepCount(), steps + 1);
         EXPECT_EQ(orbObject->transform->position(),
                   Vector3::MoveTowards({orbFrom.x, orbFrom.y, 0}, {iconX, 1780, 0}, orb->currentSpeed));
-        EXPECT_EQ(coinObject->transform->position(),
-                  Vector3::MoveTowards({coinFrom.x, coinFrom.y, 0}, {1080 - iconX, 1860, 0},
-                                       coin->currentSpeed));
+        EXPECT_EQ(
+            coinObject->transform->position(),
+            Vector3::MoveTowards({coinFrom.x, coinFrom.y, 0}, {1080 - iconX, 1860, 0}, coin->currentSpeed));
+    }
+}
+
+TEST_F(PickupFlightTest, PickupsUnderAMovedOrScaledPanelStillFlyOnTheScreen) {
+    // A panel that is not at the origin, or scaled, puts a pickup's screen point apart from its
+    // local one; each step must still cover currentSpeed on the screen towards the icon.
+    playerLevel->flyingOrbs = 1;
+    for (const Vector3 scale : {Vector3::One(), Vector3{2, 2, 1}}) {
+        ui->collectPanel->SetLocalPosition({120, -60, 0});
+        ui->collectPanel->SetLocalScale(scale);
+        Take(orbObject, {300, 200});
+        Run(0.3);
+        ASSERT_TRUE(orb->canMove);
+        const Vector3 icon = ui->experienceOrb->position();
+        const Vector3 from = orbObject->transform->position();
+        const long long steps = Time::fixedStepCount();
+        while (Time::fixedStepCount() == steps) engine.RunFrame(1.0 / 60);
+        const Vector3 want =
+            Vector3::MoveTowards({from.x, from.y, 0}, {icon.x, icon.y, 0}, orb->currentSpeed);
+        const Vector3 got = orbObject->transform->position();
+        EXPECT_NEAR(got.x, want.x, 1e-3);
+        EXPECT_NEAR(got.y, want.y, 1e-3);
+        ASSERT_TRUE(RunUntilGone(orbObject, 5));
+        playerLevel->flyingOrbs = 1;
     }
 }
 
