@@ -194,46 +194,10 @@ void NavAgent::FixedUpdate() {
         transform->SetRotation(Quaternion::RotateTowards(from, target, maxDegrees));
         return;
     }
-    // A turn about the vertical axis only: its quaternion is (0, sin h, 0, cos h) for a heading
-    // of 2h, and turning is turning the unit vector (w, y) in its plane by at most half the
-    // step's largest turn. No trigonometry per agent: the sine and cosine of that half turn are
-    // worked out once for the step.
-    // The heading looked for, as LookRotation of the velocity has it (a half turn about +y when
-    // straight back): half way between +z and the way it goes.
-    const float fx = velocity_.x / currentSpeed, fz = velocity_.z / currentSpeed;
-    float toW = 1 + fz, toY = fx;
-    const float toLen = std::sqrt(toW * toW + toY * toY);
-    if (toLen > 1e-6f) {
-        toW = toW / toLen;
-        toY = toY / toLen;
-    } else {
-        toW = 0;
-        toY = 1;
-    }
-    float w = from.w, y = from.y;
-    // The shorter way round: the target on the start's side.
-    float cosApart = w * toW + y * toY;
-    if (cosApart < 0) {
-        toW = -toW;
-        toY = -toY;
-        cosApart = -cosApart;
-    }
-    if (rate.degrees != maxDegrees) {
-        const float half = std::min(maxDegrees, 180.0f) * 0.5f * DEG2RAD;
-        rate = {maxDegrees, std::cos(half), std::sin(half)};
-    }
-    if (cosApart >= rate.cosHalf) {
-        w = toW;  // within this step's turn
-        y = toY;
-    } else {
-        const float sinHalf = w * toY - y * toW >= 0 ? rate.sinHalf : -rate.sinHalf;
-        const float turnedW = w * rate.cosHalf - y * sinHalf;
-        const float turnedY = y * rate.cosHalf + w * sinHalf;
-        const float len = std::sqrt(turnedW * turnedW + turnedY * turnedY);
-        w = turnedW / len;
-        y = turnedY / len;
-    }
-    transform->SetRotation({0, y, 0, w});
+    // A turn about the vertical axis only, toward the way it goes, with the sine and cosine of
+    // the step's largest turn worked out once for the step.
+    transform->SetRotation(
+        YawTurn::Toward(from, velocity_.x / currentSpeed, velocity_.z / currentSpeed, maxDegrees, rate));
 }
 
 namespace {
