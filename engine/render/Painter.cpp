@@ -108,6 +108,22 @@ void FillArea(const span::PixelArea& area, SDL_Rect r, SDL_Color c, bool blend) 
     }
 }
 
+// Calls write(y, x, end) for every row of every triangle in `triangles` (three vertices each),
+// clipped to the columns [left, right) and the rows [top, bottom); a pixel held by two
+// triangles is visited twice.
+template <class Write>
+void ForEachClippedRow(const std::vector<SDL_Vertex>& triangles, int left, int right, int top, int bottom,
+                       Write&& write) {
+    for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        span::Rows(triangles[i].position, triangles[i + 1].position, triangles[i + 2].position, top, bottom,
+                   [&](int y, int x, int end) {
+                       x = std::max(x, left);
+                       end = std::min(end, right);
+                       if (end > x) write(y, x, end);
+                   });
+    }
+}
+
 }  // namespace
 
 void Painter::FlushRects(SDL_Color c, bool blend) {
@@ -296,19 +312,11 @@ bool Painter::Stamp(SDL_Color c) {
     auto* pixels = static_cast<uint32_t*>(locked);
     const int stride = pitch / 4;
     for (int row = 0; row < h; ++row) std::fill_n(pixels + static_cast<ptrdiff_t>(row) * stride, w, 0u);
-    const uint32_t colour = static_cast<uint32_t>(c.a) << 24 | static_cast<uint32_t>(c.r) << 16 |
-                            static_cast<uint32_t>(c.g) << 8 | c.b;
+    const uint32_t colour = Pack(c);
     // The union of the triangles' pixels, each once: they are written, not blended.
-    for (size_t i = 0; i + 2 < scratch_.size(); i += 3) {
-        span::Rows(scratch_[i].position, scratch_[i + 1].position, scratch_[i + 2].position, top, bottom,
-                   [&](int y, int x, int end) {
-                       x = std::max(x, left);
-                       end = std::min(end, right);
-                       if (end > x)
-                           span::FillRow(pixels + static_cast<ptrdiff_t>(y - top) * stride + (x - left),
-                                         end - x, colour);
-                   });
-    }
+    ForEachClippedRow(scratch_, left, right, top, bottom, [&](int y, int x, int end) {
+        span::FillRow(pixels + static_cast<ptrdiff_t>(y - top) * stride + (x - left), end - x, colour);
+    });
     SDL_UnlockTexture(stamp_);
     const SDL_Rect target{left, top, w, h};
     SDL_RenderCopy(renderer_, stamp_, &source, &target);
@@ -332,16 +340,9 @@ bool Painter::StampDirect(SDL_Color c, const span::PixelArea& area) {
     const int w = right - left, h = bottom - top;
     if (w <= 0 || h <= 0) return true;
     mask_.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
-    for (size_t i = 0; i + 2 < scratch_.size(); i += 3) {
-        span::Rows(scratch_[i].position, scratch_[i + 1].position, scratch_[i + 2].position, top, bottom,
-                   [&](int y, int x, int end) {
-                       x = std::max(x, left);
-                       end = std::min(end, right);
-                       if (end > x)
-                           std::fill_n(mask_.data() + static_cast<ptrdiff_t>(y - top) * w + (x - left),
-                                       end - x, uint8_t{1});
-                   });
-    }
+    ForEachClippedRow(scratch_, left, right, top, bottom, [&](int y, int x, int end) {
+        std::fill_n(mask_.data() + static_cast<ptrdiff_t>(y - top) * w + (x - left), end - x, uint8_t{1});
+    });
     for (int y = top; y < bottom; ++y) {
         const uint8_t* marks = mask_.data() + static_cast<ptrdiff_t>(y - top) * w;
         uint32_t* row = area.pixels + static_cast<ptrdiff_t>(y - area.top) * area.pitch + (left - area.left);

@@ -76,6 +76,19 @@ protected:
         img->color = color;
         return img;
     }
+    using Changes = std::vector<std::pair<const char*, std::function<void()>>>;
+    /// Each change in turn, from a frame with nothing left to draw: the renderer must see it and
+    /// draw what a renderer made afresh draws.
+    void ExpectEachDrawnAgain(const Changes& changes) {
+        for (const auto& [what, change] : changes) {
+            ASSERT_FALSE(renderer->RenderIfChanged()) << "before " << what << ": nothing changed";
+            change();
+            EXPECT_TRUE(renderer->RenderIfChanged()) << what;
+            auto fresh = SdlRenderer::CreateOffscreen(W, H);
+            fresh->Render();
+            EXPECT_TRUE(renderer->ReadPicture() == fresh->ReadPicture()) << what;
+        }
+    }
     /// The pixel at a reference point.
     SdlRenderer::Rgba At(Vector2 reference) const {
         Vector2 p = renderer->letterbox().ToSurface(reference);
@@ -178,7 +191,7 @@ TEST_F(RenderTest, AnyChangeOfWhatTheWorldIsMadeOfDrawsItAgain) {
     Camera* cam = Camera::main();
     ASSERT_NE(cam, nullptr);
     Transform* body = unit->transform;
-    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+    const Changes changes = {
         {"the object moves",
          [&] {
              body->SetLocalPosition({0.3f, 0, 0});
@@ -229,14 +242,7 @@ TEST_F(RenderTest, AnyChangeOfWhatTheWorldIsMadeOfDrawsItAgain) {
         {"the camera turns", [&] { cam->transform->SetLocalRotation(Quaternion::Euler(5, 0, 0)); }},
         {"the camera's lens", [&] { cam->fieldOfView = 50; }},
     };
-    for (const auto& [what, change] : changes) {
-        ASSERT_FALSE(renderer->RenderIfChanged()) << "before " << what << ": nothing changed";
-        change();
-        EXPECT_TRUE(renderer->RenderIfChanged()) << what;
-        auto fresh = SdlRenderer::CreateOffscreen(W, H);
-        fresh->Render();
-        EXPECT_TRUE(renderer->ReadPicture() == fresh->ReadPicture()) << what;
-    }
+    ExpectEachDrawnAgain(changes);
 }
 
 // The renderer gathers the scenes' shapes and canvases again only when a scene's tree changed
@@ -263,7 +269,7 @@ TEST_F(RenderTest, AnyChangeOfWhatTheScenesHoldDrawsItAgain) {
         if (floorLast) Box(s, {0, -2, 10}, {40, 0.2f, 40}, floorColor)->drawGroup = -4;
     };
     Load();
-    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+    const Changes changes = {
         {"a shape attached to a drawn object",
          [&] {
              MeshShape* more = holder->AddComponent<MeshShape>();
@@ -306,14 +312,7 @@ TEST_F(RenderTest, AnyChangeOfWhatTheScenesHoldDrawsItAgain) {
              engine.scenes().LoadScene("S");
          }},
     };
-    for (const auto& [what, change] : changes) {
-        ASSERT_FALSE(renderer->RenderIfChanged()) << "before " << what << ": nothing changed";
-        change();
-        EXPECT_TRUE(renderer->RenderIfChanged()) << what;
-        auto fresh = SdlRenderer::CreateOffscreen(W, H);
-        fresh->Render();
-        EXPECT_TRUE(renderer->ReadPicture() == fresh->ReadPicture()) << what;
-    }
+    ExpectEachDrawnAgain(changes);
 }
 
 TEST_F(RenderTest, FloorReachingBehindTheCameraIsStillDrawn) {
