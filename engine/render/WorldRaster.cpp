@@ -17,6 +17,10 @@ bool SameVertices(const std::vector<SDL_Vertex>& a, const std::vector<SDL_Vertex
            (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(SDL_Vertex)) == 0);
 }
 
+// The rows of the picture shown through the texture at a time: a small texture (about a
+// seventh of a 540 x 960 picture) and few passes over the faces for a whole picture.
+constexpr int BAND_ROWS = 160;
+
 // Fills runs of faces, each run with the rounding its call has always had.
 void FillRuns(const span::PixelArea& area, const std::vector<SDL_Vertex>& vertices,
               const WorldRaster::Runs& runs) {
@@ -137,11 +141,14 @@ void WorldRaster::Show(int x, int y, int w, int h, const std::vector<SDL_Vertex>
                        const Runs* runs) {
     pending_ = false;
     if (w <= 0 || h <= 0) return;
-    if (!texture_ || textureWidth_ != width_ || textureHeight_ != height_) {
+    // The texture holds a band of the picture's rows, not the whole picture: a whole one would
+    // be a second copy of the kept backdrop (2 MB at 540 x 960) only ever read band by band.
+    const int bandRows = std::min(height_, BAND_ROWS);
+    if (!texture_ || textureWidth_ != width_ || textureHeight_ != bandRows) {
         if (texture_) SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+        texture_ = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, width_, bandRows);
         textureWidth_ = texture_ ? width_ : 0;
-        textureHeight_ = texture_ ? height_ : 0;
+        textureHeight_ = texture_ ? bandRows : 0;
         if (!texture_) {
             if (!failed_) Log::Error(std::string("Cannot make the world's texture: ") + SDL_GetError());
             failed_ = true;
@@ -149,25 +156,28 @@ void WorldRaster::Show(int x, int y, int w, int h, const std::vector<SDL_Vertex>
         }
         SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
     }
-    // The texture's pixels are the picture's, from its top-left corner.
-    const SDL_Rect region{x - left_, y - top_, w, h};
-    void* locked = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_, &region, &locked, &pitch) != 0) {
-        failed_ = true;
-        return;
+    for (int bandTop = y; bandTop < y + h; bandTop += bandRows) {
+        const int rows = std::min(bandRows, y + h - bandTop);
+        // The band's columns are the picture's, from its left edge; its rows start at row 0.
+        const SDL_Rect region{x - left_, 0, w, rows};
+        void* locked = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture_, &region, &locked, &pitch) != 0) {
+            failed_ = true;
+            return;
+        }
+        auto* out = static_cast<uint32_t*>(locked);
+        const int stride = pitch / 4;
+        for (int row = 0; row < rows; ++row) {
+            std::memcpy(out + static_cast<ptrdiff_t>(row) * stride,
+                        pixels_.data() + static_cast<size_t>(bandTop - top_ + row) * width_ + region.x,
+                        static_cast<size_t>(w) * 4);
+        }
+        if (vertices && runs) FillRuns({out, stride, x, bandTop, w, rows}, *vertices, *runs);
+        SDL_UnlockTexture(texture_);
+        const SDL_Rect target{x, bandTop, w, rows};
+        SDL_RenderCopy(renderer_, texture_, &region, &target);
     }
-    auto* out = static_cast<uint32_t*>(locked);
-    const int stride = pitch / 4;
-    for (int row = 0; row < h; ++row) {
-        std::memcpy(out + static_cast<ptrdiff_t>(row) * stride,
-                    pixels_.data() + static_cast<size_t>(region.y + row) * width_ + region.x,
-                    static_cast<size_t>(w) * 4);
-    }
-    if (vertices && runs) FillRuns({out, stride, x, y, w, h}, *vertices, *runs);
-    SDL_UnlockTexture(texture_);
-    const SDL_Rect target{x, y, w, h};
-    SDL_RenderCopy(renderer_, texture_, &region, &target);
 }
 
 }  // namespace vx

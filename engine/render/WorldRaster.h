@@ -67,7 +67,7 @@ private:
     /// The part of `area` (the target's pixels inside its clip) the picture covers.
     span::PixelArea Inside(const span::PixelArea& area) const;
     /// Copies the kept backdrop's rectangle into the texture, fills the faces over it there and
-    /// shows it.
+    /// shows it, a band of rows at a time.
     void Show(int x, int y, int w, int h, const std::vector<SDL_Vertex>* vertices, const Runs* runs);
 
     SDL_Renderer* renderer_;
