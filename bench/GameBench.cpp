@@ -4,6 +4,10 @@
 //                  time), the median of five fights
 //   us_per_frame   BM_FightArmy/N: the CPU time of every thread per frame of an N-against-N fight
 //                  (5, 15 and 30 a side; 30 a side may cost at most 2.2 times 15 a side)
+//   cost_30_over_15  BM_ArmyScaling: what a frame of 30 against 30 costs over one of 15 against
+//                  15, from fights of the two sizes run in turns (budget: 2.2); beside it
+//                  main_thread_30_over_15, the game thread's own (the save writer's one write
+//                  a fight weighs less in a longer fight)
 //   allocations    heap allocations per frame of a warm fight (budget: 0)
 //   save_frame_us  what SaveData() costs the frame that calls it, median (budget: 170 us)
 //   render_ms      the busiest frame of a fight drawn by the software renderer at 540x960
@@ -150,6 +154,28 @@ void BM_FightArmy(benchmark::State& state) {
     state.counters["us_per_frame"] = Median(perFrame);
 }
 BENCHMARK(BM_FightArmy)->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(5)->Arg(15)->Arg(30);
+
+/// How the frame's cost grows with the army: fights of 15 and of 30 a side run in turns, so
+/// that a machine whose speed drifts between runs (a shared or quiet one that changes its
+/// clock) weighs on both sizes alike; the median of each size's CPU per frame, the one over the
+/// other.
+void BM_ArmyScaling(benchmark::State& state) {
+    std::vector<double> small, large, smallMain, largeMain;
+    for (auto _ : state) {
+        for (const int perSide : {15, 30}) {
+            const FightFigures f = TimeFight(state, perSide);
+            (perSide == 15 ? small : large).push_back(f.frames > 0 ? f.cpu / f.frames * 1e6 : 0);
+            (perSide == 15 ? smallMain : largeMain).push_back(f.frames > 0 ? f.mainCpu / f.frames * 1e6 : 0);
+        }
+    }
+    state.counters["main_thread_30_over_15"] = Median(largeMain) / Median(smallMain);
+    const double ratio = Median(small) > 0 ? Median(large) / Median(small) : 0;
+    state.counters["us_per_frame_15"] = Median(small);
+    state.counters["us_per_frame_30"] = Median(large);
+    state.counters["cost_30_over_15"] = ratio;
+    state.counters["budget_ratio"] = ratio / 2.2;
+}
+BENCHMARK(BM_ArmyScaling)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 /// The same fight waited for through the automation protocol (wait-for on the result, as a
 /// scripted test does); game time over wall time.
