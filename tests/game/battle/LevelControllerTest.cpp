@@ -62,7 +62,24 @@ std::vector<Placed> Describe(const std::vector<Entity*>& army) {
     return out;
 }
 
-class LevelControllerTest : public BattleSceneFixture {};
+class LevelControllerTest : public BattleSceneFixture {
+protected:
+    /// The enemy army's health in all.
+    int EnemyHealth() const {
+        int total = 0;
+        for (const Entity* e : game->enemyArmy) total += e->health;
+        return total;
+    }
+    /// A fight lost at once: the player's two units fall, and the result is left for the lobby.
+    void LoseWith(Entity* fighter, Entity* archer) {
+        game->StartFight();
+        Kill(fighter);
+        Kill(archer);
+        ASSERT_TRUE(RunUntil([&] { return game->gameState == GameState::Result; }, 2));
+        LeaveResult();
+        ASSERT_TRUE(RunUntil([&] { return game->gameState == GameState::Lobby; }, 3));
+    }
+};
 
 // Unit bodies: fighters 100 × level, archers 90 × level; chapter coefficient 1.5.
 struct ComposeCase {
@@ -283,26 +300,13 @@ TEST_F(LevelControllerTest, ALosingStreakEasesTheReplayAndAWinEndsIt) {
     Entity* fighter = AddPlayerUnit(EntityType::Fighter, 2, 0);
     Entity* archer = AddPlayerUnit(EntityType::Archer, 1, 4);
     const int board = fighter->health + archer->health;
-    auto health = [&] {
-        int total = 0;
-        for (const Entity* e : game->enemyArmy) total += e->health;
-        return total;
-    };
-    auto lose = [&] {
-        game->StartFight();
-        Kill(fighter);
-        Kill(archer);
-        ASSERT_TRUE(RunUntil([&] { return game->gameState == GameState::Result; }, 2));
-        LeaveResult();
-        ASSERT_TRUE(RunUntil([&] { return game->gameState == GameState::Lobby; }, 3));
-    };
     EXPECT_EQ(level->LosingStreak(), 0) << "a game without the preferences has no streak";
     const std::vector<Placed> whole = Describe(game->enemyArmy);
-    const int wholeHealth = health();
+    const int wholeHealth = EnemyHealth();
     ASSERT_GT(wholeHealth, board);
 
     for (int loss = 1; loss < LevelController::EASE_FROM_LOSSES; ++loss) {
-        lose();
+        LoseWith(fighter, archer);
         EXPECT_EQ(level->LosingStreak(), loss);
         EXPECT_FLOAT_EQ(level->BudgetEase(), 1.0f);
         EXPECT_EQ(Describe(game->enemyArmy), whole) << loss << " losses: the same enemies come back";
@@ -311,12 +315,12 @@ TEST_F(LevelControllerTest, ALosingStreakEasesTheReplayAndAWinEndsIt) {
     std::vector<int> eased;
     for (int loss = LevelController::EASE_FROM_LOSSES; loss <= LevelController::EASE_FROM_LOSSES + 2;
          ++loss) {
-        lose();
+        LoseWith(fighter, archer);
         EXPECT_EQ(level->LosingStreak(), loss);
         EXPECT_FLOAT_EQ(level->BudgetEase(),
                         std::pow(LevelController::EASE_STEP,
                                  static_cast<float>(loss - LevelController::EASE_FROM_LOSSES + 1)));
-        eased.push_back(health());
+        eased.push_back(EnemyHealth());
         // The eased budget is measured against the weaker board, with the composer's 10 % slack.
         EXPECT_LE(eased.back(), board * level->BudgetEase() * 1.1f + 1) << loss << " losses";
     }
@@ -327,7 +331,7 @@ TEST_F(LevelControllerTest, ALosingStreakEasesTheReplayAndAWinEndsIt) {
     level->NextLevel();
     EXPECT_EQ(level->LosingStreak(), 0);
     EXPECT_FALSE(PreferenceStore::Instance().HasKey("LosingStreak"));
-    EXPECT_GT(health(), wholeHealth);
+    EXPECT_GT(EnemyHealth(), wholeHealth);
 }
 
 // The consolation of a losing streak: the eased replay's kills pay gold as the level's own army
@@ -345,36 +349,23 @@ TEST_F(LevelControllerTest, AnEasedReplayPaysItsKillsAsTheLevelsOwnArmyWould) {
     }
     Entity* fighter = AddPlayerUnit(EntityType::Fighter, 2, 0);
     Entity* archer = AddPlayerUnit(EntityType::Archer, 1, 4);
-    auto health = [&] {
-        int total = 0;
-        for (const Entity* e : game->enemyArmy) total += e->health;
-        return total;
-    };
     auto killPays = [&] {
         const int before = game->wallet.Gold();
         game->KillEnemy(game->enemyArmy.front());
         return game->wallet.Gold() - before;
     };
-    auto lose = [&] {
-        game->StartFight();
-        Kill(fighter);
-        Kill(archer);
-        ASSERT_TRUE(RunUntil([&] { return game->gameState == GameState::Result; }, 2));
-        LeaveResult();
-        ASSERT_TRUE(RunUntil([&] { return game->gameState == GameState::Lobby; }, 3));
-    };
-    const int own = health();
+    const int own = EnemyHealth();
     EXPECT_FLOAT_EQ(level->KillGoldScale(), 1.0f);
     EXPECT_EQ(killPays(), 10) << "the level's own army pays as the sheet says";
 
     for (int loss = 1; loss < LevelController::EASE_FROM_LOSSES; ++loss) {
-        lose();
+        LoseWith(fighter, archer);
         EXPECT_FLOAT_EQ(level->KillGoldScale(), 1.0f) << loss << " losses: the same enemies, the same gold";
     }
     for (int loss = LevelController::EASE_FROM_LOSSES; loss <= LevelController::EASE_FROM_LOSSES + 1;
          ++loss) {
-        lose();
-        const int eased = health();
+        LoseWith(fighter, archer);
+        const int eased = EnemyHealth();
         ASSERT_LT(eased, own) << loss << " losses";
         const float scale = static_cast<float>(own) / static_cast<float>(eased);
         EXPECT_FLOAT_EQ(level->KillGoldScale(), scale) << loss << " losses";
