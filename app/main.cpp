@@ -20,6 +20,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/MediaPreload.h"
 #include "engine/platform/ShareSheet.h"
+#include "engine/render/FontFinder.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Engine.h"
@@ -159,7 +160,8 @@ int main(int argc, char** argv) {
     // The window (or, headless, an offscreen picture for screenshots) outlives the session.
     std::unique_ptr<vx::GameWindow> window;
     std::unique_ptr<vx::SdlRenderer> offscreen;
-    std::future<void> early;  // the window's start-up work on another thread
+    // The window's start-up work on other threads: a first start's preference file, and the fonts.
+    std::future<void> prefsReady, fontsReady;
     struct MakerReset {
         ~MakerReset() { vx::SetScreenshotRendererMaker(nullptr); }
     } makerReset;  // the maker below must not outlive `offscreen`
@@ -172,14 +174,26 @@ int main(int argc, char** argv) {
             return offscreen.get();
         });
     } else {
-        // SDL's video start is the longest part of the first frame: meanwhile another thread
-        // writes a first start's preference file (a wait for the disk) and loads the font
-        // library the first text needs. Neither logs; the session waits for it below.
-        early = std::async(std::launch::async, [file = start.dataDir / vx::PreferenceStore::FILE_NAME] {
-            vx::PreferenceStore::CreateIfMissing(file);
-            vx::media::LoadFontLibraryEarly();
-        });
         window = std::make_unique<vx::GameWindow>();
+        // The video start comes before any other thread: it reads the input method's tables a
+        // character at a time, which the C library's streams do several times more slowly once
+        // the program has more than one thread.
+        if (!window->StartVideo()) {
+            std::cerr << "vantrix: cannot open a window (no display?); run with --headless\n";
+            return 2;
+        }
+        // Meanwhile the window and the session are made, one thread writes a first start's
+        // preference file (a wait for the disk) and another loads the font library and looks up
+        // the font files the first text needs (the font configuration, unless an earlier start
+        // kept its answers). Neither logs; the session waits for the preference file before it
+        // opens it, and the first text for the fonts.
+        prefsReady = std::async(std::launch::async, [file = start.dataDir / vx::PreferenceStore::FILE_NAME] {
+            vx::PreferenceStore::CreateIfMissing(file);
+        });
+        fontsReady = std::async(std::launch::async, [] {
+            vx::media::LoadFontLibraryEarly();
+            vx::FontFinder::FindEarly();
+        });
         if (!window->Open(vx::GameWindow::DEFAULT_WIDTH, vx::GameWindow::DEFAULT_HEIGHT)) {
             std::cerr << "vantrix: cannot open a window (no display?); run with --headless\n";
             return 2;
@@ -203,7 +217,7 @@ int main(int argc, char** argv) {
         vx::AudioDevice::UseSilent("headless run");
     }
 
-    if (early.valid()) early.wait();
+    if (prefsReady.valid()) prefsReady.wait();
     const std::unique_ptr<vx::Session> game = vx::StartGame(start);
     if (window) game->engine().render = [&window] { window->Render(); };
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -29,6 +30,28 @@ struct Fontconfig {
 
 const Fontconfig* g_loaded = nullptr;
 
+// Why the library cannot be used, said once in the log by the first lookup made on the game's
+// own thread: the lookups may run first on a start-up thread, which must not log.
+std::mutex g_problemMutex;
+std::string g_problem;
+bool g_problemTold = false;
+
+void SetProblem(std::string problem) {
+    const std::lock_guard<std::mutex> lock(g_problemMutex);
+    g_problem = std::move(problem);
+}
+
+void TellProblemOnce() {
+    std::string problem;
+    {
+        const std::lock_guard<std::mutex> lock(g_problemMutex);
+        if (g_problemTold || g_problem.empty()) return;
+        g_problemTold = true;
+        problem = g_problem;
+    }
+    Log::Warning(problem);
+}
+
 // The library keeps its configuration and caches until told to let go: at exit, so that nothing
 // of it is left over (a leak checker counts what a library never frees against the program).
 void ReleaseAtExit() {
@@ -41,7 +64,7 @@ const Fontconfig* Library() {
         static Fontconfig f;
         void* handle = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
-            Log::Warning(std::string("Cannot load the font configuration: ") + dlerror());
+            SetProblem(std::string("Cannot load the font configuration: ") + dlerror());
             return nullptr;
         }
         auto get = [handle](auto& out, const char* name) {
@@ -54,7 +77,7 @@ const Fontconfig* Library() {
                         get(f.PatternGetString, "FcPatternGetString") &&
                         get(f.PatternDestroy, "FcPatternDestroy") && get(f.Fini, "FcFini");
         if (!ok || !f.Init()) {
-            Log::Warning("The font configuration cannot be used; text is not drawn");
+            SetProblem("The font configuration cannot be used; text is not drawn");
             return nullptr;
         }
         g_loaded = &f;
@@ -64,9 +87,8 @@ const Fontconfig* Library() {
     return table;
 }
 
-}  // namespace
-
-std::string FontFinder::Match(const std::string& pattern) {
+// Match without a word in the log.
+std::string MatchQuietly(const std::string& pattern) {
     const Fontconfig* fc = Library();
     if (!fc) return "";
     FcPattern* wanted = fc->NameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
@@ -84,8 +106,6 @@ std::string FontFinder::Match(const std::string& pattern) {
     fc->PatternDestroy(wanted);
     return file;
 }
-
-namespace {
 
 constexpr const char* ANSWERS_HEADER = "vantrix font files 1";
 
@@ -162,17 +182,40 @@ bool UsableFontFile(const std::string& file) {
            std::filesystem::is_regular_file(file, ec);
 }
 
-}  // namespace
-
-std::string FontFinder::Find(const std::string& pattern, const std::filesystem::path& answers) {
-    if (answers.empty()) return Match(pattern);
+// Find without a word in the log.
+std::string FindQuietly(const std::string& pattern, const std::filesystem::path& answers) {
+    if (answers.empty()) return MatchQuietly(pattern);
     std::map<std::string, std::string> kept = ReadAnswers(answers);
     if (auto it = kept.find(pattern); it != kept.end() && UsableFontFile(it->second)) return it->second;
-    std::string file = Match(pattern);
+    std::string file = MatchQuietly(pattern);
     if (!UsableFontFile(file)) return file;  // nothing worth keeping
     // Another run may have added answers of its own meanwhile: keep those that still hold.
     kept[pattern] = file;
     WriteAnswers(answers, kept);
+    return file;
+}
+
+const std::string& RegularAnswer() {
+    static const std::string file = FindQuietly("DejaVu Sans:style=Book", FontFinder::AnswerFile());
+    return file;
+}
+
+const std::string& BoldAnswer() {
+    static const std::string file = FindQuietly("DejaVu Sans:style=Bold", FontFinder::AnswerFile());
+    return file;
+}
+
+}  // namespace
+
+std::string FontFinder::Match(const std::string& pattern) {
+    std::string file = MatchQuietly(pattern);
+    TellProblemOnce();
+    return file;
+}
+
+std::string FontFinder::Find(const std::string& pattern, const std::filesystem::path& answers) {
+    std::string file = FindQuietly(pattern, answers);
+    TellProblemOnce();
     return file;
 }
 
@@ -186,13 +229,20 @@ std::filesystem::path FontFinder::AnswerFile() {
 }
 
 const std::string& FontFinder::Regular() {
-    static const std::string file = Find("DejaVu Sans:style=Book", AnswerFile());
+    const std::string& file = RegularAnswer();
+    TellProblemOnce();
     return file;
 }
 
 const std::string& FontFinder::Bold() {
-    static const std::string file = Find("DejaVu Sans:style=Bold", AnswerFile());
+    const std::string& file = BoldAnswer();
+    TellProblemOnce();
     return file;
+}
+
+void FontFinder::FindEarly() {
+    RegularAnswer();
+    BoldAnswer();
 }
 
 }  // namespace vx

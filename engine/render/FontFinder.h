@@ -14,6 +14,11 @@ class FontFinder {
 public:
     static const std::string& Regular();
     static const std::string& Bold();
+    /// Looks up both answers now, from any thread and without logging, so the first text does
+    /// not wait for them (the window's start runs it beside the video start); Regular() and
+    /// Bold() then answer at once and, on the game's thread, log what kept the font
+    /// configuration from answering.
+    static void FindEarly();
     /// The file the font configuration picks for a pattern such as "DejaVu Sans:bold", or "".
     static std::string Match(const std::string& pattern);
     /// Match's answer for `pattern` as kept in `answers`, when that file holds one that still

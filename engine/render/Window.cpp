@@ -121,8 +121,8 @@ GameWindow::~GameWindow() {
     Close();
 }
 
-bool GameWindow::Open(int width, int height, const std::string& title) {
-    if (window_) return true;
+bool GameWindow::StartVideo() {
+    if (startedVideo_) return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::Error(std::string("Cannot start the video system: ") + SDL_GetError());
         return false;
@@ -141,6 +141,12 @@ bool GameWindow::Open(int width, int height, const std::string& title) {
             return false;
         }
     }
+    return true;
+}
+
+bool GameWindow::Open(int width, int height, const std::string& title) {
+    if (window_) return true;
+    if (!StartVideo()) return false;
     // The software renderer draws into the window's own pixels; left to itself SDL would show
     // them through a GL texture, which on a machine without a GPU means a software GL: about
     // 2 ms a frame, 90 ms at start and 90 MB. A setting made in the environment still wins.

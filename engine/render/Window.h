@@ -32,6 +32,12 @@ public:
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
+    /// Starts SDL's video system alone, as the first step of Open (which makes it when it has
+    /// not been made). False (logged, video stopped again) when there is no display or SDL
+    /// fails. The video start reads the input method's tables through the C library's streams,
+    /// which cost several times more per character once a second thread has ever run: a program
+    /// that starts other threads for its start-up work starts them after this.
+    bool StartVideo();
     /// Opens the window and its renderer (SDL video only; sound is not this window's business).
     /// False (logged) when there is no display or SDL fails.
     bool Open(int width = DEFAULT_WIDTH, int height = DEFAULT_HEIGHT, const std::string& title = "Vantrix");

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 #include "engine/render/FontFinder.h"
 
@@ -82,6 +83,15 @@ TEST_F(FontFinderTest, AFileThatCannotBeWrittenOnlyMeansAskingAgain) {
     fs::create_directories(answers);  // a folder where the file should be
     EXPECT_EQ(FontFinder::Find(PATTERN, answers), asked);
     EXPECT_EQ(FontFinder::Find(PATTERN, ""), asked);
+}
+
+TEST(FontFinderEarlyTest, AnswersLookedUpOnAnotherThreadAreTheOnesTheGameDrawsWith) {
+    // The window's start looks both fonts up on a thread of its own; the text drawn later on the
+    // game's thread must get the very files the font configuration picks for each style.
+    std::thread([] { FontFinder::FindEarly(); }).join();
+    EXPECT_EQ(FontFinder::Regular(), FontFinder::Match("DejaVu Sans:style=Book"));
+    EXPECT_EQ(FontFinder::Bold(), FontFinder::Match("DejaVu Sans:style=Bold"));
+    EXPECT_NE(FontFinder::Regular(), FontFinder::Bold());
 }
 
 }  // namespace
