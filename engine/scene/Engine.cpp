@@ -10,15 +10,11 @@
 
 namespace vx {
 
-bool Engine::Before(const Behaviour* a, const Behaviour* b) {
-    int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
-    return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
-}
-
 Engine::Engine() {
     Session::Current()->engine_ = this;
     pendingStart_.reserve(256);
     startBatch_.reserve(256);
+    startKeys_.reserve(256);
     scenes_ = std::make_unique<SceneManager>();
 }
 
@@ -100,8 +96,14 @@ void Engine::SetFixedUpdateIdle(Behaviour* b, bool idle) {
 void Engine::RunStarts() {
     if (pendingStart_.empty()) return;
     startBatch_.swap(pendingStart_);
-    // Awake order makes the key unique, so a plain sort (which needs no buffer) is stable enough.
-    std::sort(startBatch_.begin(), startBatch_.end(), Before);
+    // Execution order, then order of Awake. The latter makes the key unique, so a plain sort
+    // (which needs no buffer) is stable enough.
+    startKeys_.clear();
+    for (Behaviour* b : startBatch_) startKeys_.push_back({b->ExecutionOrder(), b->sequence_, b});
+    std::sort(startKeys_.begin(), startKeys_.end(), [](const StartKey& a, const StartKey& b) {
+        return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+    });
+    for (size_t i = 0; i < startKeys_.size(); ++i) startBatch_[i] = startKeys_[i].behaviour;
     for (size_t i = 0; i < startBatch_.size(); ++i) {
         Behaviour* b = startBatch_[i];
         if (b && !b->started() && b->isActiveAndEnabled()) b->RunStart();

@@ -70,8 +70,6 @@ private:
     /// Both of the above: the behaviour's idle `flag` for the `hook` whose list is `list`.
     void SetIdle(Behaviour* b, bool idle, bool& flag, unsigned hook, HookList& list);
     uint64_t NextSequence() { return ++sequence_; }
-    /// Execution order, then order of Awake.
-    static bool Before(const Behaviour* a, const Behaviour* b);
 
     void RunStarts();
 
@@ -82,6 +80,15 @@ private:
     HookList fixedUpdates_;
     std::vector<Behaviour*> pendingStart_;
     std::vector<Behaviour*> startBatch_;
+    // The batch's sort keys (execution order, order of Awake), each read once per batch: a pool
+    // that grows during play queues hundreds of behaviours at once, and a comparison that asked
+    // each behaviour for its order would make as many virtual calls as the sort compares.
+    struct StartKey {
+        int order;
+        uint64_t sequence;
+        Behaviour* behaviour;
+    };
+    std::vector<StartKey> startKeys_;
     bool inFrame_ = false;
     uint64_t sequence_ = 0;
     // Lists lent out by BehaviourScratch, one per nesting level, kept for reuse.

@@ -47,7 +47,10 @@ void HookList::Remove(Behaviour* b, int order, uint64_t sequence) {
 }
 
 void HookList::Compact() {
-    if (removed_ == 0) return;
+    // The entries left during walks stay in their places, skipped by the walks, until they are a
+    // good part of the list: dropping them moves every entry after the first, and a fight takes
+    // a unit or an animator off the list every few frames.
+    if (removed_ == 0 || removed_ * COMPACT_SHARE < entries_.size()) return;
     std::erase_if(entries_, [](const Entry& e) { return e.behaviour == nullptr; });
     removed_ = 0;
 }

@@ -51,10 +51,12 @@ private:
     struct Entry {
         int order;
         uint64_t sequence;
-        Behaviour* behaviour;  // null: left during a walk, dropped when the walk ends
+        Behaviour* behaviour;  // null: left during a walk, skipped until Compact drops it
     };
     size_t LowerBound(int order, uint64_t sequence) const;
+    /// Drops the entries left during walks once they are at least one in COMPACT_SHARE.
     void Compact();
+    static constexpr size_t COMPACT_SHARE = 8;
 
     std::vector<Entry> entries_;
     Entry* current_ = nullptr;  // the entry being visited while walking
