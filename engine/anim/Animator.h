@@ -46,10 +46,31 @@ public:
         std::shared_ptr<const AnimatorController> ptr_;
     };
     ControllerSlot controller{this};
-    float speed = 1;  // playback rate; negative counts as 0
+
+private:
+    // What every Update reads, right after the controller and side by side: a fight updates
+    // every unit's animator each frame. The rest of the state is declared further down.
+    const AnimatorController* bound_ = nullptr;  // controller the state below belongs to
+    uint64_t serial_ = 0;                   // bumped on every state entry, so event dispatch notices a switch
+    uint64_t parameterChanges_ = 0;         // bumped whenever a trigger or bool changes value
+    uint64_t settledSerial_ = UINT64_MAX;   // state entry and parameters when the clip was
+    uint64_t settledChanges_ = UINT64_MAX;  // found over with nothing left that could change it
+    uint64_t quietSerial_ = UINT64_MAX;     // state entry and parameters at the last look at the
+    uint64_t quietChanges_ = UINT64_MAX;    // transitions that found none to take
+    int state_ = -1;
+    float time_ = 0;  // seconds into the current pass of the clip
+    // Of the current state of the bound controller (NoteDue): its clip's length, the time of the
+    // next event to fire (infinite when none is left in this pass) and whether it has an exit
+    // transition. A controller's states are not changed once it is played.
+    float dueLength_ = 0;
+    float dueEvent_ = 0;
+    bool dueExit_ = false;
+
+public:
     /// Plays on real time instead of game time: for what is shown over a paused game (a notice
     /// over the skill picker must still go away).
     bool unscaledTime = false;
+    float speed = 1;  // playback rate; negative counts as 0
 
     /// Sets a trigger; it stays set until a transition consumes it or ResetTrigger. Every
     /// parameter call also takes the name's id (AnimatorHash), which frame code uses.
@@ -123,24 +144,9 @@ private:
 
     std::vector<Parameter> triggers_;
     std::vector<Parameter> bools_;
-    const AnimatorController* bound_ = nullptr;  // controller the state below belongs to
-    int state_ = -1;
-    float time_ = 0;                        // seconds into the current pass of the clip
-    int loops_ = 0;                         // completed passes of a looping clip
-    size_t nextEvent_ = 0;                  // first event of the current pass not fired yet
-    uint64_t serial_ = 0;                   // bumped on every state entry, so event dispatch notices a switch
-    uint64_t parameterChanges_ = 0;         // bumped whenever a trigger or bool changes value
-    uint64_t quietSerial_ = UINT64_MAX;     // state entry and parameters at the last look at the
-    uint64_t quietChanges_ = UINT64_MAX;    // transitions that found none to take
-    uint64_t settledSerial_ = UINT64_MAX;   // state entry and parameters when the clip was
-    uint64_t settledChanges_ = UINT64_MAX;  // found over with nothing left that could change it
+    int loops_ = 0;         // completed passes of a looping clip
+    size_t nextEvent_ = 0;  // first event of the current pass not fired yet
     bool restartOnEnable_ = false;
-    // Of the current state of the bound controller (NoteDue): its clip's length, the time of the
-    // next event to fire (infinite when none is left in this pass) and whether it has an exit
-    // transition. A controller's states are not changed once it is played.
-    float dueLength_ = 0;
-    float dueEvent_ = 0;
-    bool dueExit_ = false;
 };
 
 }  // namespace vx

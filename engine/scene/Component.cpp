@@ -8,6 +8,12 @@ namespace vx {
 
 Component::~Component() = default;
 
+const Behaviour::HookCalls Behaviour::VIRTUAL_CALLS{
+    [](Behaviour* b) { b->Update(); },
+    [](Behaviour* b) { b->LateUpdate(); },
+    [](Behaviour* b) { b->FixedUpdate(); },
+};
+
 Behaviour::~Behaviour() {
     if (Engine* e = Engine::Current()) {
         e->Unregister(this);

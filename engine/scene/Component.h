@@ -137,6 +137,25 @@ private:
 
     uint64_t sequence_ = 0;  // order of Awake, for stable sorting within an execution order
 
+public:
+    /// A per-frame hook of one behaviour, called without looking at its object first.
+    using HookCall = void (*)(Behaviour*);
+    /// The per-frame hooks of a concrete type, called directly (no virtual dispatch): the hook
+    /// lists keep them beside the behaviours, so a frame's walk reads the list alone and each
+    /// behaviour's own fields, not the first bytes of every object it calls.
+    struct HookCalls {
+        HookCall update, lateUpdate, fixedUpdate;
+    };
+
+private:
+    template <class T>
+    friend struct BehaviourHookCalls;
+    template <class T>
+    friend constexpr uint8_t BehaviourHooksOf();
+    // Virtual calls, for a behaviour made some other way than AddComponent.
+    static const HookCalls VIRTUAL_CALLS;
+    const HookCalls* calls_ = &VIRTUAL_CALLS;
+
     // Which per-frame hooks the concrete type defines (see BehaviourHooksOf); a behaviour made
     // some other way than AddComponent counts as defining all of them.
     static constexpr uint8_t HOOK_UPDATE = 1, HOOK_LATE_UPDATE = 2, HOOK_FIXED_UPDATE = 4;
@@ -145,8 +164,6 @@ private:
     bool updateIdle_ = false;       // off the Update list while running (SetUpdateIdle)
     bool fixedUpdateIdle_ = false;  // off the FixedUpdate list while running (SetFixedUpdateIdle)
     int runningOrder_ = 0;          // execution order it was listed under (no virtual call when destroyed)
-    template <class T>
-    friend constexpr uint8_t BehaviourHooksOf();
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -163,6 +180,37 @@ private:
 /// The per-frame hooks (Update, LateUpdate, FixedUpdate) that behaviour type T defines itself
 /// or inherits from a class between it and Behaviour. A hook whose override cannot be seen from
 /// here (private, or overloaded) counts as defined, so nothing is ever left out.
+/// The direct calls of T's hooks: T's own (or inherited) Update, LateUpdate and FixedUpdate,
+/// named as T's so that the call is not dispatched through the object; a hook T cannot name from
+/// here (declared private) is called virtually. Only for an object whose type is exactly T (what
+/// AddComponent<T> makes).
+template <class T>
+struct BehaviourHookCalls {
+    static void Update(Behaviour* b) {
+        if constexpr (requires(T & t) { t.T::Update(); }) {
+            static_cast<T*>(b)->T::Update();
+        } else {
+            b->Update();
+        }
+    }
+    static void LateUpdate(Behaviour* b) {
+        if constexpr (requires(T & t) { t.T::LateUpdate(); }) {
+            static_cast<T*>(b)->T::LateUpdate();
+        } else {
+            b->LateUpdate();
+        }
+    }
+    static void FixedUpdate(Behaviour* b) {
+        if constexpr (requires(T & t) { t.T::FixedUpdate(); }) {
+            static_cast<T*>(b)->T::FixedUpdate();
+        } else {
+            b->FixedUpdate();
+        }
+    }
+    static constexpr Behaviour::HookCalls CALLS{&Update, &LateUpdate, &FixedUpdate};
+    static void Set(T* b) { b->calls_ = &CALLS; }
+};
+
 template <class T>
 constexpr uint8_t BehaviourHooksOf() {
     uint8_t hooks = 0;

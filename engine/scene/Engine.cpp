@@ -58,10 +58,12 @@ void Engine::AddRunning(Behaviour* b) {
     if (b->running_) return;
     b->running_ = true;
     const int order = b->runningOrder_ = b->ExecutionOrder();
-    if ((b->hooks_ & Behaviour::HOOK_UPDATE) && !b->updateIdle_) updates_.Add(b, order, b->sequence_);
-    if (b->hooks_ & Behaviour::HOOK_LATE_UPDATE) lateUpdates_.Add(b, order, b->sequence_);
+    if ((b->hooks_ & Behaviour::HOOK_UPDATE) && !b->updateIdle_)
+        updates_.Add(b, order, b->sequence_, b->calls_->update);
+    if (b->hooks_ & Behaviour::HOOK_LATE_UPDATE)
+        lateUpdates_.Add(b, order, b->sequence_, b->calls_->lateUpdate);
     if ((b->hooks_ & Behaviour::HOOK_FIXED_UPDATE) && !b->fixedUpdateIdle_)
-        fixedUpdates_.Add(b, order, b->sequence_);
+        fixedUpdates_.Add(b, order, b->sequence_, b->calls_->fixedUpdate);
 }
 
 void Engine::RemoveRunning(Behaviour* b) {
@@ -74,23 +76,25 @@ void Engine::RemoveRunning(Behaviour* b) {
         fixedUpdates_.Remove(b, order, b->sequence_);
 }
 
-void Engine::SetIdle(Behaviour* b, bool idle, bool& flag, unsigned hook, HookList& list) {
+void Engine::SetIdle(Behaviour* b, bool idle, bool& flag, unsigned hook, HookList& list,
+                     HookList::Call call) {
     if (flag == idle) return;
     flag = idle;
     if (!b->running_ || !(b->hooks_ & hook)) return;
     if (idle) {
         list.Remove(b, b->runningOrder_, b->sequence_);
     } else {
-        list.Add(b, b->runningOrder_, b->sequence_);
+        list.Add(b, b->runningOrder_, b->sequence_, call);
     }
 }
 
 void Engine::SetUpdateIdle(Behaviour* b, bool idle) {
-    SetIdle(b, idle, b->updateIdle_, Behaviour::HOOK_UPDATE, updates_);
+    SetIdle(b, idle, b->updateIdle_, Behaviour::HOOK_UPDATE, updates_, b->calls_->update);
 }
 
 void Engine::SetFixedUpdateIdle(Behaviour* b, bool idle) {
-    SetIdle(b, idle, b->fixedUpdateIdle_, Behaviour::HOOK_FIXED_UPDATE, fixedUpdates_);
+    SetIdle(b, idle, b->fixedUpdateIdle_, Behaviour::HOOK_FIXED_UPDATE, fixedUpdates_,
+            b->calls_->fixedUpdate);
 }
 
 void Engine::RunStarts() {
@@ -141,16 +145,16 @@ void Engine::RunFrame(double realSeconds) {
         Time::fixedTime() += Time::fixedDeltaTime();
         Time::fixedStepCount()++;
         Time::deltaTime() = Time::fixedDeltaTime();
-        fixedUpdates_.ForEach([](Behaviour* b) { b->FixedUpdate(); });
+        fixedUpdates_.Walk();
         scheduler_.Resume(Scheduler::Phase::FixedStep);
     }
     Time::deltaTime() = scaled;
 
     RunStarts();
-    updates_.ForEach([](Behaviour* b) { b->Update(); });
+    updates_.Walk();
     scheduler_.RunDueInvokes();
     scheduler_.Resume(Scheduler::Phase::AfterUpdate);
-    lateUpdates_.ForEach([](Behaviour* b) { b->LateUpdate(); });
+    lateUpdates_.Walk();
     if (render) render();
     scheduler_.Resume(Scheduler::Phase::EndOfFrame);
 }

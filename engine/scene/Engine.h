@@ -67,8 +67,9 @@ private:
     void SetUpdateIdle(Behaviour* b, bool idle);
     /// The same for the FixedUpdate list (Behaviour::SetFixedUpdateIdle).
     void SetFixedUpdateIdle(Behaviour* b, bool idle);
-    /// Both of the above: the behaviour's idle `flag` for the `hook` whose list is `list`.
-    void SetIdle(Behaviour* b, bool idle, bool& flag, unsigned hook, HookList& list);
+    /// Both of the above: the behaviour's idle `flag` for the `hook` whose list is `list`, which
+    /// `call` runs.
+    void SetIdle(Behaviour* b, bool idle, bool& flag, unsigned hook, HookList& list, HookList::Call call);
     uint64_t NextSequence() { return ++sequence_; }
 
     void RunStarts();

@@ -15,6 +15,8 @@ class Transform;
 class Scene;
 template <class T>
 constexpr uint8_t BehaviourHooksOf();
+template <class T>
+struct BehaviourHookCalls;
 
 /// A scene object: a name, an active flag, one transform and its components.
 /// Owned by its Scene; lives as long as the scene (pooled objects are never destroyed).
@@ -41,7 +43,10 @@ public:
     T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
-        if constexpr (std::is_base_of_v<Behaviour, T>) raw->hooks_ = BehaviourHooksOf<T>();
+        if constexpr (std::is_base_of_v<Behaviour, T>) {
+            raw->hooks_ = BehaviourHooksOf<T>();
+            BehaviourHookCalls<T>::Set(raw);
+        }
         Attach(std::move(c));
         return raw;
     }

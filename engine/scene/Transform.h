@@ -94,11 +94,13 @@ private:
     Quaternion RotationUnderParent() const;
     void SetRotationUnderParent(Quaternion world);
 
+    // What reading and writing the world placement touches first, side by side: a fight moves
+    // and turns every unit each step.
+    Transform* parent_ = nullptr;
     Vector3 localPosition_;
     Quaternion localRotation_;
-    Vector3 localScale_ = Vector3::One();
     bool plainRoot_ = true;  // what UpdatePlainRoot found last
-    Transform* parent_ = nullptr;
+    Vector3 localScale_ = Vector3::One();
     std::vector<Transform*> children_;
 };
 

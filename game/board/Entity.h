@@ -21,26 +21,27 @@ class Entity : public Behaviour {
 public:
     /// A unit's walking speed in a fight; a slow (frost breath) gives it back this speed.
     static constexpr float AGENT_FIGHT_SPEED = 6;
-    EntityType entityType = EntityType::Fighter;
-    int entityLevel = 1;
-    int health = 100;
-    int damage = 10;
-    float stopDistance = 1.5f;
-    ParticleSystem* stepVFX = nullptr;
-    std::string attackVfxName;
-    std::vector<Transform*> attackVfxAnchor;
-    ParticleSystem* attackVFX = nullptr;
-    Transform* armature = nullptr;
+    // What Update reads every frame first, side by side (a fight updates every unit each frame).
     Transform* tr = nullptr;
     Animator* anim = nullptr;
     NavAgent* agent = nullptr;
     Entity* targetEnemy = nullptr;
-    int currentHealth = 0;
-    int currentDamage = 0;
+    ParticleSystem* stepVFX = nullptr;
+    float stopDistance = 1.5f;
     bool isDeath = false;
     bool isEnemy = false;
     bool lockTakeDamage = false;
     AnimationState animationState = AnimationState::Idle;
+    int currentHealth = 0;
+    int currentDamage = 0;
+    EntityType entityType = EntityType::Fighter;
+    int entityLevel = 1;
+    int health = 100;
+    int damage = 10;
+    std::string attackVfxName;
+    std::vector<Transform*> attackVfxAnchor;
+    ParticleSystem* attackVFX = nullptr;
+    Transform* armature = nullptr;
     /// The health bar that follows this unit in a fight (EntityHealthIndicator::SetTarget sets
     /// it): told whenever the health or the death changes, which it shows.
     EntityHealthIndicator* healthBar = nullptr;
