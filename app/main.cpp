@@ -160,8 +160,9 @@ int main(int argc, char** argv) {
     // The window (or, headless, an offscreen picture for screenshots) outlives the session.
     std::unique_ptr<vx::GameWindow> window;
     std::unique_ptr<vx::SdlRenderer> offscreen;
-    // The window's start-up work on other threads: a first start's preference file, and the fonts.
-    std::future<void> prefsReady, fontsReady;
+    // The window's start-up work on other threads: a first start's preference file (ready when
+    // `prefsWritten` is), the font library and the fonts.
+    std::future<void> prefsWritten, earlyPrefs, earlyFonts;
     struct MakerReset {
         ~MakerReset() { vx::SetScreenshotRendererMaker(nullptr); }
     } makerReset;  // the maker below must not outlive `offscreen`
@@ -182,17 +183,19 @@ int main(int argc, char** argv) {
             std::cerr << "vantrix: cannot open a window (no display?); run with --headless\n";
             return 2;
         }
-        // Meanwhile the window and the session are made, one thread writes a first start's
-        // preference file (a wait for the disk) and another loads the font library and looks up
-        // the font files the first text needs (the font configuration, unless an earlier start
-        // kept its answers). Neither logs; the session waits for the preference file before it
-        // opens it, and the first text for the fonts.
-        prefsReady = std::async(std::launch::async, [file = start.dataDir / vx::PreferenceStore::FILE_NAME] {
+        // Meanwhile the window and the session are made, one thread looks up the font files the
+        // first text needs (the font configuration, the longest part, unless an earlier start
+        // kept its answers) and another writes a first start's preference file (a wait for the
+        // disk) and then loads the font library. Neither logs; the session waits for the
+        // preference file before it opens it, and the first text for the fonts.
+        earlyFonts = std::async(std::launch::async, [] { vx::FontFinder::FindEarly(); });
+        std::promise<void> written;
+        prefsWritten = written.get_future();
+        earlyPrefs = std::async(std::launch::async, [file = start.dataDir / vx::PreferenceStore::FILE_NAME,
+                                                     written = std::move(written)]() mutable {
             vx::PreferenceStore::CreateIfMissing(file);
-        });
-        fontsReady = std::async(std::launch::async, [] {
+            written.set_value();
             vx::media::LoadFontLibraryEarly();
-            vx::FontFinder::FindEarly();
         });
         if (!window->Open(vx::GameWindow::DEFAULT_WIDTH, vx::GameWindow::DEFAULT_HEIGHT)) {
             std::cerr << "vantrix: cannot open a window (no display?); run with --headless\n";
@@ -217,7 +220,7 @@ int main(int argc, char** argv) {
         vx::AudioDevice::UseSilent("headless run");
     }
 
-    if (prefsReady.valid()) prefsReady.wait();
+    if (prefsWritten.valid()) prefsWritten.wait();
     const std::unique_ptr<vx::Session> game = vx::StartGame(start);
     if (window) game->engine().render = [&window] { window->Render(); };
 
@@ -228,8 +231,9 @@ int main(int argc, char** argv) {
     // counts or injects input into are paced at the frame rate only.
     int framesRun = 0;
     auto runWindowFrame = [&game, &window, &framesRun](bool mayIdle, double idleCap) {
-        // The first picture comes first: the window's icon and the sound device (with the sound
-        // library) follow it, before the second frame. Nothing in the loading screen plays.
+        // The first picture comes first: the window's icon, the game controllers and the sound
+        // device (with the sound library) follow it, before the second frame. Nothing in the
+        // loading screen plays or takes input.
         if (window && framesRun++ == 1) {
             window->FinishOpening();
             vx::AudioDevice::OpenDevice();

@@ -182,14 +182,16 @@ bool GameWindow::Open(int width, int height, const std::string& title) {
     }
     quit_ = false;
     lastFrameTicks_ = 0;
-    // Controllers plugged in now or later arrive as events; the game plays without any.
-    pads_.Start();
     return true;
 }
 
 void GameWindow::FinishOpening() {
     if (window_ && !iconSet_) SetIcon();
     iconSet_ = true;
+    // Controllers plugged in before or later arrive as events; the game plays without any. Their
+    // start (the device manager's library and a scan of the input devices) need not hold up the
+    // first picture: the loading screen takes no input.
+    if (window_) pads_.Start();
 }
 
 void GameWindow::AttachToSession() {

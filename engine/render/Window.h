@@ -42,7 +42,8 @@ public:
     /// False (logged) when there is no display or SDL fails.
     bool Open(int width = DEFAULT_WIDTH, int height = DEFAULT_HEIGHT, const std::string& title = "Vantrix");
     /// The part of opening the first picture does not need: the window's icon (the picture
-    /// library and its codecs load with it). Call once the first frame is on screen.
+    /// library and its codecs load with it) and the game controllers. Call once the first frame
+    /// is on screen.
     void FinishOpening();
     /// Makes this window the current session's screen: Screen::width()/height become the reference
     /// size and a vibration shakes the window. The session ends before the window closes.
