@@ -206,13 +206,15 @@ TEST_F(SimulatorTest, JoinedShardsEqualOneRun) {
 // The picture answers the designer's questions level by level: the power ratio, the attempts,
 // the win rate with its count, income against price, and where the chapters change.
 TEST_F(SimulatorTest, ThePictureShowsTheLevelsPanelsAndChapters) {
-    const Run run = Vantrix("--simulate 14 --games 2 --seed 4 --out " + (dir / "pic").string());
+    // Enough fights for a game to reach chapter 2 with the bundled sheets, whose first chapter costs
+    // a few replays: the chapter line is drawn only where a game got that far.
+    const Run run = Vantrix("--simulate 24 --games 2 --seed 4 --out " + (dir / "pic").string());
     ASSERT_EQ(run.code, 0) << run.out;
     const std::string svg = Read(dir / "pic/simulation.svg");
     for (const char* text : {"Army power / enemy power at the first attempt", "Fights needed per level",
                              "Fights won per level, with the number of fights played there",
                              "Gold a fight brings in against the next unit", ">chapter 1<", ">chapter 2<",
-                             "2 games x 14 fights, seed 4"})
+                             "2 games x 24 fights, seed 4"})
         EXPECT_NE(svg.find(text), std::string::npos) << text;
     // Each of the first levels was played once by each game: its count says 2.
     EXPECT_NE(svg.find(R"(font-size="10" fill="#212121" text-anchor="middle">2</text>)"), std::string::npos);
