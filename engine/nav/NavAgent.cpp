@@ -647,7 +647,7 @@ void MakeNearList(Crowd& c, size_t n, float reach) {
     const float* radius = c.radius.data();
     std::copy(radius, radius + n, c.listRadius.begin());
     const uint32_t spare = 8 * c.spare;
-    size_t open[2] = {0, 0};  // of each kind, the groups before it are full
+    size_t open[2] = {0, 0};  // of each kind, the groups before it cannot take a pair of it
     uint32_t most = 0;
     for (size_t i = 0; i < n; ++i) {
         const uint64_t* row = near + i * words;
@@ -658,12 +658,20 @@ void MakeNearList(Crowd& c, size_t n, float reach) {
                 const size_t j = w * 64 + static_cast<size_t>(std::countr_zero(bits));
                 const float minDist = radius[i] + radius[j];
                 // Pairs apart by more than a little now go to groups of their own: such a group
-                // is passed over at the cost of one look as long as none of its pairs touch.
+                // is passed over at the cost of one look as long as none of its pairs touch. Where
+                // none of those has room, a pair apart takes a lane left in a group of close
+                // pairs (pushed anyway) rather than a group of its own.
                 const float dx = xz[2 * j] - xz[2 * i], dz = xz[2 * j + 1] - xz[2 * i + 1];
                 const float close = minDist + CLOSE_MARGIN;
                 const uint8_t k = dx * dx + dz * dz < close * close ? 0 : 1;
-                size_t g = std::max(static_cast<size_t>(std::max(afterI, last[j])), open[k]);
+                const size_t after = std::max(afterI, last[j]);
+                size_t g = std::max(after, open[k]);
                 while (g < used && (fill[g] == 4 || kind[g] != k)) ++g;
+                if (g == used && k == 1) {
+                    // No group apart has room: a lane left in a group of close pairs, if any.
+                    g = std::max(after, open[0]);
+                    while (g < used && (fill[g] == 4 || kind[g] != 0)) ++g;
+                }
                 if (g == used) {
                     groups[used] = {{spare, spare, spare, spare}, {spare, spare, spare, spare}, {}, {}};
                     kind[used] = k;
@@ -676,8 +684,11 @@ void MakeNearList(Crowd& c, size_t n, float reach) {
                 group.minDist[lane] = minDist;
                 group.minDistSq[lane] = minDist * minDist;
                 afterI = last[j] = static_cast<uint32_t>(g + 1);
-                if (g == open[k] && lane == 3) {
-                    while (open[k] < used && (fill[open[k]] == 4 || kind[open[k]] != k)) ++open[k];
+                if (lane == 3) {
+                    for (uint8_t each = 0; each < 2; ++each) {
+                        while (open[each] < used && (fill[open[each]] == 4 || kind[open[each]] != each))
+                            ++open[each];
+                    }
                 }
                 ++count[j];
                 ++countOfI;
