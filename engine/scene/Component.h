@@ -177,9 +177,6 @@ private:
     std::vector<Method> methods_;
 };
 
-/// The per-frame hooks (Update, LateUpdate, FixedUpdate) that behaviour type T defines itself
-/// or inherits from a class between it and Behaviour. A hook whose override cannot be seen from
-/// here (private, or overloaded) counts as defined, so nothing is ever left out.
 /// The direct calls of T's hooks: T's own (or inherited) Update, LateUpdate and FixedUpdate,
 /// named as T's so that the call is not dispatched through the object; a hook T cannot name from
 /// here (declared private) is called virtually. Only for an object whose type is exactly T (what
@@ -211,6 +208,9 @@ struct BehaviourHookCalls {
     static void Set(T* b) { b->calls_ = &CALLS; }
 };
 
+/// The per-frame hooks (Update, LateUpdate, FixedUpdate) that behaviour type T defines itself
+/// or inherits from a class between it and Behaviour. A hook whose override cannot be seen from
+/// here (private, or overloaded) counts as defined, so nothing is ever left out.
 template <class T>
 constexpr uint8_t BehaviourHooksOf() {
     uint8_t hooks = 0;
