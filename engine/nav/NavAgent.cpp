@@ -648,6 +648,11 @@ void MakeNearList(Crowd& c, size_t n, float reach) {
     std::copy(radius, radius + n, c.listRadius.begin());
     const uint32_t spare = 8 * c.spare;
     size_t open[2] = {0, 0};  // of each kind, the groups before it cannot take a pair of it
+    // The first group from `g` on that has room for a pair of kind `k` (`used` when none has).
+    auto withRoom = [&used, fill, kind](size_t g, uint8_t k) {
+        while (g < used && (fill[g] == 4 || kind[g] != k)) ++g;
+        return g;
+    };
     uint32_t most = 0;
     for (size_t i = 0; i < n; ++i) {
         const uint64_t* row = near + i * words;
@@ -665,13 +670,9 @@ void MakeNearList(Crowd& c, size_t n, float reach) {
                 const float close = minDist + CLOSE_MARGIN;
                 const uint8_t k = dx * dx + dz * dz < close * close ? 0 : 1;
                 const size_t after = std::max(afterI, last[j]);
-                size_t g = std::max(after, open[k]);
-                while (g < used && (fill[g] == 4 || kind[g] != k)) ++g;
-                if (g == used && k == 1) {
-                    // No group apart has room: a lane left in a group of close pairs, if any.
-                    g = std::max(after, open[0]);
-                    while (g < used && (fill[g] == 4 || kind[g] != 0)) ++g;
-                }
+                size_t g = withRoom(std::max(after, open[k]), k);
+                // No group apart has room: a lane left in a group of close pairs, if any.
+                if (g == used && k == 1) g = withRoom(std::max(after, open[0]), 0);
                 if (g == used) {
                     groups[used] = {{spare, spare, spare, spare}, {spare, spare, spare, spare}, {}, {}};
                     kind[used] = k;
@@ -685,10 +686,8 @@ void MakeNearList(Crowd& c, size_t n, float reach) {
                 group.minDistSq[lane] = minDist * minDist;
                 afterI = last[j] = static_cast<uint32_t>(g + 1);
                 if (lane == 3) {
-                    for (uint8_t each = 0; each < 2; ++each) {
-                        while (open[each] < used && (fill[open[each]] == 4 || kind[open[each]] != each))
-                            ++open[each];
-                    }
+                    open[0] = withRoom(open[0], 0);
+                    open[1] = withRoom(open[1], 1);
                 }
                 ++count[j];
                 ++countOfI;

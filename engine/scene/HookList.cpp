@@ -15,8 +15,8 @@ size_t HookList::LowerBound(int order, uint64_t sequence) const {
 void HookList::Add(Behaviour* b, int order, uint64_t sequence, Call call) {
     size_t at = LowerBound(order, sequence);
     if (at < keys_.size() && keys_[at].order == order && keys_[at].sequence == sequence) {
-        // Left and came back within one walk: it takes its old place again, so it is visited
-        // only if that place is still ahead.
+        // Left during a walk (its place kept until Compact drops it) and back: it takes its old
+        // place again, so a walk under way visits it only if that place is still ahead.
         if (!slots_[at].behaviour) --removed_;
         slots_[at] = {b, call};
         return;
